@@ -1,0 +1,24 @@
+#include "platform/Log.hpp"
+
+namespace cl {
+
+void Log::Write(Level level, std::string_view line) {
+    lines_.emplace_back(line);
+    if (echo_) {
+        const char* prefix = level == Level::Error ? "error: " : level == Level::Warn ? "warning: " : "";
+        std::fprintf(echo_, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+    }
+}
+
+bool Log::Contains(std::string_view text) const {
+    for (const auto& l : lines_)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+Log& GlobalLog() {
+    static Log log;
+    return log;
+}
+
+}  // namespace cl

@@ -1,0 +1,325 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+#include "platform/Object.hpp"
+
+namespace cl {
+
+using Json = nlohmann::json;
+
+// The one argument a UI binding, a timed call or a scenario `call` passes.
+using Arg = std::variant<std::monostate, int, float, std::string>;
+
+// Resolves the references in a scene file while its fields are filled.
+class FieldContext {
+public:
+    virtual ~FieldContext() = default;
+    // A string naming an object of the file being loaded (its id or a /path); null is none.
+    virtual GameObject* ResolveObject(const Json& v, std::string& error) = 0;
+    virtual Asset* ResolveAsset(std::string_view kind, const Json& v, std::string& error) = 0;
+};
+
+struct FieldError {
+    std::string path;    // below the field: "" or "/3"
+    std::string reason;  // "expected a number, found a string"
+};
+using FieldResult = std::optional<FieldError>;
+
+enum class FieldKind { Int, Float, Bool, String, Color, Vec3, Object, Component, Asset, Array };
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind;
+    FieldKind elementKind;  // for arrays
+    bool perLevel = false;  // an array indexed by the chosen level: needs one element per level
+    std::function<FieldResult(Component&, const Json&, FieldContext&)> load;
+    std::function<std::optional<double>(const Component&)> number;  // ints, floats, bools
+    std::function<bool(Component&, double)> setNumber;
+    std::function<void(const Component&, std::vector<GameObject*>&)> objects;  // referenced objects, in order
+    std::function<std::optional<std::size_t>(const Component&)> length;       // arrays only
+};
+
+struct MethodInfo {
+    std::string name;
+    enum class ArgKind { None, Int, Float, String } arg = ArgKind::None;
+    bool routine = false;  // a step-wise routine, started by name
+    std::function<void(Component&, const Arg&)> call;
+    std::function<Coroutine(Component&)> start;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    const FieldInfo* Field(std::string_view n) const;
+    const MethodInfo* Method(std::string_view n) const;
+};
+
+// Maps a type name of the scene files to its factory, fields and operations.
+class Registry {
+public:
+    static Registry& Get();
+    TypeInfo& Add(TypeInfo info);
+    const TypeInfo* Find(std::string_view name) const;
+    const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return types_; }
+
+    template <class T>
+    void Register();
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+};
+
+// Calls an operation by name with its argument; false (and a log line) when it is unknown.
+bool CallMethod(Component& c, std::string_view method, const Arg& arg = {});
+
+// ---- how each field type is read from a scene file ----
+
+std::string JsonTypeName(const Json& v);
+
+template <class F, class Enable = void>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<int> {
+    static constexpr FieldKind kind = FieldKind::Int;
+    static FieldResult Load(int& out, const Json& v, FieldContext&) {
+        if (!v.is_number_integer()) return FieldError{"", "expected an integer, found " + JsonTypeName(v)};
+        out = v.get<int>();
+        return {};
+    }
+    static std::optional<double> Number(const int& v) { return v; }
+    static bool SetNumber(int& v, double d) { v = static_cast<int>(d); return true; }
+};
+template <>
+struct FieldTraits<float> {
+    static constexpr FieldKind kind = FieldKind::Float;
+    static FieldResult Load(float& out, const Json& v, FieldContext&) {
+        if (!v.is_number()) return FieldError{"", "expected a number, found " + JsonTypeName(v)};
+        out = v.get<float>();
+        return {};
+    }
+    static std::optional<double> Number(const float& v) { return v; }
+    static bool SetNumber(float& v, double d) { v = static_cast<float>(d); return true; }
+};
+template <>
+struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+    static FieldResult Load(bool& out, const Json& v, FieldContext&) {
+        if (!v.is_boolean()) return FieldError{"", "expected true or false, found " + JsonTypeName(v)};
+        out = v.get<bool>();
+        return {};
+    }
+    static std::optional<double> Number(const bool& v) { return v ? 1.0 : 0.0; }
+    static bool SetNumber(bool& v, double d) { v = d != 0.0; return true; }
+};
+template <>
+struct FieldTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static FieldResult Load(std::string& out, const Json& v, FieldContext&) {
+        if (!v.is_string()) return FieldError{"", "expected a string, found " + JsonTypeName(v)};
+        out = v.get<std::string>();
+        return {};
+    }
+};
+template <>
+struct FieldTraits<Color32> {
+    static constexpr FieldKind kind = FieldKind::Color;
+    static FieldResult Load(Color32& out, const Json& v, FieldContext&);
+};
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+    static FieldResult Load(Vec3& out, const Json& v, FieldContext&);
+};
+template <>
+struct FieldTraits<Ref<GameObject>> {
+    static constexpr FieldKind kind = FieldKind::Object;
+    static FieldResult Load(Ref<GameObject>& out, const Json& v, FieldContext& ctx) {
+        std::string err;
+        GameObject* o = ctx.ResolveObject(v, err);
+        if (!err.empty()) return FieldError{"", err};
+        out = o;
+        return {};
+    }
+    static void Objects(const Ref<GameObject>& r, std::vector<GameObject*>& out) { out.push_back(r.get()); }
+};
+template <class C>
+struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static constexpr FieldKind kind = FieldKind::Component;
+    static FieldResult Load(Ref<C>& out, const Json& v, FieldContext& ctx) {
+        std::string err;
+        GameObject* o = ctx.ResolveObject(v, err);
+        if (!err.empty()) return FieldError{"", err};
+        if (!o) {
+            out = nullptr;
+            return {};
+        }
+        C* c = o->template GetComponent<C>();
+        if (!c) return FieldError{"", "object '" + o->name + "' has no " + C::TypeName + " component"};
+        out = c;
+        return {};
+    }
+    static void Objects(const Ref<C>& r, std::vector<GameObject*>& out) {
+        out.push_back(r ? &r->gameObject() : nullptr);
+    }
+};
+template <class A>
+struct FieldTraits<A*, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
+    static constexpr FieldKind kind = FieldKind::Asset;
+    static FieldResult Load(A*& out, const Json& v, FieldContext& ctx) {
+        std::string err;
+        Asset* a = ctx.ResolveAsset(A::Kind, v, err);
+        if (!err.empty()) return FieldError{"", err};
+        out = static_cast<A*>(a);
+        return {};
+    }
+};
+template <class E>
+struct FieldTraits<std::vector<E>> {
+    static constexpr FieldKind kind = FieldKind::Array;
+    static constexpr FieldKind elementKind = FieldTraits<E>::kind;
+    static FieldResult Load(std::vector<E>& out, const Json& v, FieldContext& ctx) {
+        if (!v.is_array()) return FieldError{"", "expected an array, found " + JsonTypeName(v)};
+        std::vector<E> items(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (auto e = FieldTraits<E>::Load(items[i], v[i], ctx))
+                return FieldError{"/" + std::to_string(i) + e->path, e->reason};
+        out = std::move(items);
+        return {};
+    }
+};
+
+template <class T, class = void>
+struct HasObjects : std::false_type {};
+template <class T>
+struct HasObjects<T, std::void_t<decltype(FieldTraits<T>::Objects(std::declval<const T&>(),
+                                                                    std::declval<std::vector<GameObject*>&>()))>>
+    : std::true_type {};
+template <class T, class = void>
+struct HasNumber : std::false_type {};
+template <class T>
+struct HasNumber<T, std::void_t<decltype(FieldTraits<T>::Number(std::declval<const T&>()))>> : std::true_type {};
+
+// Describes one script type: `static void Describe(TypeBuilder<Gameplay>& t)`.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class F, class B>
+    TypeBuilder& Field(const char* name, F B::*member, bool perLevel = false) {
+        static_assert(std::is_base_of_v<B, T>);
+        FieldInfo f;
+        f.name = name;
+        f.kind = FieldTraits<F>::kind;
+        f.elementKind = f.kind;
+        f.perLevel = perLevel;
+        f.load = [member](Component& c, const Json& v, FieldContext& ctx) {
+            return FieldTraits<F>::Load(static_cast<T&>(c).*member, v, ctx);
+        };
+        if constexpr (HasNumber<F>::value) {
+            f.number = [member](const Component& c) { return FieldTraits<F>::Number(static_cast<const T&>(c).*member); };
+            f.setNumber = [member](Component& c, double d) { return FieldTraits<F>::SetNumber(static_cast<T&>(c).*member, d); };
+        }
+        if constexpr (HasObjects<F>::value) {
+            f.objects = [member](const Component& c, std::vector<GameObject*>& out) {
+                FieldTraits<F>::Objects(static_cast<const T&>(c).*member, out);
+            };
+        }
+        if constexpr (FieldTraits<F>::kind == FieldKind::Array) {
+            using E = typename F::value_type;
+            f.elementKind = FieldTraits<E>::kind;
+            f.length = [member](const Component& c) -> std::optional<std::size_t> {
+                return (static_cast<const T&>(c).*member).size();
+            };
+            if constexpr (HasObjects<E>::value) {
+                f.objects = [member](const Component& c, std::vector<GameObject*>& out) {
+                    for (const auto& e : static_cast<const T&>(c).*member) FieldTraits<E>::Objects(e, out);
+                };
+            }
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A per-level array: the scene must give one element for every level the menu offers.
+    template <class F, class B>
+    TypeBuilder& PerLevel(const char* name, F B::*member) { return Field(name, member, true); }
+
+    TypeBuilder& Method(const char* name, void (T::*m)()) {
+        return Add(name, MethodInfo::ArgKind::None, [m](Component& c, const Arg&) { (static_cast<T&>(c).*m)(); });
+    }
+    TypeBuilder& Method(const char* name, void (T::*m)(int)) {
+        return Add(name, MethodInfo::ArgKind::Int, [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(AsInt(a)); });
+    }
+    TypeBuilder& Method(const char* name, void (T::*m)(float)) {
+        return Add(name, MethodInfo::ArgKind::Float, [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(AsFloat(a)); });
+    }
+    TypeBuilder& Method(const char* name, void (T::*m)(std::string)) {
+        return Add(name, MethodInfo::ArgKind::String, [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(AsString(a)); });
+    }
+    // A step-wise routine that may be started by name.
+    TypeBuilder& Routine(const char* name, Coroutine (T::*m)()) {
+        MethodInfo mi;
+        mi.name = name;
+        mi.routine = true;
+        mi.start = [m](Component& c) { return (static_cast<T&>(c).*m)(); };
+        mi.call = [m](Component& c, const Arg&) { c.StartCoroutine((static_cast<T&>(c).*m)()); };
+        info_.methods.push_back(std::move(mi));
+        return *this;
+    }
+
+    static int AsInt(const Arg& a);
+    static float AsFloat(const Arg& a);
+    static std::string AsString(const Arg& a);
+
+private:
+    TypeBuilder& Add(const char* name, MethodInfo::ArgKind k, std::function<void(Component&, const Arg&)> fn) {
+        MethodInfo mi;
+        mi.name = name;
+        mi.arg = k;
+        mi.call = std::move(fn);
+        info_.methods.push_back(std::move(mi));
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+int ArgToInt(const Arg& a);
+float ArgToFloat(const Arg& a);
+std::string ArgToString(const Arg& a);
+template <class T>
+int TypeBuilder<T>::AsInt(const Arg& a) { return ArgToInt(a); }
+template <class T>
+float TypeBuilder<T>::AsFloat(const Arg& a) { return ArgToFloat(a); }
+template <class T>
+std::string TypeBuilder<T>::AsString(const Arg& a) { return ArgToString(a); }
+
+template <class T>
+void Registry::Register() {
+    TypeInfo info;
+    info.name = T::TypeName;
+    TypeInfo& added = Add(std::move(info));
+    added.create = [&added] {
+        auto c = std::make_unique<T>();
+        c->SetType(&added);
+        return std::unique_ptr<Component>(std::move(c));
+    };
+    TypeBuilder<T> b(added);
+    T::Describe(b);
+}
+
+}  // namespace cl
