@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Assets.hpp"
 #include "platform/Component.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
@@ -33,6 +34,12 @@ public:
 };
 
 class PhysicsSystem;  // platform/physics/Physics.hpp
+
+// Screen size in pixels; headless runs use 1280 x 720, the desktop backend the window's.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+};
 
 struct RenderSettings {
     bool fog = false;
@@ -108,6 +115,8 @@ public:
     PhysicsSystem* physics() { return physics_.get(); }
     void SetPhysics(std::unique_ptr<PhysicsSystem> p);
     RenderSettings& renderSettings() { return renderSettings_; }
+    AssetLibrary& assets() { return assets_; }
+    Screen screen;
 
     template <class T>
     T* Service() const {
@@ -172,6 +181,7 @@ private:
     Random random_;
     std::unique_ptr<PhysicsSystem> physics_;
     RenderSettings renderSettings_;
+    AssetLibrary assets_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 

@@ -1,0 +1,7 @@
+#include "atmosphere/AudioSystem.hpp"
+
+namespace coachline {
+
+void AudioSystem::Describe(cl::TypeBuilder<AudioSystem>& t) {}
+
+}  // namespace coachline

@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+
+namespace cl {
+
+class AudioClip : public Asset {
+public:
+    static constexpr const char* Kind = "clip";
+    using Asset::Asset;
+    std::string file;     // below content/, WAV or OGG
+    float length = 1.0f;  // seconds
+};
+
+class AudioSource;
+
+// Plays what sources ask for. Headless: records it; desktop: SDL2_mixer.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void Play(AudioSource& src, AudioClip& clip, bool oneShot, float volume) = 0;
+    virtual void Stop(AudioSource& src) = 0;
+    virtual void SetVolume(AudioSource& src, float volume) {}
+};
+
+struct PlayedSound {
+    double realTime;
+    std::string object;  // path of the source's object
+    std::string clip;
+    bool oneShot;
+};
+
+class AudioSource : public Component {
+public:
+    static constexpr const char* TypeName = "AudioSource";
+    AudioClip* clip = nullptr;
+    float volume = 1.0f;
+    bool loop = false;
+    bool playOnAwake = false;
+    bool mute = false;
+
+    void Play();
+    void Stop();
+    void PlayOneShot(AudioClip* c, float volumeScale = 1.0f);
+    // Playing until the clip's length of real time has passed, or for ever when looping.
+    bool isPlaying() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    static void Describe(TypeBuilder<AudioSource>& t);
+
+private:
+    bool playing_ = false;
+    double startedAt_ = 0.0;
+};
+
+// What played in this run, for scenarios and tests.
+std::vector<PlayedSound>& SoundLog();
+
+void RegisterAudioTypes(Registry& r);
+
+}  // namespace cl

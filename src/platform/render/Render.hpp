@@ -1,0 +1,97 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+
+namespace cl {
+
+// Rendering data only: headless runs keep it and draw nothing; the desktop backend draws it.
+
+class Texture : public Asset {
+public:
+    static constexpr const char* Kind = "texture";
+    using Asset::Asset;
+    std::string file;  // below content/, PNG
+    int width = 0, height = 0;
+};
+
+class Sprite : public Asset {
+public:
+    static constexpr const char* Kind = "sprite";
+    using Asset::Asset;
+    Texture* texture = nullptr;
+    glm::vec4 rect{0, 0, 1, 1};  // normalised u, v, width, height within the texture
+};
+
+// Shared by every renderer that uses it: a change lasts for the rest of the run.
+class Material : public Asset {
+public:
+    static constexpr const char* Kind = "material";
+    using Asset::Asset;
+    std::string shader = "standard";
+    Texture* mainTexture = nullptr;
+    Color32 color{255, 255, 255, 255};  // "_Color"
+    std::map<std::string, Color32, std::less<>> colors;
+    std::map<std::string, float, std::less<>> floats;  // "_Exposure", ...
+    std::map<std::string, Texture*, std::less<>> textures;
+
+    void SetColor(std::string_view prop, Color32 c);
+    Color32 GetColor(std::string_view prop) const;
+    void SetFloat(std::string_view prop, float v) { floats[std::string(prop)] = v; }
+    float GetFloat(std::string_view prop) const;
+    void SetTexture(std::string_view prop, Texture* t);
+};
+
+class Camera : public Component {
+public:
+    static constexpr const char* TypeName = "Camera";
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    float depth = 0.0f;
+    glm::vec4 viewport{0, 0, 1, 1};  // normalised x, y, width, height
+    Color32 background{120, 160, 210, 255};
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
+    // Width over height of what this camera draws; a positive override wins (tests).
+    float aspectOverride = 0.0f;
+    float aspect() const;
+    // The enabled camera tagged "MainCamera", else the first enabled camera.
+    static Camera* main(Engine& engine);
+    static void Describe(TypeBuilder<Camera>& t);
+};
+
+class Light : public Component {
+public:
+    static constexpr const char* TypeName = "Light";
+    Color32 color{255, 244, 214, 255};
+    float intensity = 1.0f;
+    std::string kind = "directional";  // directional, point, spot
+    float range = 10.0f;
+    static void Describe(TypeBuilder<Light>& t);
+};
+
+// A primitive ("cube", "plane", "cylinder", "sphere", "quad", "capsule") or a loaded mesh.
+class MeshRenderer : public Component {
+public:
+    static constexpr const char* TypeName = "MeshRenderer";
+    std::string mesh = "cube";
+    Material* material = nullptr;
+    static void Describe(TypeBuilder<MeshRenderer>& t);
+};
+
+class SpriteRenderer : public Component {
+public:
+    static constexpr const char* TypeName = "SpriteRenderer";
+    Sprite* sprite = nullptr;
+    Color32 color{255, 255, 255, 255};
+    static void Describe(TypeBuilder<SpriteRenderer>& t);
+};
+
+void RegisterRenderTypes(Registry& r);
+
+}  // namespace cl

@@ -1,0 +1,138 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+#include "platform/Registry.hpp"
+#include "platform/render/Render.hpp"
+
+namespace cl {
+
+// Where a UI control sits: anchors within the parent rect (0..1), a pivot, an offset and
+// a size in canvas pixels. The canvas is the screen, scaled to a 1280 x 720 reference.
+class RectTransform : public Component {
+public:
+    static constexpr const char* TypeName = "RectTransform";
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0.0f};
+    Vec2 sizeDelta{100.0f, 100.0f};
+    // Screen rect (x, y from the top left, width, height) for a screen of w x h pixels.
+    glm::vec4 ScreenRect(int screenWidth, int screenHeight) const;
+    static void Describe(TypeBuilder<RectTransform>& t);
+};
+
+class Canvas : public Component {
+public:
+    static constexpr const char* TypeName = "Canvas";
+    int sortingOrder = 0;
+    Vec2 referenceResolution{1280.0f, 720.0f};
+    static void Describe(TypeBuilder<Canvas>& t);
+};
+
+// One press of a control calls one operation by name on a component of a scene object.
+struct UiBinding {
+    Ref<GameObject> target;
+    std::string component;  // type name
+    std::string method;
+    Arg arg;
+    void Invoke(Engine& engine) const;
+};
+template <>
+struct FieldTraits<UiBinding> {
+    static constexpr FieldKind kind = FieldKind::Object;
+    // {"target": "id", "component": "Gameplay", "method": "Pause", "arg": 3}
+    static FieldResult Load(UiBinding& out, const Json& v, FieldContext& ctx);
+    static void Objects(const UiBinding& b, std::vector<GameObject*>& out) { out.push_back(b.target.get()); }
+};
+
+class Text : public Component {
+public:
+    static constexpr const char* TypeName = "Text";
+    std::string text;
+    int fontSize = 24;
+    Color32 color{255, 255, 255, 255};
+    std::string alignment = "center";  // left, center, right
+    bool bold = false;
+    static void Describe(TypeBuilder<Text>& t);
+};
+
+class Image : public Component {
+public:
+    static constexpr const char* TypeName = "Image";
+    Sprite* sprite = nullptr;
+    Color32 color{255, 255, 255, 255};
+    float fillAmount = 1.0f;
+    std::string fillMethod = "none";  // none, horizontal, vertical, radial
+    bool raycastTarget = true;
+    static void Describe(TypeBuilder<Image>& t);
+};
+
+class Button : public Component {
+public:
+    static constexpr const char* TypeName = "Button";
+    bool interactable = true;
+    std::vector<UiBinding> onClick;
+    bool pressed = false;  // held down right now (the pressed look)
+    static void Describe(TypeBuilder<Button>& t);
+};
+
+class Slider : public Component {
+public:
+    static constexpr const char* TypeName = "Slider";
+    float value = 0.0f;
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    bool interactable = true;
+    std::vector<UiBinding> onValueChanged;  // the new value is the argument
+    void SetValue(float v);
+    static void Describe(TypeBuilder<Slider>& t);
+};
+
+class InputField : public Component {
+public:
+    static constexpr const char* TypeName = "InputField";
+    std::string text;
+    int characterLimit = 0;
+    bool interactable = true;
+    std::vector<UiBinding> onEndEdit;
+    static void Describe(TypeBuilder<InputField>& t);
+};
+
+// Immediate-mode input the scripts read in OnGUI and Update: the pointer and its button.
+struct PointerState {
+    Vec2 position{0.0f};  // screen pixels from the top left
+    bool down = false;
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+};
+
+// Turns a touch, a mouse click and a scenario `click` into the same button press.
+class EventSystem {
+public:
+    explicit EventSystem(Engine& engine) : engine_(engine) {}
+    // Presses a button as a touch would; false with the reason when it is not shown or
+    // not interactable.
+    bool Click(Button& button, std::string& why);
+    // A pointer event at screen pixels; a down and up on the same button presses it.
+    void PointerDown(Vec2 p);
+    void PointerMove(Vec2 p);
+    void PointerUp(Vec2 p);
+    // The top-most shown, interactable button under the point, if any.
+    Button* ButtonAt(Vec2 p) const;
+    // Called at the start of each frame: clears the per-frame pointer edges.
+    void BeginFrame();
+    const PointerState& pointer() const { return pointer_; }
+
+private:
+    Engine& engine_;
+    PointerState pointer_;
+    Ref<Button> pressedButton_;
+    Ref<Slider> draggedSlider_;
+};
+
+void RegisterUiTypes(Registry& r);
+
+}  // namespace cl
