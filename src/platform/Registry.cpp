@@ -110,13 +110,22 @@ FieldResult FieldTraits<Color32>::Load(Color32& out, const Json& v, FieldContext
     return {};
 }
 
-FieldResult FieldTraits<Vec3>::Load(Vec3& out, const Json& v, FieldContext&) {
-    if (!v.is_array() || v.size() != 3) return FieldError{"", "expected [x, y, z], found " + JsonTypeName(v)};
-    for (std::size_t i = 0; i < 3; ++i) {
+namespace {
+template <class V, int N>
+FieldResult LoadVector(V& out, const Json& v, const char* shape) {
+    if (!v.is_array() || v.size() != N) return FieldError{"", std::string("expected ") + shape + ", found " + JsonTypeName(v)};
+    for (int i = 0; i < N; ++i) {
         if (!v[i].is_number()) return FieldError{"/" + std::to_string(i), "expected a number"};
-        out[static_cast<int>(i)] = v[i].get<float>();
+        out[i] = v[i].get<float>();
     }
     return {};
+}
+}  // namespace
+
+FieldResult FieldTraits<Vec2>::Load(Vec2& out, const Json& v, FieldContext&) { return LoadVector<Vec2, 2>(out, v, "[x, y]"); }
+FieldResult FieldTraits<Vec3>::Load(Vec3& out, const Json& v, FieldContext&) { return LoadVector<Vec3, 3>(out, v, "[x, y, z]"); }
+FieldResult FieldTraits<glm::vec4>::Load(glm::vec4& out, const Json& v, FieldContext&) {
+    return LoadVector<glm::vec4, 4>(out, v, "[x, y, z, w]");
 }
 
 }  // namespace cl

@@ -146,6 +146,16 @@ struct FieldTraits<Vec3> {
     static FieldResult Load(Vec3& out, const Json& v, FieldContext&);
 };
 template <>
+struct FieldTraits<Vec2> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+    static FieldResult Load(Vec2& out, const Json& v, FieldContext&);
+};
+template <>
+struct FieldTraits<glm::vec4> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+    static FieldResult Load(glm::vec4& out, const Json& v, FieldContext&);
+};
+template <>
 struct FieldTraits<Ref<GameObject>> {
     static constexpr FieldKind kind = FieldKind::Object;
     static FieldResult Load(Ref<GameObject>& out, const Json& v, FieldContext& ctx) {

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.hpp"
+
+namespace cl {
+class ProgressStore;
+class LocalAdNetwork;
+class EventSystem;
+class FixedClock;
+class UrlOpener;
+}  // namespace cl
+
+namespace coachline {
+
+struct AppOptions {
+    std::filesystem::path contentRoot;  // folder with scenes/, prefabs/, assets.json, config/
+    std::filesystem::path dataDir;      // where the progress store lives
+    bool inMemoryStore = false;         // tests: no file at all
+    std::uint64_t seed = 1;
+    bool quiet = false;                 // no log echo
+};
+
+// One run of the game: the engine with its store, physics, scenes and services, on the
+// headless backend (fixed 1/60 s frames of real time, a simulated clock).
+class App {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    explicit App(AppOptions options);
+    ~App();
+
+    // Registers every type, loads the shared assets, opens the store, sets up services
+    // and the scene source. False with `error` when the content cannot be used.
+    bool Boot(std::string& error);
+    // Loads scene 0 and runs its first frame.
+    bool Start();
+    // One frame of kFrameSeconds real time.
+    void Frame();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    cl::Engine& engine() { return *engine_; }
+    cl::ProgressStore& store() { return *store_; }
+    cl::LocalAdNetwork& ads() { return *ads_; }
+    cl::EventSystem& ui() { return *ui_; }
+    cl::FixedClock& clock() { return *clock_; }
+    cl::UrlOpener& urls() { return *urls_; }
+    const AppOptions& options() const { return options_; }
+    // Seconds of real time since boot.
+    double realTime() const { return engine_->time().unscaledTime; }
+
+private:
+    AppOptions options_;
+    std::unique_ptr<cl::Engine> engine_;
+    std::unique_ptr<cl::ProgressStore> store_;
+    std::shared_ptr<cl::LocalAdNetwork> ads_;
+    std::shared_ptr<cl::EventSystem> ui_;
+    std::shared_ptr<cl::FixedClock> clock_;
+    std::shared_ptr<cl::UrlOpener> urls_;
+};
+
+// The content folder: --content, else $COACHLINE_CONTENT, else next to the executable,
+// else the source tree's.
+std::filesystem::path FindContentRoot(const std::filesystem::path& exe);
+
+}  // namespace coachline
