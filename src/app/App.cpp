@@ -1,1 +1,1 @@
-#include "game/RegisterGame.hpp"
+#include "app/App.hpp"

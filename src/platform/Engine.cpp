@@ -38,8 +38,7 @@ Engine::Engine() : log_(&GlobalLog()) { gCurrent = this; }
 
 Engine::~Engine() {
     // Scripts see their objects go as at a scene unload.
-    for (auto& o : objects_)
-        if (!o->parent()) DestroyNow(o.get());
+    for (GameObject* r : Roots()) DestroyNow(r);
     objects_.clear();
     routines_.clear();
     physics_.reset();

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.hpp"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Records every hook, with the frame it ran in.
+std::vector<std::string>* gEvents = nullptr;
+void Note(const std::string& s) {
+    if (gEvents) gEvents->push_back(s);
+}
+
+struct Probe : cl::Component {
+    static constexpr const char* TypeName = "EngineProbe";
+    std::string id = "p";
+    int updates = 0, fixed = 0, starts = 0, pings = 0;
+    bool routineDone = false;
+    void Awake() override { Note(id + ".Awake"); }
+    void OnEnable() override { Note(id + ".OnEnable"); }
+    void Start() override {
+        ++starts;
+        Note(id + ".Start");
+    }
+    void Update() override {
+        ++updates;
+        Note(id + ".Update");
+    }
+    void FixedUpdate() override { ++fixed; }
+    void OnDisable() override { Note(id + ".OnDisable"); }
+    void OnDestroy() override { Note(id + ".OnDestroy"); }
+    void Ping() {
+        ++pings;
+        Note(id + ".Ping");
+    }
+    static void Describe(cl::TypeBuilder<Probe>& t) { t.Method("Ping", &Probe::Ping); }
+};
+
+struct EngineTest : ::testing::Test {
+    std::vector<std::string> events;
+    cl::Engine engine;
+    void SetUp() override {
+        gEvents = &events;
+        cl::Registry::Get().Register<Probe>();
+        engine.log().SetEcho(nullptr);
+    }
+    void TearDown() override { gEvents = nullptr; }
+    Probe* Make(const std::string& id, cl::GameObject* parent = nullptr) {
+        auto* o = engine.CreateObject(id, parent);
+        auto c = std::make_unique<Probe>();
+        c->id = id;  // before Awake, which runs inside AddComponent
+        c->SetType(cl::FindType(Probe::TypeName));
+        return static_cast<Probe*>(o->AddComponent(std::move(c)));
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+    }
+    // Frames until pred holds; the frame count it took.
+    template <class F>
+    int FramesUntil(F pred, int limit = 100000) {
+        for (int i = 1; i <= limit; ++i) {
+            engine.Frame(kFrame);
+            if (pred()) return i;
+        }
+        return -1;
+    }
+};
+
+cl::Coroutine WaitScaled(Probe& p, float s) {
+    co_await cl::WaitForSeconds{s};
+    p.routineDone = true;
+}
+cl::Coroutine WaitReal(Probe& p, float s) {
+    co_await cl::WaitForSecondsRealtime{s};
+    p.routineDone = true;
+}
+
+TEST_F(EngineTest, StartRunsOnceBeforeTheFirstUpdate) {
+    Probe* p = Make("a");
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    Frames(3);
+    EXPECT_EQ(p->starts, 1);
+    EXPECT_EQ(p->updates, 3);
+    EXPECT_EQ(events[2], "a.Start");
+    EXPECT_EQ(events[3], "a.Update");
+}
+
+TEST_F(EngineTest, ObjectActivatedLaterWakesThenStartsOnTheNextFrame) {
+    auto* o = engine.CreateObject("late");
+    o->SetActive(false);
+    auto* p = o->AddComponent<Probe>();
+    p->id = "late";
+    Frames(2);
+    EXPECT_TRUE(events.empty()) << "an inactive object gets no hooks";
+
+    // Activated from inside another script's Update, mid-frame.
+    struct Activator : cl::Component {
+        cl::GameObject* target = nullptr;
+        void Update() override {
+            if (target) target->SetActive(true), target = nullptr;
+        }
+    };
+    engine.CreateObject("activator")->AddComponent<Activator>()->target = o;
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    EXPECT_EQ(p->starts, 0) << "Start waits for the next frame";
+    Frames(1);
+    EXPECT_EQ(p->starts, 1);
+    EXPECT_EQ(p->updates, 1);
+    o->SetActive(false);
+    o->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(p->starts, 1) << "Start runs once in a lifetime";
+}
+
+TEST_F(EngineTest, ScaledWaitStretchesWithTimeScaleAndRealWaitDoesNot) {
+    struct Case {
+        bool real;
+        float scale;
+        int frames;  // frames of 1/60 s for a 1 s wait
+    } cases[] = {{false, 1.0f, 60}, {false, 0.1f, 600}, {true, 1.0f, 60}, {true, 0.1f, 60}, {true, 0.0f, 60}};
+    for (const auto& c : cases) {
+        Probe* p = Make("w");
+        engine.SetTimeScale(c.scale);
+        p->StartCoroutine(c.real ? WaitReal(*p, 1.0f) : WaitScaled(*p, 1.0f));
+        EXPECT_EQ(FramesUntil([&] { return p->routineDone; }), c.frames) << "real=" << c.real << " scale=" << c.scale;
+        engine.Destroy(&p->gameObject());
+        engine.SetTimeScale(1.0f);
+    }
+}
+
+TEST_F(EngineTest, RoutineRunsAtOnceUpToItsFirstWaitAndResumesAfterUpdate) {
+    Probe* p = Make("r");
+    Frames(1);
+    events.clear();
+    auto routine = [](Probe& pr) -> cl::Coroutine {
+        Note("r.step1");
+        co_await cl::NextFrame{};
+        Note("r.step2");
+        co_await cl::WaitForEndOfFrame{};
+        Note("r.end-of-frame");
+    };
+    p->StartCoroutine(routine(*p));
+    EXPECT_EQ(events, (std::vector<std::string>{"r.step1"}));
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"r.step1", "r.Update", "r.step2", "r.end-of-frame"}));
+}
+
+TEST_F(EngineTest, DeactivatingStopsRoutinesButTimedCallsKeepTheirSchedule) {
+    Probe* p = Make("d");
+    Frames(1);
+    p->StartCoroutine(WaitScaled(*p, 0.5f));
+    p->Invoke("Ping", 0.5f);
+    p->gameObject().SetActive(false);
+    Frames(60);
+    EXPECT_FALSE(p->routineDone) << "the routine stopped with its object";
+    EXPECT_EQ(p->pings, 1) << "the timed call fired while the object was inactive";
+    p->gameObject().SetActive(true);
+    Frames(60);
+    EXPECT_FALSE(p->routineDone) << "reactivating does not resume a stopped routine";
+}
+
+TEST_F(EngineTest, StopAllCoroutinesAndCancelInvoke) {
+    Probe* p = Make("s");
+    p->StartCoroutine(WaitScaled(*p, 0.1f));
+    p->InvokeRepeating("Ping", 0.1f, 0.1f);
+    EXPECT_TRUE(p->IsInvoking("Ping"));
+    p->StopAllCoroutines();
+    Frames(31);  // just over half a second
+    EXPECT_FALSE(p->routineDone);
+    EXPECT_EQ(p->pings, 5);
+    p->CancelInvoke("Ping");
+    EXPECT_FALSE(p->IsInvoking("Ping"));
+    Frames(60);
+    EXPECT_EQ(p->pings, 5);
+}
+
+TEST_F(EngineTest, TimedCallRunsInScaledTimeAndDiesWithItsObject) {
+    Probe* p = Make("t");
+    engine.SetTimeScale(0.1f);
+    p->Invoke("Ping", 1.0f);
+    EXPECT_EQ(FramesUntil([&] { return p->pings > 0; }), 600);
+
+    Probe* q = Make("u");
+    q->Invoke("Ping", 0.1f);
+    cl::Ref<Probe> ref(q);
+    engine.Destroy(&q->gameObject());
+    Frames(1);
+    EXPECT_FALSE(ref) << "a reference to a destroyed object reads as none";
+    Frames(600);  // the call would have come due; it must not touch freed memory
+}
+
+TEST_F(EngineTest, FixedStepsAccumulateScaledTime) {
+    Probe* p = Make("f");
+    Frames(120);
+    EXPECT_NEAR(p->fixed, 100, 1);
+    p->fixed = 0;
+    engine.SetTimeScale(0.1f);
+    Frames(120);
+    EXPECT_NEAR(p->fixed, 10, 1) << "about one step every twelfth frame";
+}
+
+TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    Probe* p = Make("x");
+    Probe* child = Make("xc", &p->gameObject());
+    Frames(1);
+    events.clear();
+    engine.Destroy(&p->gameObject());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(engine.Find("/x/xc"), &child->gameObject());
+    Frames(1);
+    EXPECT_EQ(engine.Find("/x"), nullptr);
+    // Both went, children included, each with OnDisable before OnDestroy.
+    EXPECT_EQ(std::count(events.begin(), events.end(), std::string("xc.OnDestroy")), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), std::string("x.OnDestroy")), 1);
+}
+
+TEST_F(EngineTest, ActiveInHierarchyFollowsEveryAncestor) {
+    Probe* root = Make("root");
+    Probe* mid = Make("mid", &root->gameObject());
+    Probe* leaf = Make("leaf", &mid->gameObject());
+    root->gameObject().SetActive(false);
+    EXPECT_FALSE(leaf->gameObject().activeInHierarchy());
+    EXPECT_TRUE(leaf->gameObject().activeSelf());
+    mid->gameObject().SetActive(false);
+    root->gameObject().SetActive(true);
+    EXPECT_FALSE(leaf->gameObject().activeInHierarchy());
+    mid->gameObject().SetActive(true);
+    EXPECT_TRUE(leaf->gameObject().activeInHierarchy());
+    EXPECT_EQ(std::count(events.begin(), events.end(), std::string("leaf.OnDisable")), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), std::string("leaf.OnEnable")), 2);
+}
+
+// A scene source built in code: scene N is one object named "sceneN" with a Probe.
+struct CodeScenes : cl::SceneSource {
+    struct Built : cl::PreparedScene {
+        int index;
+        explicit Built(int i) : index(i) {}
+        void Instantiate(cl::Engine& e) override {
+            auto* o = e.CreateObject("scene" + std::to_string(index));
+            o->AddComponent<Probe>()->id = "s" + std::to_string(index);
+            auto* inactive = e.CreateObject("hidden", o);
+            inactive->SetActive(false);
+            inactive->AddComponent<Probe>()->id = "hidden";
+        }
+    };
+    std::unique_ptr<cl::PreparedScene> Prepare(int index, std::string& error) override {
+        if (index > 1) {
+            error = "scenes.json: /scenes/" + std::to_string(index) + ": no such scene";
+            return nullptr;
+        }
+        return std::make_unique<Built>(index);
+    }
+};
+
+TEST_F(EngineTest, SceneLoadRequestedMidFrameHappensAfterThatFrame) {
+    engine.SetSceneSource(std::make_shared<CodeScenes>());
+    ASSERT_TRUE(engine.LoadSceneNow(0));
+    EXPECT_EQ(events, (std::vector<std::string>{"s0.Awake", "s0.OnEnable"})) << "an inactive child is not woken";
+    Frames(1);
+
+    struct Loader : cl::Component {
+        void Update() override {
+            engine().LoadScene(1);
+            Note("loader.Update");
+        }
+        void LateUpdate() override { Note("loader.LateUpdate"); }
+    };
+    auto* keep = engine.CreateObject("keeper");
+    engine.DontDestroyOnLoad(keep);
+    auto* loader = engine.Find("/scene0")->AddComponent<Loader>();
+    (void)loader;
+    events.clear();
+    Frames(1);
+    // The whole frame ran in the old scene, then the old scene went and the new one woke.
+    const std::vector<std::string> expected = {"s0.Update", "loader.Update", "loader.LateUpdate", "s0.OnDisable",
+                                               "s0.OnDestroy", "s1.Awake", "s1.OnEnable"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(engine.sceneIndex(), 1);
+    EXPECT_NE(engine.Find("/keeper"), nullptr) << "objects marked to survive stay";
+    events.clear();
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"s1.Start", "s1.Update"}));
+}
+
+TEST_F(EngineTest, RefusedSceneLoadKeepsTheRunningScene) {
+    engine.SetSceneSource(std::make_shared<CodeScenes>());
+    ASSERT_TRUE(engine.LoadSceneNow(0));
+    engine.LoadScene(5);
+    Frames(1);
+    EXPECT_EQ(engine.sceneIndex(), 0);
+    EXPECT_NE(engine.Find("/scene0"), nullptr);
+    EXPECT_TRUE(engine.log().Contains("scenes.json: /scenes/5: no such scene"));
+}
+
+struct Single : cl::Component {
+    static inline int starts = 0;
+    static inline bool exists = false;
+    void Awake() override {
+        if (exists)
+            engine().Destroy(&gameObject());
+        else
+            exists = true;
+    }
+    void Start() override { ++starts; }
+};
+
+TEST_F(EngineTest, CopyThatRemovesItselfOnCreationNeverStarts) {
+    struct Source : cl::SceneSource {
+        struct Built : cl::PreparedScene {
+            void Instantiate(cl::Engine& e) override { e.CreateObject("single")->AddComponent<Single>(); }
+        };
+        std::unique_ptr<cl::PreparedScene> Prepare(int, std::string&) override { return std::make_unique<Built>(); }
+    };
+    engine.SetSceneSource(std::make_shared<Source>());
+    engine.LoadSceneNow(0);
+    engine.DontDestroyOnLoad(engine.Find("/single"));
+    Frames(1);
+    engine.LoadScene(0);
+    Frames(2);
+    EXPECT_EQ(Single::starts, 1);
+    int count = 0;
+    for (auto& o : engine.objects()) count += o->name == "single";
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(EngineTest, TransformWorldValuesFollowParents) {
+    auto* parent = engine.CreateObject("parent");
+    auto* child = engine.CreateObject("child", parent);
+    parent->transform().SetLocalPosition({10, 0, 0});
+    parent->transform().SetLocalEulerAngles({0, 90, 0});
+    child->transform().SetLocalPosition({0, 0, 1});
+    const cl::Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 11, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    child->transform().SetPosition({0, 5, 0});
+    EXPECT_NEAR(child->transform().position().y, 5, 1e-4);
+    EXPECT_NEAR(cl::YawOf(child->transform().rotation()), 90, 1e-3);
+    const cl::Vec3 e = cl::EulerFromQuat(cl::QuatFromEuler({10, 200, 30}));
+    EXPECT_NEAR(e.x, 10, 1e-3);
+    EXPECT_NEAR(e.y, 200, 1e-3);
+    EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+TEST_F(EngineTest, OperationsAreCalledByName) {
+    Probe* p = Make("n");
+    EXPECT_TRUE(cl::CallMethod(*p, "Ping"));
+    EXPECT_EQ(p->pings, 1);
+    EXPECT_FALSE(cl::CallMethod(*p, "Pong"));
+    EXPECT_TRUE(engine.log().Contains("no operation 'Pong' on EngineProbe"));
+}
+
+}  // namespace
