@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Presenter.hpp"
 #include "platform/Engine.hpp"
 
 namespace cl {
@@ -38,7 +39,7 @@ public:
     bool Boot(std::string& error);
     // Loads scene 0 and runs its first frame.
     bool Start();
-    // One frame of kFrameSeconds real time.
+    // One frame of kFrameSeconds real time (then shown, when a window presents it).
     void Frame();
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -51,6 +52,9 @@ public:
     cl::FixedClock& clock() { return *clock_; }
     cl::UrlOpener& urls() { return *urls_; }
     const AppOptions& options() const { return options_; }
+    // A window that shows every frame; none in headless runs.
+    void SetPresenter(std::unique_ptr<FramePresenter> p) { presenter_ = std::move(p); }
+    FramePresenter* presenter() { return presenter_.get(); }
     // Seconds of real time since boot.
     double realTime() const { return engine_->time().unscaledTime; }
 
@@ -62,6 +66,7 @@ private:
     std::shared_ptr<cl::EventSystem> ui_;
     std::shared_ptr<cl::FixedClock> clock_;
     std::shared_ptr<cl::UrlOpener> urls_;
+    std::unique_ptr<FramePresenter> presenter_;
 };
 
 // The content folder: --content, else $COACHLINE_CONTENT, else next to the executable,
