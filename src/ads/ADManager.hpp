@@ -1,0 +1,111 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/Component.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+#include "platform/ads/AdNetworks.hpp"
+
+namespace coachline {
+
+// The one object that talks to the ad networks. It survives scene loads; a second copy
+// removes itself. Without an ad network service every call does nothing.
+class ADManager : public cl::Component {
+public:
+    static constexpr const char* TypeName = "ADManager";
+    static constexpr const char* kRewardedPlacement = "rewardedVideo";
+
+    // The nine banner slots, in the order they are created.
+    enum class BannerSlot {
+        Smart,
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight,
+        TopLeftLarge,
+        TopRightLarge,
+        BottomLeftLarge,
+        BottomRightLarge,
+    };
+    static constexpr std::size_t kBannerSlots = 9;
+
+    static inline cl::Ref<ADManager> _instance;
+
+    cl::AdHandle interstitial = 0;
+    cl::AdHandle bannerViewSmart = 0;
+    cl::AdHandle bannerViewTopLeft = 0;
+    cl::AdHandle bannerViewTopRight = 0;
+    cl::AdHandle bannerViewBottomLeft = 0;
+    cl::AdHandle bannerViewBottomRight = 0;
+    cl::AdHandle bannerViewTopLeftLarge = 0;
+    cl::AdHandle bannerViewTopRightLarge = 0;
+    cl::AdHandle bannerViewBottomLeftLarge = 0;
+    cl::AdHandle bannerViewBottomRightLarge = 0;
+
+    std::string bannerTL;
+    std::string bannerTR;
+    std::string bannerBL;
+    std::string bannerBR;
+    std::string interstitialID;
+    std::string rewardedGameID;
+    int largeBannerWidth = 280;
+    int largeBannerHeight = 250;
+    bool isTest = false;
+
+    // The registered manager, else the first one in the loaded scenes (which is then
+    // registered and kept across scene loads); nullptr when there is none.
+    static ADManager* Instance();
+    static void ResetStatics() { _instance = nullptr; }
+    static void Describe(cl::TypeBuilder<ADManager>& t);
+
+    void Awake() override;
+    void Start() override;
+
+    void ShowBanner(BannerSlot slot);
+    void HideBanner(BannerSlot slot);
+    bool BannerShowing(BannerSlot slot) const;
+    // By the slot's name: "Smart", "TopLeft", ..., "BottomRightLarge".
+    bool BannerShowing(std::string_view slotSuffix) const;
+
+    void ShowBannerSmart() { ShowBanner(BannerSlot::Smart); }
+    void ShowBannerTopLeft() { ShowBanner(BannerSlot::TopLeft); }
+    void ShowBannerTopRight() { ShowBanner(BannerSlot::TopRight); }
+    void ShowBannerBottomLeft() { ShowBanner(BannerSlot::BottomLeft); }
+    void ShowBannerBottomRight() { ShowBanner(BannerSlot::BottomRight); }
+    void ShowBannerTopLeftLarge() { ShowBanner(BannerSlot::TopLeftLarge); }
+    void ShowBannerTopRightLarge() { ShowBanner(BannerSlot::TopRightLarge); }
+    void ShowBannerBottomLeftLarge() { ShowBanner(BannerSlot::BottomLeftLarge); }
+    void ShowBannerBottomRightLarge() { ShowBanner(BannerSlot::BottomRightLarge); }
+    void HideBannerSmart() { HideBanner(BannerSlot::Smart); }
+    void HideBannerTopLeft() { HideBanner(BannerSlot::TopLeft); }
+    void HideBannerTopRight() { HideBanner(BannerSlot::TopRight); }
+    void HideBannerBottomLeft() { HideBanner(BannerSlot::BottomLeft); }
+    void HideBannerBottomRight() { HideBanner(BannerSlot::BottomRight); }
+    void HideBannerTopLeftLarge() { HideBanner(BannerSlot::TopLeftLarge); }
+    void HideBannerTopRightLarge() { HideBanner(BannerSlot::TopRightLarge); }
+    void HideBannerBottomLeftLarge() { HideBanner(BannerSlot::BottomLeftLarge); }
+    void HideBannerBottomRightLarge() { HideBanner(BannerSlot::BottomRightLarge); }
+
+    void RequestInterstitial();
+    void ShowInterstitial();
+    void ShowRewarded();
+    void RewardedVideoEvent(int result);
+    // The reward itself, on statics only, so a result that arrives after the manager is
+    // gone still pays out.
+    static void GrantReward(int result);
+
+    cl::AdHandle& SlotHandle(BannerSlot slot);
+    cl::AdHandle SlotHandle(BannerSlot slot) const;
+
+private:
+    cl::BannerAdNetwork* Banners() const;
+    cl::RewardedAdNetwork* Rewarded() const;
+
+    bool duplicate_ = false;
+    bool slotsCreated_ = false;
+    std::array<bool, kBannerSlots> wanted_{};  // what the game asked to show, applied once created
+};
+
+}  // namespace coachline
