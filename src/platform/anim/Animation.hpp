@@ -27,6 +27,15 @@ struct Clip {
     bool loop = false;
     std::vector<ClipTrack> tracks;
     float Length() const;
+    // Poses `root` and the children its tracks name `elapsed` seconds in, wrapping when
+    // the clip loops, else holding its last key; the first track naming no child, or null.
+    const ClipTrack* Apply(GameObject& root, float elapsed) const;
+};
+template <>
+struct FieldTraits<Clip> {
+    static constexpr FieldKind kind = FieldKind::Object;
+    // {"name", "loop", "tracks": [{"path", "position": [[t, x, y, z], ...], "rotation", "scale"}]}
+    static FieldResult Load(Clip& out, const Json& v, FieldContext& ctx);
 };
 
 // Named bool parameters drive which clip plays: each state names a bool and the clip
@@ -47,6 +56,7 @@ public:
     const std::map<std::string, bool, std::less<>>& parameters() const { return params_; }
     // The clip playing now and how far into it.
     const std::string& currentClip() const { return current_; }
+    float currentTime() const { return clipTime_; }
 
     void Update() override;
     static void Describe(TypeBuilder<Animator>& t);
@@ -73,6 +83,13 @@ public:
 private:
     std::string playing_;
     float time_ = 0.0f;
+};
+
+template <>
+struct FieldTraits<Animator::State> {
+    static constexpr FieldKind kind = FieldKind::Object;
+    // {"parameter": "walk", "clip": "Walk"}
+    static FieldResult Load(Animator::State& out, const Json& v, FieldContext& ctx);
 };
 
 void RegisterAnimationTypes(Registry& r);

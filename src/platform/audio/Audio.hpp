@@ -56,6 +56,8 @@ public:
 private:
     bool playing_ = false;
     double startedAt_ = 0.0;
+    float playLength_ = 0.0f;    // of the clip Play started, should `clip` change meanwhile
+    double oneShotUntil_ = 0.0;  // real time the latest one-shot ends
 };
 
 // What played in this run, for scenarios and tests.

@@ -1,0 +1,67 @@
+#include <algorithm>
+
+#include "platform/Engine.hpp"
+#include "platform/audio/Audio.hpp"
+
+namespace cl {
+
+namespace {
+// Real time adds up float frame deltas; this keeps 24 frames of 1/60 s equal to 0.4 s.
+constexpr double kTimeEpsilon = 1e-5;
+}  // namespace
+
+std::vector<PlayedSound>& SoundLog() {
+    static std::vector<PlayedSound> log;
+    return log;
+}
+
+void AudioSource::Play() {
+    if (!clip || destroyed() || !isActiveAndEnabled()) return;
+    playing_ = true;
+    startedAt_ = engine().time().unscaledTime;
+    playLength_ = clip->length;
+    if (auto* backend = engine().Service<AudioBackend>()) backend->Play(*this, *clip, false, mute ? 0.0f : volume);
+    SoundLog().push_back({startedAt_, gameObject().Path(), clip->name, false});
+}
+
+void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
+    if (!c || destroyed() || !isActiveAndEnabled()) return;
+    const double now = engine().time().unscaledTime;
+    oneShotUntil_ = std::max(oneShotUntil_, now + c->length);
+    if (auto* backend = engine().Service<AudioBackend>())
+        backend->Play(*this, *c, true, mute ? 0.0f : volume * volumeScale);
+    SoundLog().push_back({now, gameObject().Path(), c->name, true});
+}
+
+void AudioSource::Stop() {
+    const bool wasPlaying = isPlaying();
+    playing_ = false;
+    oneShotUntil_ = 0.0;
+    if (!wasPlaying) return;
+    if (auto* backend = engine().Service<AudioBackend>()) backend->Stop(*this);
+}
+
+bool AudioSource::isPlaying() const {
+    const double now = engine().time().unscaledTime;
+    if (now + kTimeEpsilon < oneShotUntil_) return true;
+    if (!playing_) return false;
+    return loop || now - startedAt_ + kTimeEpsilon < playLength_;
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+    t.Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("mute", &AudioSource::mute)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop);
+}
+
+}  // namespace cl

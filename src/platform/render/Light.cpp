@@ -1,0 +1,12 @@
+#include "platform/render/Render.hpp"
+
+namespace cl {
+
+void Light::Describe(TypeBuilder<Light>& t) {
+    t.Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("kind", &Light::kind)
+        .Field("range", &Light::range);
+}
+
+}  // namespace cl

@@ -1,0 +1,9 @@
+#include "platform/ui/Ui.hpp"
+
+namespace cl {
+
+void Button::Describe(TypeBuilder<Button>& t) {
+    t.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+}
+
+}  // namespace cl

@@ -1,0 +1,133 @@
+#include <algorithm>
+#include <functional>
+
+#include "platform/Engine.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace cl {
+
+namespace {
+
+bool Contains(const glm::vec4& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w; }
+
+int SortingOrderOf(const GameObject& obj) {
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (auto* canvas = o->GetComponent<Canvas>()) return canvas->sortingOrder;
+    return 0;
+}
+
+// Visits shown objects in draw order: depth first from the roots, children after their
+// parent; a higher canvas sorting order draws over a lower one, scene order breaks ties.
+void ForEachShownInDrawOrder(const Engine& engine, const std::function<void(GameObject&)>& fn) {
+    struct Entry {
+        int order;
+        GameObject* obj;
+    };
+    std::vector<Entry> entries;
+    std::vector<GameObject*> stack;
+    const auto roots = engine.Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        entries.push_back({SortingOrderOf(*o), o});
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    for (const Entry& e : entries) fn(*e.obj);
+}
+
+template <class C>
+bool Usable(const C* c) {
+    return c && !c->destroyed() && c->isActiveAndEnabled() && c->interactable;
+}
+
+// The control drawn last under the point: a button or a slider.
+Component* TopControlAt(const Engine& engine, Vec2 p) {
+    Component* top = nullptr;
+    ForEachShownInDrawOrder(engine, [&](GameObject& o) {
+        Component* control = nullptr;
+        if (auto* b = o.GetComponent<Button>(); Usable(b))
+            control = b;
+        else if (auto* s = o.GetComponent<Slider>(); Usable(s))
+            control = s;
+        if (!control) return;
+        auto* rt = o.GetComponent<RectTransform>();
+        if (rt && Contains(rt->ScreenRect(engine.screen.width, engine.screen.height), p)) top = control;
+    });
+    return top;
+}
+
+void DragTo(const Engine& engine, Slider& s, Vec2 p) {
+    auto* rt = s.gameObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    const glm::vec4 r = rt->ScreenRect(engine.screen.width, engine.screen.height);
+    const float t = r.z > 0.0f ? std::clamp((p.x - r.x) / r.z, 0.0f, 1.0f) : 0.0f;
+    s.SetValue(s.minValue + t * (s.maxValue - s.minValue));
+}
+
+}  // namespace
+
+bool EventSystem::Click(Button& button, std::string& why) {
+    const std::string path = button.gameObject().Path();
+    if (button.destroyed())
+        why = "button '" + path + "' is destroyed";
+    else if (!button.gameObject().activeInHierarchy())
+        why = "button '" + path + "' is not shown";
+    else if (!button.enabled())
+        why = "the Button on '" + path + "' is disabled";
+    else if (!button.interactable)
+        why = "button '" + path + "' is not interactable";
+    else
+        why.clear();
+    if (!why.empty()) return false;
+    // A handler may load a scene or rebuild the button's list; call a copy.
+    const std::vector<UiBinding> handlers = button.onClick;
+    for (const UiBinding& b : handlers) b.Invoke(engine_);
+    return true;
+}
+
+void EventSystem::PointerDown(Vec2 p) {
+    pointer_.position = p;
+    pointer_.down = true;
+    pointer_.pressedThisFrame = true;
+    Component* top = TopControlAt(engine_, p);
+    if (auto* b = dynamic_cast<Button*>(top)) {
+        b->pressed = true;
+        pressedButton_ = b;
+    } else if (auto* s = dynamic_cast<Slider*>(top)) {
+        draggedSlider_ = s;
+        DragTo(engine_, *s, p);
+    }
+}
+
+void EventSystem::PointerMove(Vec2 p) {
+    pointer_.position = p;
+    if (Button* b = pressedButton_.get()) b->pressed = ButtonAt(p) == b;
+    if (Slider* s = draggedSlider_.get(); s && Usable(s)) DragTo(engine_, *s, p);
+}
+
+void EventSystem::PointerUp(Vec2 p) {
+    pointer_.position = p;
+    pointer_.down = false;
+    pointer_.releasedThisFrame = true;
+    if (Slider* s = draggedSlider_.get(); s && Usable(s)) DragTo(engine_, *s, p);
+    draggedSlider_ = nullptr;
+    Button* b = pressedButton_.get();
+    pressedButton_ = nullptr;
+    if (!b) return;
+    b->pressed = false;
+    if (ButtonAt(p) != b) return;
+    std::string why;
+    if (!Click(*b, why)) engine_.log().Info("press ignored: " + why);
+}
+
+Button* EventSystem::ButtonAt(Vec2 p) const { return dynamic_cast<Button*>(TopControlAt(engine_, p)); }
+
+void EventSystem::BeginFrame() {
+    pointer_.pressedThisFrame = false;
+    pointer_.releasedThisFrame = false;
+}
+
+}  // namespace cl

@@ -1,0 +1,12 @@
+#include "platform/ui/Ui.hpp"
+
+namespace cl {
+
+void InputField::Describe(TypeBuilder<InputField>& t) {
+    t.Field("text", &InputField::text)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("interactable", &InputField::interactable)
+        .Field("onEndEdit", &InputField::onEndEdit);
+}
+
+}  // namespace cl
