@@ -61,6 +61,16 @@ public:
         return static_cast<T*>(AddComponent(std::move(c)));
     }
 
+    // Attaches a component the engine never hears of: scene loaders check a scene on scratch
+    // objects (made with `new GameObject`, not CreateObject) that are thrown away unrun.
+    template <class C>
+    C* AttachUnregistered(std::unique_ptr<C> c) {
+        C* raw = c.get();
+        raw->Component::gameObject_ = this;
+        components_.push_back(std::move(c));
+        return raw;
+    }
+
     Engine& engine() const { return engine_; }
     bool destroyed() const { return destroyed_; }
     bool dontDestroyOnLoad = false;

@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace cl {
+
+// How messages name a content file: "content/scenes/level.scene.json" for a file below
+// the content root, whatever that folder is called; other files as given.
+std::string ContentDisplayPath(const std::filesystem::path& contentRoot, const std::filesystem::path& file);
+
+// Reads a JSON file (comments allowed). On failure `error` is one line naming `display`,
+// with the line and column of a syntax error.
+bool ReadJsonFile(const std::filesystem::path& file, const std::string& display, nlohmann::json& out,
+                  std::string& error);
+bool ParseJsonText(const std::string& text, const std::string& display, nlohmann::json& out, std::string& error);
+
+// One key as a JSON pointer token: "a/b" reads "a~1b".
+std::string JsonPointerToken(std::string_view key);
+
+}  // namespace cl
