@@ -1,14 +1,29 @@
 #include "game/RegisterGame.hpp"
 
+#include "ads/ADManager.hpp"
+#include "ads/GameplayAds.hpp"
 #include "atmosphere/AudioSystem.hpp"
 #include "atmosphere/SkyController.hpp"
 #include "garage/VehicleSelection.hpp"
+#include "level/Conductor.hpp"
+#include "level/Gameplay.hpp"
+#include "level/IgnoreCollisions.hpp"
+#include "level/LockRotation.hpp"
+#include "level/PlayerScript.hpp"
+#include "level/SitChar.hpp"
+#include "level/TractorPoint.hpp"
+#include "level/dropCharPos.hpp"
 #include "menu/MainMenu.hpp"
 #include "menu/RG_RotateAround.hpp"
 #include "menu/dummy.hpp"
 #include "platform/Registry.hpp"
+#include "platform/anim/Animation.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/render/Render.hpp"
+#include "platform/ui/Ui.hpp"
 #include "roadstops/ToolPlazaController.hpp"
+#include "roadstops/fuelbar.hpp"
 
 namespace coachline {
 
@@ -18,6 +33,12 @@ void RegisterAllTypes() {
     done = true;
     cl::Registry& r = cl::Registry::Get();
     cl::RegisterPhysicsTypes(r);
+    cl::RegisterRenderTypes(r);
+    cl::RegisterUiTypes(r);
+    cl::RegisterAudioTypes(r);
+    cl::RegisterAnimationTypes(r);
+    r.Register<ADManager>();
+    r.Register<GameplayAds>();
     r.Register<MainMenu>();
     r.Register<ToolPlazaController>();
     r.Register<SkyController>();
@@ -25,9 +46,19 @@ void RegisterAllTypes() {
     r.Register<RG_RotateAround>();
     r.Register<VehicleSelection>();
     r.Register<dummy>();
+    r.Register<Gameplay>();
+    r.Register<TractorPoint>();
+    r.Register<LockRotation>();
+    r.Register<IgnoreCollisions>();
+    r.Register<PlayerScript>();
+    r.Register<SitChar>();
+    r.Register<Conductor>();
+    r.Register<dropCharPos>();
+    r.Register<fuelbar>();
 }
 
 void ResetStatics() {
+    ADManager::ResetStatics();
     MainMenu::ResetStatics();
     ToolPlazaController::ResetStatics();
     SkyController::ResetStatics();
@@ -35,6 +66,12 @@ void ResetStatics() {
     RG_RotateAround::ResetStatics();
     VehicleSelection::ResetStatics();
     dummy::ResetStatics();
+    Gameplay::ResetStatics();
+    PlayerScript::ResetStatics();
+    SitChar::ResetStatics();
+    Conductor::ResetStatics();
+    dropCharPos::ResetStatics();
+    fuelbar::ResetStatics();
 }
 
 }  // namespace coachline

@@ -3,10 +3,14 @@
 #include "atmosphere/AudioSystem.hpp"
 #include "atmosphere/SkyController.hpp"
 #include "garage/VehicleSelection.hpp"
+#include "level/Gameplay.hpp"
+#include "level/PlayerScript.hpp"
+#include "level/SitChar.hpp"
 #include "menu/MainMenu.hpp"
 #include "menu/RG_RotateAround.hpp"
 #include "menu/dummy.hpp"
 #include "roadstops/ToolPlazaController.hpp"
+#include "roadstops/fuelbar.hpp"
 
 namespace coachline {
 
@@ -60,6 +64,19 @@ const std::vector<StaticValue>& Statics() {
         {"VehicleSelection.selectrim", &VehicleSelection::selectrim},
         {"VehicleSelection.selectlogo", &VehicleSelection::selectlogo},
         {"dummy.AvavtarUpdate", &dummy::AvavtarUpdate},
+        {"Gameplay.EngineSoundOn", &Gameplay::EngineSoundOn},
+        {"Gameplay.Storecheck", &Gameplay::Storecheck},
+        {"Gameplay.full", &Gameplay::full},
+        {"Gameplay.half", &Gameplay::half},
+        {"Gameplay.quarter", &Gameplay::quarter},
+        {"PlayerScript.ConductorMove", &PlayerScript::ConductorMove},
+        {"PlayerScript.Move", &PlayerScript::Move},
+        {"PlayerScript.offroadmapHeight", &PlayerScript::offroadmapHeight},
+        {"PlayerScript.complete", &PlayerScript::complete},
+        {"PlayerScript.lvldummycount", &PlayerScript::lvldummycount},
+        {"SitChar.Count", &SitChar::Count},
+        {"fuelbar.health", &fuelbar::health},
+        {"fuelbar.Gethealth", &fuelbar::Gethealth},
     };
     return all;
 }

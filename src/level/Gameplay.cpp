@@ -1,0 +1,200 @@
+#include "level/Gameplay.hpp"
+
+#include "ads/ADManager.hpp"
+#include "level/PlayerScript.hpp"
+#include "menu/MainMenu.hpp"
+#include "platform/Engine.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/services/UrlOpener.hpp"
+#include "platform/store/ProgressStore.hpp"
+#include "roadstops/fuelbar.hpp"
+
+namespace coachline {
+
+namespace {
+
+constexpr int kBridgelessLevel = 7;
+constexpr int kSteeringControl = 1;
+constexpr int kButtonControl = 2;
+
+void SetShown(const cl::Ref<cl::GameObject>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+}  // namespace
+
+void Gameplay::Awake() { Instance = this; }
+
+void Gameplay::Start() {
+    engine().SetTimeScale(1.0f);
+    engine().sleepTimeout = -1;
+    full = false;
+    half = false;
+    quarter = false;
+    Storecheck = false;
+    // A level left with the engine running must not sound the next level's engine before it is started.
+    EngineSoundOn = false;
+    ApplyControlChoice();
+
+    const int level = MainMenu::LevelNumber;
+    if (level == kBridgelessLevel) SetShown(Bridge, false);
+    PlaceBus(level);
+    const struct {
+        const std::vector<cl::Ref<cl::GameObject>>& list;
+        const char* field;
+    } shownAtStart[] = {{Level, "Level"}, {PickStation, "PickStation"}, {dropStation, "dropStation"}};
+    for (const auto& entry : shownAtStart)
+        if (cl::GameObject* o = AtLevel(entry.list, entry.field, level)) o->SetActive(true);
+    HideTopBanners(true);
+}
+
+void Gameplay::Update() {
+    if (!Coins || !engine().hasStore()) return;
+    Coins->text = std::to_string(engine().store().GetInt("coins"));
+}
+
+cl::GameObject* Gameplay::AtLevel(const std::vector<cl::Ref<cl::GameObject>>& list, const char* field, int level) {
+    if (level < 0 || static_cast<std::size_t>(level) >= list.size()) {
+        engine().log().Error("Gameplay: level " + std::to_string(level) + " is outside '" + field + "' (" +
+                             std::to_string(list.size()) + " entries); skipped");
+        return nullptr;
+    }
+    cl::GameObject* o = list[static_cast<std::size_t>(level)].get();
+    if (!o)
+        engine().log().Error("Gameplay: '" + std::string(field) + "' has no object for level " + std::to_string(level) +
+                             "; skipped");
+    return o;
+}
+
+void Gameplay::ApplyControlChoice() {
+    if (!engine().hasStore()) return;
+    const int control = engine().store().GetInt("Control");
+    if (control != kSteeringControl && control != kButtonControl) return;
+    SetShown(Steeringhorn, control == kSteeringControl);
+    SetShown(Buttonhorn, control == kButtonControl);
+}
+
+void Gameplay::PlaceBus(int level) {
+    cl::GameObject* marker = AtLevel(position, "position", level);
+    if (!marker) return;
+    if (!Bus) {
+        engine().log().Error("Gameplay: no Bus to place at the start of level " + std::to_string(level));
+        return;
+    }
+    Bus->transform().SetPosition(marker->transform().position());
+    Bus->transform().SetRotation(marker->transform().rotation());
+}
+
+void Gameplay::PlayClick() {
+    if (auto* click = gameObject().GetComponent<cl::AudioSource>()) click->Play();
+}
+
+void Gameplay::HideTopBanners(bool includeLarge) {
+    ADManager* ads = ADManager::Instance();
+    if (!ads) return;
+    ads->HideBannerTopLeft();
+    ads->HideBannerTopRight();
+    if (includeLarge) ads->HideBannerTopRightLarge();
+}
+
+void Gameplay::BusdoorOpen() {
+    if (PlayerScript::Instance) PlayerScript::Instance->doorOpen();
+}
+
+void Gameplay::Engine() {
+    EngineSoundOn = true;
+    cl::Rigidbody* body = Bus ? Bus->GetComponent<cl::Rigidbody>() : nullptr;
+    if (!body) {
+        engine().log().Error("Gameplay: the Bus has no Rigidbody to release");
+        return;
+    }
+    body->isKinematic = false;
+}
+
+void Gameplay::EngineOn() { Invoke("noteOff", 1.0f); }
+
+void Gameplay::noteOff() { SetShown(turnOnEngine, false); }
+
+void Gameplay::LevelComplete() {
+    EngineSoundOn = false;
+    SetShown(CompletePanel, true);
+    SetShown(ControlsCanvas, false);
+    SetShown(Map, false);
+    for (const auto& root : Level) SetShown(root, false);
+}
+
+void Gameplay::Pause() {
+    PlayClick();
+    engine().SetTimeScale(kPausedTimeScale);
+    SetShown(PausePanel, true);
+    SetShown(ControlsCanvas, false);
+    SetShown(Map, false);
+    if (engine().hasStore()) engine().store().SetFloat("fuelValue", fuelbar::health);
+}
+
+void Gameplay::Resume() {
+    PlayClick();
+    engine().SetTimeScale(1.0f);
+    SetShown(PausePanel, false);
+    SetShown(ControlsCanvas, true);
+    SetShown(Map, true);
+    HideTopBanners(false);
+}
+
+void Gameplay::Restart() {
+    PlayClick();
+    engine().LoadScene(1);
+}
+
+void Gameplay::home() {
+    PlayClick();
+    engine().LoadScene(0);
+    HideTopBanners(false);
+}
+
+void Gameplay::store() {
+    PlayClick();
+    engine().LoadScene(0);
+    Storecheck = true;
+    HideTopBanners(false);
+}
+
+void Gameplay::Open_URL(std::string link) {
+    auto* opener = engine().Service<cl::UrlOpener>();
+    if (!opener) {
+        engine().log().Error("Gameplay: cannot open '" + link + "': no URL opener");
+        return;
+    }
+    opener->Open(link, engine().log());
+}
+
+void Gameplay::Describe(cl::TypeBuilder<Gameplay>& t) {
+    t.PerLevel("Level", &Gameplay::Level)
+        .PerLevel("PickStation", &Gameplay::PickStation)
+        .PerLevel("dropStation", &Gameplay::dropStation)
+        .PerLevel("position", &Gameplay::position)
+        .Field("Map", &Gameplay::Map)
+        .Field("Bridge", &Gameplay::Bridge)
+        .Field("CompletePanel", &Gameplay::CompletePanel)
+        .Field("PausePanel", &Gameplay::PausePanel)
+        .Field("ControlsCanvas", &Gameplay::ControlsCanvas)
+        .Field("Steeringhorn", &Gameplay::Steeringhorn)
+        .Field("Buttonhorn", &Gameplay::Buttonhorn)
+        .Field("Coins", &Gameplay::Coins)
+        .Field("Bus", &Gameplay::Bus)
+        .Field("turnOnEngine", &Gameplay::turnOnEngine);
+    t.Method("BusdoorOpen", &Gameplay::BusdoorOpen)
+        .Method("Engine", &Gameplay::Engine)
+        .Method("EngineOn", &Gameplay::EngineOn)
+        .Method("noteOff", &Gameplay::noteOff)
+        .Method("LevelComplete", &Gameplay::LevelComplete)
+        .Method("Pause", &Gameplay::Pause)
+        .Method("Resume", &Gameplay::Resume)
+        .Method("Restart", &Gameplay::Restart)
+        .Method("home", &Gameplay::home)
+        .Method("store", &Gameplay::store)
+        .Method("Open_URL", &Gameplay::Open_URL);
+}
+
+}  // namespace coachline
