@@ -1,0 +1,22 @@
+#include "app/scenario/AppHost.hpp"
+
+#include "platform/services/DeviceClock.hpp"
+
+namespace coachline::scenario {
+
+bool AppHost::Start(std::string& error) {
+    const std::size_t logLines = app_.engine().log().Lines().size();
+    if (app_.Start()) return true;
+    const auto& lines = app_.engine().log().Lines();
+    error = lines.size() > logLines ? lines.back() : "scene 0 cannot be loaded";
+    return false;
+}
+
+cl::DeviceClock& AppHost::clock() { return app_.clock(); }
+
+bool AppHost::Screenshot(const std::filesystem::path&, std::string& error) {
+    error = "screenshot needs --window";
+    return false;
+}
+
+}  // namespace coachline::scenario

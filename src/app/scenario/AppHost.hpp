@@ -1,0 +1,29 @@
+#pragma once
+#include "app/App.hpp"
+#include "app/scenario/ScenarioHost.hpp"
+
+namespace coachline::scenario {
+
+// The headless app as a scenario drives it.
+class AppHost : public ScenarioHost {
+public:
+    explicit AppHost(App& app) : app_(app) {}
+
+    bool Start(std::string& error) override;
+    void Frame() override { app_.Frame(); }
+    double frameSeconds() const override { return App::kFrameSeconds; }
+    double realTime() const override { return app_.realTime(); }
+
+    cl::Engine& engine() override { return app_.engine(); }
+    cl::ProgressStore& store() override { return app_.store(); }
+    cl::EventSystem& ui() override { return app_.ui(); }
+    cl::LocalAdNetwork& ads() override { return app_.ads(); }
+    cl::DeviceClock& clock() override;
+
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override;
+
+private:
+    App& app_;
+};
+
+}  // namespace coachline::scenario

@@ -1,0 +1,70 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/scenario/Reference.hpp"
+#include "app/scenario/Token.hpp"
+
+namespace coachline::scenario {
+
+class ScenarioHost;
+
+enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge, Contains };
+
+// What a check read: whether it holds, and both sides for the FAIL line.
+struct Outcome {
+    bool holds = false;
+    std::string expected;
+    std::string found;
+};
+
+// A check of the running game, as `expect` and `wait-until` take it.
+class Condition {
+public:
+    // From the words after `expect` / `wait-until`; nullopt with `error` on a malformed one.
+    static std::optional<Condition> Parse(const std::vector<Token>& tokens, std::string& error);
+
+    // Never a script error: what cannot be read right now makes the condition false.
+    Outcome Evaluate(ScenarioHost& host) const;
+
+    const std::string& text() const { return text_; }
+
+    struct Scene { CompareOp op; double value; };
+    struct Key { std::string name; CompareOp op; Token value; };
+    struct KeyPresence { std::string name; bool present; };
+    struct Static { std::string name; CompareOp op; double value; };
+    struct Active { Reference ref; bool active; };
+    struct Text { Reference ref; CompareOp op; std::string value; };
+    struct Field { std::string type; std::string field; CompareOp op; double value; };
+    struct Drag { Reference ref; CompareOp op; double value; };
+    struct Kinematic { Reference ref; bool kinematic; };
+    struct LogContains { std::string text; };
+    struct Timescale { CompareOp op; double value; };
+    struct Near { Reference a; Reference b; double distance; };
+    struct Instances { std::string type; CompareOp op; double value; };
+    struct Banner { std::string slot; bool showing; };
+    struct Interstitials { CompareOp op; double value; };
+    struct Playing { Reference ref; bool playing; };
+    struct Clip { Reference ref; CompareOp op; std::string name; };
+    using Body = std::variant<Scene, Key, KeyPresence, Static, Active, Text, Field, Drag, Kinematic, LogContains,
+                              Timescale, Near, Instances, Banner, Interstitials, Playing, Clip>;
+
+    const Body& body() const { return body_; }
+
+private:
+    Condition(std::string text, Body body) : text_(std::move(text)), body_(std::move(body)) {}
+
+    std::string text_;
+    Body body_;
+};
+
+// `==` ... `>=`, and `contains` where `allowContains`.
+std::optional<CompareOp> ParseCompareOp(const Token& t, bool allowContains = false);
+const char* CompareOpText(CompareOp op);
+// Floats are equal within 1e-4.
+bool CompareNumbers(double found, CompareOp op, double wanted);
+bool CompareTexts(const std::string& found, CompareOp op, const std::string& wanted);
+
+}  // namespace coachline::scenario

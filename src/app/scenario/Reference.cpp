@@ -1,0 +1,255 @@
+#include "app/scenario/Reference.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <functional>
+
+#include "platform/Engine.hpp"
+
+namespace coachline::scenario {
+
+namespace {
+
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::optional<std::size_t> ParseIndex(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    std::size_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// Reads `[i]` at the front of `s`, if there is one.
+bool ReadBracket(std::string_view& s, std::optional<std::size_t>& index, std::string& error) {
+    if (s.empty() || s.front() != '[') return true;
+    const auto close = s.find(']');
+    if (close == std::string_view::npos) {
+        error = "missing ']'";
+        return false;
+    }
+    index = ParseIndex(s.substr(1, close - 1));
+    if (!index) {
+        error = "expected an index 0, 1, ... inside [], found '" + std::string(s.substr(1, close - 1)) + "'";
+        return false;
+    }
+    s.remove_prefix(close + 1);
+    return true;
+}
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::optional<Reference> Reference::Parse(std::string_view text, std::string& error) {
+    Reference r;
+    r.text_ = std::string(text);
+    std::string_view s = text;
+    if (s.empty()) {
+        error = "empty reference";
+        return std::nullopt;
+    }
+    const char lead = s.front();
+    if (lead == '@') {
+        r.root_ = Root::Instance;
+        s.remove_prefix(1);
+        std::size_t n = 0;
+        while (n < s.size() && IsIdentChar(s[n])) ++n;
+        if (n == 0) {
+            error = "expected a class name after '@' in '" + r.text_ + "'";
+            return std::nullopt;
+        }
+        r.head_ = std::string(s.substr(0, n));
+        s.remove_prefix(n);
+        if (!s.empty() && s.front() == '[') {
+            error = "an index must follow a field, as in @Class.field[0], in '" + r.text_ + "'";
+            return std::nullopt;
+        }
+        while (!s.empty() && s.front() == '.') {
+            s.remove_prefix(1);
+            n = 0;
+            while (n < s.size() && IsIdentChar(s[n])) ++n;
+            if (n == 0) {
+                error = "expected a field name after '.' in '" + r.text_ + "'";
+                return std::nullopt;
+            }
+            FieldStep step{std::string(s.substr(0, n)), std::nullopt};
+            s.remove_prefix(n);
+            if (!ReadBracket(s, step.index, error)) {
+                error += " in '" + r.text_ + "'";
+                return std::nullopt;
+            }
+            r.fields_.push_back(std::move(step));
+        }
+    } else if (lead == '#') {
+        r.root_ = Root::Tag;
+        s.remove_prefix(1);
+        const auto end = s.find_first_of("[/");
+        r.head_ = std::string(s.substr(0, end));
+        if (r.head_.empty()) {
+            error = "expected a tag after '#' in '" + r.text_ + "'";
+            return std::nullopt;
+        }
+        s.remove_prefix(end == std::string_view::npos ? s.size() : end);
+        std::optional<std::size_t> index;
+        if (!ReadBracket(s, index, error)) {
+            error += " in '" + r.text_ + "'";
+            return std::nullopt;
+        }
+        r.tagIndex_ = index.value_or(0);
+    } else if (lead == '/') {
+        r.root_ = Root::Path;
+        s.remove_prefix(1);
+        const auto end = s.find('/');
+        r.head_ = std::string(s.substr(0, end));
+        if (r.head_.empty()) {
+            error = "expected an object name after '/' in '" + r.text_ + "'";
+            return std::nullopt;
+        }
+        s.remove_prefix(end == std::string_view::npos ? s.size() : end);
+    } else {
+        error = "a reference starts with '@', '#' or '/', found '" + r.text_ + "'";
+        return std::nullopt;
+    }
+
+    while (!s.empty()) {
+        if (s.front() != '/') {
+            error = "unexpected '" + std::string(s) + "' in '" + r.text_ + "'";
+            return std::nullopt;
+        }
+        s.remove_prefix(1);
+        const auto end = s.find('/');
+        const std::string_view part = s.substr(0, end);
+        if (part.empty()) {
+            error = "empty child name in '" + r.text_ + "'";
+            return std::nullopt;
+        }
+        r.children_.push_back({std::string(part), ParseIndex(part)});
+        s.remove_prefix(end == std::string_view::npos ? s.size() : end);
+    }
+    return r;
+}
+
+cl::GameObject* Reference::Resolve(const cl::Engine& engine, std::string& why) const {
+    if (root_ == Root::Path) {
+        // A path names objects; a number that names no child counts children instead.
+        std::function<cl::GameObject*(cl::GameObject*, std::size_t)> walk = [&](cl::GameObject* at,
+                                                                                std::size_t step) -> cl::GameObject* {
+            if (step == children_.size()) return at;
+            const ChildStep& c = children_[step];
+            bool named = false;
+            for (cl::GameObject* ch : at->children()) {
+                if (ch->destroyed() || ch->name != c.name) continue;
+                named = true;
+                if (cl::GameObject* found = walk(ch, step + 1)) return found;
+            }
+            if (!named && c.index) {
+                if (cl::GameObject* ch = at->Child(*c.index); ch && !ch->destroyed()) return walk(ch, step + 1);
+            }
+            return nullptr;
+        };
+        for (cl::GameObject* r : engine.Roots()) {
+            if (r->name != head_) continue;
+            if (cl::GameObject* found = walk(r, 0)) return found;
+        }
+        why = "no object at " + text_;
+        return nullptr;
+    }
+
+    cl::GameObject* at = ResolveRoot(engine, why);
+    for (const ChildStep& c : children_) {
+        if (!at) return nullptr;
+        cl::GameObject* next = nullptr;
+        if (c.index) {
+            next = at->Child(*c.index);
+            if (!next || next->destroyed()) {
+                why = at->Path() + " has " + Plural(at->children().size(), "child", "children") + ", no child " +
+                      std::to_string(*c.index);
+                return nullptr;
+            }
+        } else {
+            next = at->FindChild(c.name);
+            if (!next) {
+                why = at->Path() + " has no child '" + c.name + "'";
+                return nullptr;
+            }
+        }
+        at = next;
+    }
+    return at;
+}
+
+cl::GameObject* Reference::ResolveRoot(const cl::Engine& engine, std::string& why) const {
+    if (root_ == Root::Tag) {
+        const auto all = engine.FindAllWithTag(head_);
+        if (tagIndex_ < all.size()) return all[tagIndex_];
+        why = all.empty() ? "no active object is tagged '" + head_ + "'"
+                          : "only " + Plural(all.size(), "active object is", "active objects are") + " tagged '" +
+                                head_ + "', no [" + std::to_string(tagIndex_) + "]";
+        return nullptr;
+    }
+    return ResolveFields(engine, why);
+}
+
+cl::GameObject* Reference::ResolveFields(const cl::Engine& engine, std::string& why) const {
+    const cl::Component* comp = engine.FirstInstance(head_);
+    if (!comp) {
+        why = "no live instance of " + head_;
+        return nullptr;
+    }
+    cl::GameObject* at = &comp->gameObject();
+    std::string named = head_;
+    for (std::size_t k = 0; k < fields_.size(); ++k) {
+        const FieldStep& step = fields_[k];
+        const cl::FieldInfo* field = nullptr;
+        if (k > 0) {
+            // Further fields belong to whichever script on the element object has them.
+            comp = nullptr;
+            for (const auto& c : at->components()) {
+                if (c->destroyed() || !c->type()) continue;
+                if ((field = c->type()->Field(step.field))) {
+                    comp = c.get();
+                    break;
+                }
+            }
+            if (!comp) {
+                why = "no script on " + at->Path() + " has a field '" + step.field + "'";
+                return nullptr;
+            }
+        } else {
+            field = comp->type() ? comp->type()->Field(step.field) : nullptr;
+            if (!field) {
+                why = head_ + " has no field '" + step.field + "'";
+                return nullptr;
+            }
+        }
+        named += "." + step.field;
+        if (!field->objects) {
+            why = named + " does not hold an object";
+            return nullptr;
+        }
+        std::vector<cl::GameObject*> held;
+        field->objects(*comp, held);
+        const bool array = field->kind == cl::FieldKind::Array;
+        if (array && !step.index) {
+            why = named + " is a list: name an element, e.g. " + named + "[0]";
+            return nullptr;
+        }
+        const std::size_t i = step.index.value_or(0);
+        if (step.index) named += "[" + std::to_string(i) + "]";
+        if (i >= held.size()) {
+            why = named + " is out of range: the list has " + Plural(held.size(), "element", "elements");
+            return nullptr;
+        }
+        if (!held[i]) {
+            why = named + " is empty";
+            return nullptr;
+        }
+        at = held[i];
+    }
+    return at;
+}
+
+}  // namespace coachline::scenario

@@ -1,0 +1,49 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cl {
+class Engine;
+class GameObject;
+}  // namespace cl
+
+namespace coachline::scenario {
+
+// A scene object named the way scenarios name it, independent of the content's own names:
+// `@Class`, `@Class.field`, `@Class.field[i].sub[j]`, `#tag[i]`, `/Root/Child`, each
+// optionally followed by `/N` (child N) or `/Name` (the child so named).
+class Reference {
+public:
+    // Checks the shape only; what it names is looked up each time it is resolved.
+    static std::optional<Reference> Parse(std::string_view text, std::string& error);
+
+    // The object named now, or null with `why` saying what is missing.
+    cl::GameObject* Resolve(const cl::Engine& engine, std::string& why) const;
+
+    const std::string& text() const { return text_; }
+
+private:
+    enum class Root { Instance, Tag, Path };
+    struct FieldStep {
+        std::string field;
+        std::optional<std::size_t> index;
+    };
+    struct ChildStep {
+        std::string name;
+        std::optional<std::size_t> index;
+    };
+
+    cl::GameObject* ResolveRoot(const cl::Engine& engine, std::string& why) const;
+    cl::GameObject* ResolveFields(const cl::Engine& engine, std::string& why) const;
+
+    std::string text_;
+    Root root_ = Root::Path;
+    std::string head_;  // the class, the tag or the root object's name
+    std::size_t tagIndex_ = 0;
+    std::vector<FieldStep> fields_;
+    std::vector<ChildStep> children_;
+};
+
+}  // namespace coachline::scenario

@@ -1,0 +1,214 @@
+#include "app/scenario/ScenarioFiles.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "app/App.hpp"
+#include "app/scenario/AppHost.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
+#include "game/RegisterGame.hpp"
+#include "platform/Log.hpp"
+
+namespace coachline {
+
+namespace fs = std::filesystem;
+using scenario::FileResult;
+
+namespace {
+
+// Starts the child's closing line, which carries its tally rather than output.
+constexpr char kTallyMark = '\x1e';
+
+FileResult PlayFile(const ScenarioOptions& options, const fs::path& file, const fs::path& dataDir, std::FILE* out) {
+    FileResult result;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        scenario::PrintScriptError(out, 0, file.string(), "cannot read " + file.string());
+        result.scriptError = true;
+        return result;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const scenario::Script script = scenario::ScenarioParser::Parse(text.str());
+    if (!script.errors.empty()) {
+        for (const auto& e : script.errors) scenario::PrintScriptError(out, e.line, e.text, e.reason);
+        result.scriptError = true;
+        return result;
+    }
+
+    // Whatever ran in this process before the fork must not leak into the run.
+    ResetStatics();
+    cl::GlobalLog().Clear();
+
+    AppOptions appOptions;
+    appOptions.contentRoot = options.contentRoot;
+    appOptions.dataDir = dataDir;
+    appOptions.inMemoryStore = options.inMemoryStore;
+    appOptions.seed = options.seed;
+    appOptions.quiet = options.quiet;
+    App app(appOptions);
+    std::string error;
+    if (!app.Boot(error)) {
+        scenario::PrintScriptError(out, 0, "boot", "the game cannot boot: " + error);
+        result.scriptError = true;
+        return result;
+    }
+    scenario::AppHost host(app);
+    return scenario::ScenarioRunner(host, out).Run(script);
+}
+
+std::string Stopped(int status) {
+    if (WIFSIGNALED(status)) return "the run stopped on signal " + std::to_string(WTERMSIG(status)) + " (" +
+                                   strsignal(WTERMSIG(status)) + ")";
+    if (WIFEXITED(status)) return "the run stopped with exit status " + std::to_string(WEXITSTATUS(status));
+    return "the run stopped";
+}
+
+// One file in a child process, so every file starts from fresh static values.
+FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, const fs::path& dataDir, std::FILE* out) {
+    FileResult result;
+    int fds[2];
+    std::fflush(nullptr);
+    if (pipe(fds) != 0) {
+        scenario::PrintScriptError(out, 0, file.string(), std::string("cannot start a run: ") + std::strerror(errno));
+        result.scriptError = true;
+        return result;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        scenario::PrintScriptError(out, 0, file.string(), std::string("cannot start a run: ") + std::strerror(errno));
+        result.scriptError = true;
+        return result;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        std::FILE* pipeOut = fdopen(fds[1], "w");
+        const FileResult r = PlayFile(options, file, dataDir, pipeOut);
+        std::fprintf(pipeOut, "%c%d %d %d\n", kTallyMark, r.passed, r.failed, r.scriptError ? 1 : 0);
+        std::fflush(pipeOut);
+        std::fflush(stderr);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::FILE* pipeIn = fdopen(fds[0], "r");
+    bool tallied = false;
+    char* line = nullptr;
+    std::size_t cap = 0;
+    while (getline(&line, &cap, pipeIn) >= 0) {
+        if (line[0] == kTallyMark) {
+            int scriptError = 0;
+            tallied = std::sscanf(line + 1, "%d %d %d", &result.passed, &result.failed, &scriptError) == 3;
+            result.scriptError = scriptError != 0;
+            continue;
+        }
+        std::fputs(line, out);
+        std::fflush(out);
+    }
+    std::free(line);
+    std::fclose(pipeIn);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!tallied) {
+        scenario::PrintScriptError(out, 0, file.string(), Stopped(status));
+        result.scriptError = true;
+    }
+    return result;
+}
+
+}  // namespace
+
+int RunScenarioFiles(const ScenarioOptions& options, const std::vector<fs::path>& files, std::FILE* out) {
+    FileResult total;
+    if (options.window) {
+        scenario::PrintScriptError(out, 0, "--window",
+                                   "the desktop backend is not in this build yet: run without --window");
+        std::fprintf(out, "0 passed, 0 failed\n");
+        std::fflush(out);
+        return 2;
+    }
+    for (const fs::path& file : files) {
+        if (files.size() > 1) {
+            std::fprintf(out, "# %s\n", file.string().c_str());
+            std::fflush(out);
+        }
+        fs::path dataDir;
+        bool temporary = false;
+        if (options.dataDir) {
+            dataDir = *options.dataDir;
+        } else if (!options.inMemoryStore) {
+            std::string pattern = (fs::temp_directory_path() / "coachline-scenario-XXXXXX").string();
+            if (mkdtemp(pattern.data())) {
+                dataDir = pattern;
+                temporary = true;
+            }
+        }
+        const FileResult r = RunInChild(options, file, dataDir, out);
+        if (temporary) {
+            std::error_code ignored;
+            fs::remove_all(dataDir, ignored);
+        }
+        total.passed += r.passed;
+        total.failed += r.failed;
+        total.scriptError = total.scriptError || r.scriptError;
+    }
+    std::fprintf(out, "%d passed, %d failed\n", total.passed, total.failed);
+    std::fflush(out);
+    if (total.scriptError) return 2;
+    return total.failed > 0 ? 1 : 0;
+}
+
+int RunScenarioCommand(const std::vector<std::string>& args, const fs::path& contentRoot, std::FILE* out,
+                       std::FILE* err) {
+    static constexpr const char* kUsage =
+        "usage: coachline scenario [--window] [--data-dir DIR] [--seed N] [--quiet] FILE...\n";
+    ScenarioOptions options;
+    options.contentRoot = contentRoot;
+    std::vector<fs::path> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--window") {
+            options.window = true;
+        } else if (a == "--quiet") {
+            options.quiet = true;
+        } else if (a == "--data-dir") {
+            if (!hasValue) {
+                std::fprintf(err, "coachline scenario: --data-dir needs a folder\n%s", kUsage);
+                return 2;
+            }
+            options.dataDir = fs::path(args[++i]);
+        } else if (a == "--seed") {
+            std::uint64_t seed = 0;
+            const std::string& v = hasValue ? args[i + 1] : a;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (!hasValue || ec != std::errc{} || end != v.data() + v.size()) {
+                std::fprintf(err, "coachline scenario: --seed needs a whole number\n%s", kUsage);
+                return 2;
+            }
+            options.seed = seed;
+            ++i;
+        } else if (a.size() > 1 && a.starts_with("-")) {
+            std::fprintf(err, "coachline scenario: unknown option '%s'\n%s", a.c_str(), kUsage);
+            return 2;
+        } else {
+            files.emplace_back(a);
+        }
+    }
+    if (files.empty()) {
+        std::fprintf(err, "coachline scenario: no scenario file given\n%s", kUsage);
+        return 2;
+    }
+    return RunScenarioFiles(options, files, out);
+}
+
+}  // namespace coachline

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace coachline {
+
+struct ScenarioOptions {
+    std::filesystem::path contentRoot;
+    std::optional<std::filesystem::path> dataDir;  // else a fresh temporary one per file
+    bool inMemoryStore = false;                    // tests: no store file at all
+    std::uint64_t seed = 1;
+    bool quiet = false;   // the game's own log is not echoed
+    bool window = false;  // the desktop backend
+};
+
+// Runs each file in a fresh child process and prints its lines to `out`, then the summary
+// `N passed, N failed`. Returns 0 when nothing failed, 1 when a check failed, 2 on a script
+// error.
+int RunScenarioFiles(const ScenarioOptions& options, const std::vector<std::filesystem::path>& files, std::FILE* out);
+
+// The words after `coachline scenario`: [--window] [--data-dir DIR] [--seed N] [--quiet] FILE...
+// Usage errors go to `err` with status 2.
+int RunScenarioCommand(const std::vector<std::string>& args, const std::filesystem::path& contentRoot, std::FILE* out,
+                       std::FILE* err);
+
+}  // namespace coachline

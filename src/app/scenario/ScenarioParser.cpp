@@ -1,0 +1,323 @@
+#include "app/scenario/ScenarioParser.hpp"
+
+#include <array>
+
+namespace coachline::scenario {
+
+namespace {
+
+using Args = std::vector<Token>;
+using Body = Command::Body;
+
+std::optional<double> Number(const Token& t, const char* what, std::string& e) {
+    auto v = ParseNumber(t);
+    if (!v) e = std::string("expected ") + what + ", found '" + t.text + "'";
+    return v;
+}
+
+std::optional<double> NonNegative(const Token& t, const char* what, std::string& e) {
+    auto v = Number(t, what, e);
+    if (v && *v < 0) {
+        e = std::string(what) + " cannot be negative";
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<int> Count(const Token& t, const char* what, std::string& e) {
+    auto v = ParseInt(t);
+    if (!v || *v < 0) {
+        e = std::string("expected ") + what + " 0, 1, 2, ..., found '" + t.text + "'";
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<double> InRange(const Token& t, const char* what, std::string& e) {
+    auto v = Number(t, what, e);
+    if (v && (*v < -1 || *v > 1)) {
+        e = std::string(what) + " must be within -1..1, found '" + t.text + "'";
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<Reference> Ref(const Token& t, std::string& e) { return Reference::Parse(t.text, e); }
+
+template <std::size_t N>
+std::optional<std::size_t> Choice(const Token& t, const std::array<const char*, N>& words, std::string& e) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!t.quoted && t.text == words[i]) return i;
+    e = "expected ";
+    for (std::size_t i = 0; i < N; ++i) e += std::string(i ? (i + 1 == N ? " or " : ", ") : "") + words[i];
+    e += ", found '" + t.text + "'";
+    return std::nullopt;
+}
+
+// An int has no dot or exponent; a float has one; text is quoted.
+std::optional<cl::Arg> CallArg(const Token& t, std::string& e) {
+    if (t.quoted) return cl::Arg{t.text};
+    if (auto i = ParseInt(t)) return cl::Arg{*i};
+    if (auto f = ParseNumber(t)) return cl::Arg{static_cast<float>(*f)};
+    e = "ARG is an int, a float or a quoted string, found '" + t.text + "'";
+    return std::nullopt;
+}
+
+std::optional<Condition> Check(const Args& a, std::string& e) { return Condition::Parse(a, e); }
+
+struct Verb {
+    const char* phrase;  // one or two words
+    const char* usage;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    std::optional<Body> (*parse)(const Args& a, std::string& error);
+};
+
+constexpr std::size_t kAny = 1000;
+
+const std::array<Verb, 20> kVerbs = {{
+    {"start", "start", 0, 0, [](const Args&, std::string&) -> std::optional<Body> { return Command::Start{}; }},
+    {"load", "load N", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto n = Count(a[0], "a scene number", e);
+         if (!n) return std::nullopt;
+         return Command::Load{*n};
+     }},
+    {"frames", "frames N", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto n = Count(a[0], "a frame count", e);
+         if (!n) return std::nullopt;
+         return Command::Frames{*n};
+     }},
+    {"wait", "wait S", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto s = NonNegative(a[0], "seconds", e);
+         if (!s) return std::nullopt;
+         return Command::Wait{*s};
+     }},
+    {"wait-until", "wait-until CONDITION [within S]", 1, kAny,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         double within = 30.0;
+         Args cond = a;
+         if (a.size() >= 3 && !a[a.size() - 2].quoted && a[a.size() - 2].text == "within") {
+             auto s = NonNegative(a.back(), "seconds after within", e);
+             if (!s) return std::nullopt;
+             within = *s;
+             cond.resize(a.size() - 2);
+         }
+         auto c = Check(cond, e);
+         if (!c) return std::nullopt;
+         return Command::WaitUntil{std::move(*c), within};
+     }},
+    {"click", "click REF", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto r = Ref(a[0], e);
+         if (!r) return std::nullopt;
+         return Command::Click{std::move(*r)};
+     }},
+    {"call", "call Class.Method [ARG]", 1, 2,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         Command::Call c;
+         if (!SplitClassMember(a[0], c.type, c.method, e)) return std::nullopt;
+         if (a.size() == 2) {
+             auto arg = CallArg(a[1], e);
+             if (!arg) return std::nullopt;
+             c.arg = std::move(*arg);
+         }
+         return c;
+     }},
+    {"set key", "set key int|float|string NAME VALUE", 3, 3,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         static constexpr std::array<const char*, 3> kTypes = {"int", "float", "string"};
+         auto type = Choice(a[0], kTypes, e);
+         if (!type) return std::nullopt;
+         if (a[1].text.empty()) {
+             e = "a key needs a name";
+             return std::nullopt;
+         }
+         Command::SetKey k{static_cast<Command::KeyType>(*type), a[1].text, {}};
+         switch (k.type) {
+             case Command::KeyType::Int: {
+                 auto v = ParseInt(a[2]);
+                 if (!v) {
+                     e = "expected an int, found '" + a[2].text + "'";
+                     return std::nullopt;
+                 }
+                 k.value = *v;
+                 break;
+             }
+             case Command::KeyType::Float: {
+                 auto v = Number(a[2], "a float", e);
+                 if (!v) return std::nullopt;
+                 k.value = static_cast<float>(*v);
+                 break;
+             }
+             case Command::KeyType::String: k.value = a[2].text; break;
+         }
+         return k;
+     }},
+    {"set static", "set static Class.name VALUE", 2, 2,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         std::string type, member;
+         if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
+         if (!ParseBool(a[1]) && !ParseNumber(a[1])) {
+             e = "expected true, false or a number, found '" + a[1].text + "'";
+             return std::nullopt;
+         }
+         return Command::SetStatic{a[0].text, a[1]};
+     }},
+    {"set active", "set active REF true|false", 2, 2,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto r = Ref(a[0], e);
+         if (!r) return std::nullopt;
+         auto b = ParseBool(a[1]);
+         if (!b) {
+             e = "expected true or false, found '" + a[1].text + "'";
+             return std::nullopt;
+         }
+         return Command::SetActive{std::move(*r), *b};
+     }},
+    {"set timescale", "set timescale VALUE", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto s = NonNegative(a[0], "a time scale", e);
+         if (!s) return std::nullopt;
+         return Command::SetTimescale{static_cast<float>(*s)};
+     }},
+    {"teleport", "teleport REF", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto r = Ref(a[0], e);
+         if (!r) return std::nullopt;
+         return Command::Teleport{std::move(*r), false};
+     }},
+    {"teleport-to", "teleport-to REF", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto r = Ref(a[0], e);
+         if (!r) return std::nullopt;
+         return Command::Teleport{std::move(*r), true};
+     }},
+    {"drive", "drive THROTTLE STEER SECONDS", 3, 3,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto throttle = InRange(a[0], "the throttle", e);
+         auto steer = throttle ? InRange(a[1], "the steering", e) : std::nullopt;
+         auto s = steer ? NonNegative(a[2], "seconds", e) : std::nullopt;
+         if (!s) return std::nullopt;
+         return Command::Drive{static_cast<float>(*throttle), static_cast<float>(*steer), *s};
+     }},
+    {"autopilot", "autopilot on|off", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto on = ParseBool(a[0], "on", "off");
+         if (!on) {
+             e = "expected on or off, found '" + a[0].text + "'";
+             return std::nullopt;
+         }
+         return Command::Autopilot{*on};
+     }},
+    {"ad next", "ad next finished|skipped|failed|unavailable", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto r = a[0].quoted ? std::nullopt : cl::ParseRewardedScript(a[0].text);
+         if (!r) {
+             e = "expected finished, skipped, failed or unavailable, found '" + a[0].text + "'";
+             return std::nullopt;
+         }
+         return Command::AdNext{*r};
+     }},
+    {"pointer", "pointer down|move|up X Y", 3, 3,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         static constexpr std::array<const char*, 3> kActions = {"down", "move", "up"};
+         auto action = Choice(a[0], kActions, e);
+         auto x = action ? Number(a[1], "a pixel X", e) : std::nullopt;
+         auto y = x ? Number(a[2], "a pixel Y", e) : std::nullopt;
+         if (!y) return std::nullopt;
+         return Command::Pointer{static_cast<Command::PointerAction>(*action),
+                                 cl::Vec2(static_cast<float>(*x), static_cast<float>(*y))};
+     }},
+    {"clock advance", "clock advance MINUTES", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto m = Number(a[0], "minutes", e);
+         if (!m) return std::nullopt;
+         return Command::ClockAdvance{*m};
+     }},
+    {"expect", "expect CONDITION", 1, kAny,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         auto c = Check(a, e);
+         if (!c) return std::nullopt;
+         return Command::Expect{std::move(*c)};
+     }},
+    {"screenshot", "screenshot FILE", 1, 1,
+     [](const Args& a, std::string& e) -> std::optional<Body> {
+         if (a[0].text.empty()) {
+             e = "expected a file name";
+             return std::nullopt;
+         }
+         return Command::Screenshot{a[0].text};
+     }},
+}};
+
+// How many leading tokens spell the phrase, or 0.
+std::size_t Matches(const Args& tokens, std::string_view phrase) {
+    std::size_t used = 0;
+    while (!phrase.empty()) {
+        const auto blank = phrase.find(' ');
+        const std::string_view word = phrase.substr(0, blank);
+        if (used >= tokens.size() || tokens[used].quoted || tokens[used].text != word) return 0;
+        ++used;
+        phrase.remove_prefix(blank == std::string_view::npos ? phrase.size() : blank + 1);
+    }
+    return used;
+}
+
+}  // namespace
+
+std::optional<Command> ScenarioParser::ParseLine(int number, std::string_view line, std::string& error) {
+    error.clear();
+    TokenisedLine tl;
+    if (!Tokenise(line, tl, error)) return std::nullopt;
+    if (tl.tokens.empty()) return std::nullopt;
+    for (const Verb& v : kVerbs) {
+        const std::size_t used = Matches(tl.tokens, v.phrase);
+        if (!used) continue;
+        const Args args(tl.tokens.begin() + static_cast<std::ptrdiff_t>(used), tl.tokens.end());
+        if (args.size() < v.minArgs || args.size() > v.maxArgs) {
+            error = std::string("expected `") + v.usage + "`";
+            if (args.size() > v.maxArgs && args[v.maxArgs].text.starts_with('#'))
+                error += " (a comment needs a blank after #)";
+            return std::nullopt;
+        }
+        std::string why;
+        auto body = v.parse(args, why);
+        if (!body) {
+            error = why.find('`') == std::string::npos ? why + " in `" + v.usage + "`" : why;
+            return std::nullopt;
+        }
+        return Command{number, tl.text, std::move(*body)};
+    }
+    const Token& head = tl.tokens.front();
+    error = "unknown command '" + head.text + "'";
+    if (tl.tokens.size() > 1 && (head.text == "set" || head.text == "ad" || head.text == "clock"))
+        error = "unknown command '" + head.text + " " + tl.tokens[1].text + "'";
+    return std::nullopt;
+}
+
+Script ScenarioParser::Parse(std::string_view source) {
+    Script script;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos < source.size()) {
+        const auto nl = source.find('\n', pos);
+        const std::string_view line = source.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? source.size() : nl + 1;
+        ++number;
+        std::string error;
+        if (auto c = ParseLine(number, line, error)) {
+            script.commands.push_back(std::move(*c));
+        } else if (!error.empty()) {
+            TokenisedLine tl;
+            std::string ignored;
+            const bool readable = Tokenise(line, tl, ignored);
+            script.errors.push_back({number, readable ? tl.text : std::string(line), error});
+        }
+    }
+    return script;
+}
+
+}  // namespace coachline::scenario

@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/scenario/Command.hpp"
+
+namespace coachline::scenario {
+
+struct SyntaxError {
+    int line = 0;
+    std::string text;
+    std::string reason;
+};
+
+struct Script {
+    std::vector<Command> commands;
+    std::vector<SyntaxError> errors;  // every bad line; a script with any runs nothing
+};
+
+// Reads scenario text into commands. Every line is checked before anything runs, so a
+// typo at the end does not waste the run before it.
+class ScenarioParser {
+public:
+    static Script Parse(std::string_view source);
+    // One line: a command, or nullopt with `error` set (empty for a blank or comment line).
+    static std::optional<Command> ParseLine(int number, std::string_view line, std::string& error);
+};
+
+}  // namespace coachline::scenario

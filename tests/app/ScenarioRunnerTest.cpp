@@ -1,0 +1,776 @@
+#include "app/scenario/ScenarioRunner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scenario/DrivingHooks.hpp"
+#include "app/scenario/ScenarioHost.hpp"
+#include "app/scenario/ScenarioParser.hpp"
+#include "game/RegisterGame.hpp"
+#include "game/Statics.hpp"
+#include "platform/Engine.hpp"
+#include "platform/ads/AdNetworks.hpp"
+#include "platform/anim/Animation.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/render/Render.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/services/DeviceClock.hpp"
+#include "platform/store/ProgressStore.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace coachline::scenario {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixture = fs::path(COACHLINE_SOURCE_DIR) / "tests/app/fixtures/content";
+
+// ---------------------------------------------------------------- parsing
+
+TEST(ScenarioParser, SplitsLinesIntoTokens) {
+    struct Case {
+        const char* line;
+        std::vector<Token> tokens;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"frames 10", {{"frames", false}, {"10", false}}, "frames 10"},
+        {"  wait   2.5\t", {{"wait", false}, {"2.5", false}}, "wait   2.5"},
+        {"expect text /A == \"Pick a level\"",
+         {{"expect"}, {"text"}, {"/A"}, {"=="}, {"Pick a level", true}},
+         "expect text /A == \"Pick a level\""},
+        {R"(expect log contains "say \"hi\" \\ bye")",
+         {{"expect"}, {"log"}, {"contains"}, {R"(say "hi" \ bye)", true}},
+         R"(expect log contains "say \"hi\" \\ bye")"},
+        {"frames 3 # settle", {{"frames"}, {"3"}}, "frames 3"},
+        {"frames 3 #", {{"frames"}, {"3"}}, "frames 3"},
+        {"# a whole comment", {}, ""},
+        {"#red[0] at the start is a comment", {}, ""},
+        {"click #red[0]", {{"click"}, {"#red[0]"}}, "click #red[0]"},
+        {"expect log contains \"# not a comment\"", {{"expect"}, {"log"}, {"contains"}, {"# not a comment", true}},
+         "expect log contains \"# not a comment\""},
+        {"set key string name \"\"", {{"set"}, {"key"}, {"string"}, {"name"}, {"", true}}, "set key string name \"\""},
+        {"", {}, ""},
+    };
+    for (const Case& c : cases) {
+        TokenisedLine out;
+        std::string error;
+        ASSERT_TRUE(Tokenise(c.line, out, error)) << c.line << ": " << error;
+        EXPECT_EQ(out.tokens, c.tokens) << c.line;
+        EXPECT_EQ(out.text, c.text) << c.line;
+    }
+}
+
+TEST(ScenarioParser, RefusesBadLinesWithTheReason) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"expect log contains \"open", "unterminated quote"},
+        {"expect log contains \"a\"b", "a blank must follow the closing quote"},
+        {"expect log contains a\"b\"", "a quote inside a word"},
+        {"jump 3", "unknown command 'jump'"},
+        {"set colour red", "unknown command 'set colour'"},
+        {"\"start\"", "unknown command 'start'"},
+        {"start now", "expected `start`"},
+        {"frames", "expected `frames N`"},
+        {"frames -1", "expected a frame count 0, 1, 2, ..., found '-1'"},
+        {"frames 2.5", "expected a frame count"},
+        {"frames 3 #settle", "(a comment needs a blank after #)"},
+        {"wait soon", "expected seconds, found 'soon'"},
+        {"wait -2", "seconds cannot be negative"},
+        {"load one", "expected a scene number"},
+        {"wait-until scene == 1 within x", "expected seconds after within, found 'x'"},
+        {"wait-until", "expected `wait-until CONDITION [within S]`"},
+        {"click Play", "a reference starts with '@', '#' or '/', found 'Play'"},
+        {"click @", "expected a class name after '@'"},
+        {"click @Button[0]", "an index must follow a field"},
+        {"click @Button.onClick[x]", "expected an index 0, 1, ... inside [], found 'x'"},
+        {"click @Button.onClick[0", "missing ']'"},
+        {"click @Button.", "expected a field name after '.'"},
+        {"click #[0]", "expected a tag after '#'"},
+        {"click /", "expected an object name after '/'"},
+        {"click /A//B", "empty child name"},
+        {"click #box[0]x", "unexpected 'x'"},
+        {"call Gameplay", "expected Class.name, found 'Gameplay'"},
+        {"call Gameplay.Pause yes", "ARG is an int, a float or a quoted string, found 'yes'"},
+        {"call Gameplay.Pause 1 2", "expected `call Class.Method [ARG]`"},
+        {"set key long coins 3", "expected int, float or string, found 'long'"},
+        {"set key int coins 2.5", "expected an int, found '2.5'"},
+        {"set key float speed fast", "expected a float, found 'fast'"},
+        {"set static MainMenu.mode high", "expected true, false or a number, found 'high'"},
+        {"set active /A yes", "expected true or false, found 'yes'"},
+        {"set timescale -1", "a time scale cannot be negative"},
+        {"drive 2 0 1", "the throttle must be within -1..1, found '2'"},
+        {"drive 1 -1.5 1", "the steering must be within -1..1"},
+        {"autopilot maybe", "expected on or off, found 'maybe'"},
+        {"ad next later", "expected finished, skipped, failed or unavailable, found 'later'"},
+        {"pointer press 1 2", "expected down, move or up, found 'press'"},
+        {"pointer down 1", "expected `pointer down|move|up X Y`"},
+        {"clock advance soon", "expected minutes, found 'soon'"},
+        {"expect", "expected `expect CONDITION`"},
+        {"expect weather == sunny", "unknown condition 'weather'"},
+        {"expect scene = 1", "expected one of == != < <= > >=, found '='"},
+        {"expect scene == one", "expected a scene number, found 'one'"},
+        {"expect key coins == lots", "expected a number, found 'lots' (quote text values)"},
+        {"expect key name < \"Ann\"", "text compares with ==, != or contains, found '<'"},
+        {"expect key-exists", "expected `key-exists NAME`"},
+        {"expect static mode == 1", "expected Class.name, found 'mode'"},
+        {"expect active /A on", "expected true or false, found 'on'"},
+        {"expect text /A < \"x\"", "text compares with ==, != or contains"},
+        {"expect field Rigidbody.drag == heavy", "expected a number, true or false, found 'heavy'"},
+        {"expect log has \"x\"", "expected 'contains' after log, found 'has'"},
+        {"expect near /A", "expected `near REF REF [D]`"},
+        {"expect near /A /B -1", "a distance cannot be negative"},
+        {"expect instances Button == 1.5", "expected a whole number, found '1.5'"},
+        {"expect banner Middle true", "no banner slot 'Middle'"},
+        {"expect interstitials > some", "expected a whole number, found 'some'"},
+        {"expect clip /A < Beep", "a clip compares with == or !="},
+        {"screenshot", "expected `screenshot FILE`"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScenarioParser::ParseLine(1, c.line, error)) << c.line;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.line << "\n  error: " << error;
+    }
+}
+
+TEST(ScenarioParser, AcceptsEveryCommandOfTheLanguage) {
+    const char* lines[] = {
+        "start",
+        "load 1",
+        "frames 0",
+        "wait 0.5",
+        "wait-until scene == 1",
+        "wait-until log contains \"within\" within 2.5",
+        "click @Gameplay.Level[3]/1",
+        "click \"/Canvas/Pause Panel/Resume\"",
+        "call Gameplay.Pause",
+        "call Gameplay.SetLevel 3",
+        "call Gameplay.SetSpeed -1.5e1",
+        "call Gameplay.Say \"hello there\"",
+        "set key int coins -40",
+        "set key float speed 2.5",
+        "set key string name \"Ann Lee\"",
+        "set key string name Ann",
+        "set static MainMenu.ShowAd true",
+        "set static MainMenu.mode 2",
+        "set active #red[0] false",
+        "set timescale 0.1",
+        "teleport @Gameplay.Level[0]",
+        "teleport-to /Stops/Drop",
+        "drive 1 -0.5 3",
+        "autopilot on",
+        "ad next unavailable",
+        "pointer move 640 360.5",
+        "clock advance -90",
+        "expect scene != 0",
+        "expect key coins >= 100",
+        "expect key name == \"Ann\"",
+        "expect key-exists coins",
+        "expect key-missing coins",
+        "expect static MainMenu.ShowAd == true",
+        "expect active @PlayerScript.chat true",
+        "expect text #complete[0]/0 contains \"Level\"",
+        "expect field Gameplay.LevelNumber == 3",
+        "expect drag @Gameplay.Bus > 0.1",
+        "expect kinematic /Bus false",
+        "expect log contains \"fuel\"",
+        "expect timescale == 1",
+        "expect near @PlayerScript @Gameplay.Level[0] 2",
+        "expect instances ADManager == 1",
+        "expect banner BottomRightLarge false",
+        "expect interstitials >= 1",
+        "expect playing /Speaker true",
+        "expect clip /Speaker == Beep",
+        "screenshot out/menu.png",
+    };
+    for (const char* line : lines) {
+        std::string error;
+        auto c = ScenarioParser::ParseLine(7, line, error);
+        ASSERT_TRUE(c) << line << ": " << error;
+        EXPECT_EQ(c->line, 7);
+        EXPECT_EQ(c->text, line);
+    }
+}
+
+TEST(ScenarioParser, ReadsTheWholeScriptAndReportsEveryBadLine) {
+    const Script ok = ScenarioParser::Parse("# menu\nstart\n\n  frames 2  # settle\nexpect scene == 0\n");
+    ASSERT_TRUE(ok.errors.empty());
+    ASSERT_EQ(ok.commands.size(), 3u);
+    EXPECT_EQ(ok.commands[1].line, 4);
+    EXPECT_EQ(ok.commands[1].text, "frames 2");
+
+    const Script bad = ScenarioParser::Parse("start\njump\nframes 1\nexpect nothing\r\n");
+    ASSERT_EQ(bad.errors.size(), 2u);
+    EXPECT_EQ(bad.errors[0].line, 2);
+    EXPECT_EQ(bad.errors[0].text, "jump");
+    EXPECT_EQ(bad.errors[1].line, 4);
+    EXPECT_EQ(bad.errors[1].text, "expect nothing");
+}
+
+TEST(ScenarioParser, WithinBelongsToWaitUntil) {
+    std::string error;
+    auto c = ScenarioParser::ParseLine(1, "wait-until key coins > 3 within 4", error);
+    ASSERT_TRUE(c) << error;
+    const auto& w = std::get<Command::WaitUntil>(c->body);
+    EXPECT_DOUBLE_EQ(w.within, 4.0);
+    EXPECT_EQ(w.condition.text(), "key coins > 3");
+    auto d = ScenarioParser::ParseLine(1, "wait-until scene == 1", error);
+    ASSERT_TRUE(d) << error;
+    EXPECT_DOUBLE_EQ(std::get<Command::WaitUntil>(d->body).within, 30.0);
+}
+
+// ---------------------------------------------------------------- against the fixture scenes
+
+// The fixture content on the engine, as the headless app runs it.
+class FixtureHost : public ScenarioHost {
+public:
+    FixtureHost() {
+        RegisterAllTypes();
+        cl::Registry& r = cl::Registry::Get();
+        cl::RegisterUiTypes(r);
+        cl::RegisterAudioTypes(r);
+        cl::RegisterRenderTypes(r);
+        cl::RegisterAnimationTypes(r);
+        ResetStatics();
+        engine_.log().SetEcho(nullptr);
+        engine_.log().Clear();
+        engine_.SetStore(store_.get());
+        engine_.SetPhysics(cl::CreateBulletPhysics(engine_));
+        engine_.Provide(ui_);
+        engine_.Provide(ads_);
+        std::string error;
+        EXPECT_TRUE(engine_.assets().LoadFile(kFixture / "assets.json", error)) << error;
+        auto scenes = cl::JsonSceneSource::Create(kFixture, engine_.assets(), error);
+        EXPECT_TRUE(scenes) << error;
+        engine_.SetSceneSource(scenes);
+    }
+    ~FixtureHost() override { ResetStatics(); }
+
+    bool Start(std::string& error) override {
+        if (!engine_.LoadSceneNow(0)) {
+            error = engine_.log().Lines().back();
+            return false;
+        }
+        Frame();
+        return true;
+    }
+    void Frame() override {
+        ads_->Tick(engine_.time().unscaledTime);
+        ui_->BeginFrame();
+        engine_.Frame(kFrameSeconds);
+    }
+    double frameSeconds() const override { return kFrameSeconds; }
+    double realTime() const override { return engine_.time().unscaledTime; }
+    cl::Engine& engine() override { return engine_; }
+    cl::ProgressStore& store() override { return *store_; }
+    cl::EventSystem& ui() override { return *ui_; }
+    cl::LocalAdNetwork& ads() override { return *ads_; }
+    cl::DeviceClock& clock() override { return clock_; }
+    bool Screenshot(const fs::path&, std::string& error) override {
+        error = "screenshot needs --window";
+        return false;
+    }
+
+private:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+    cl::Engine engine_;
+    std::unique_ptr<cl::ProgressStore> store_ = cl::ProgressStore::OpenInMemory(engine_.log());
+    std::shared_ptr<cl::EventSystem> ui_ = std::make_shared<cl::EventSystem>(engine_);
+    std::shared_ptr<cl::LocalAdNetwork> ads_ = std::make_shared<cl::LocalAdNetwork>(&engine_.log());
+    cl::FixedClock clock_{1'700'000'000};
+};
+
+class ScenarioFixture : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Run("start").status, ScenarioRunner::Status::Ok) << Run("start").found; }
+
+    ScenarioRunner::StepResult Run(const std::string& line) {
+        std::string error;
+        auto c = ScenarioParser::ParseLine(1, line, error);
+        EXPECT_TRUE(c) << line << ": " << error;
+        if (!c) return {ScenarioRunner::Status::ScriptError, {}, error};
+        return runner_.Execute(*c);
+    }
+    Outcome Check(const std::string& condition) {
+        TokenisedLine tl;
+        std::string error;
+        EXPECT_TRUE(Tokenise(condition, tl, error)) << error;
+        auto c = Condition::Parse(tl.tokens, error);
+        EXPECT_TRUE(c) << condition << ": " << error;
+        return c ? c->Evaluate(host_) : Outcome{};
+    }
+    cl::GameObject* Find(const char* path) { return host_.engine().Find(path); }
+
+    FixtureHost host_;
+    ScenarioRunner runner_{host_, stdout};
+};
+
+using Status = ScenarioRunner::Status;
+
+TEST_F(ScenarioFixture, ReferencesNameObjectsByScriptTagAndPath) {
+    struct Case {
+        const char* ref;
+        const char* path;  // the object it names, or null
+        const char* why;   // then what is missing
+    };
+    const Case cases[] = {
+        {"@Button", "/Canvas/Play", nullptr},
+        {"@Button.onClick[0]", "/Speaker", nullptr},
+        {"@Button.onClick[1]", "/Canvas/Volume", nullptr},
+        {"@Button.onClick[1].onValueChanged[0]", "/Canvas/Music", nullptr},
+        {"@Rigidbody/1", "/Crate/Label", nullptr},
+        {"@Rigidbody/Lid", "/Crate/Lid", nullptr},
+        {"@Button.onClick[1]/0", nullptr, "/Canvas/Volume has 0 children, no child 0"},
+        {"@Rigidbody/Roof", nullptr, "/Crate has no child 'Roof'"},
+        {"@Button.onClick", nullptr, "Button.onClick is a list: name an element, e.g. Button.onClick[0]"},
+        {"@Button.onClick[2]", nullptr, "Button.onClick[2] is out of range: the list has 2 elements"},
+        {"@Button.interactable", nullptr, "Button.interactable does not hold an object"},
+        {"@Button.onClik[0]", nullptr, "Button has no field 'onClik'"},
+        {"@Button.onClick[0].clip", nullptr, "Button.onClick[0].clip does not hold an object"},
+        {"@Button.onClick[0].target", nullptr, "no script on /Speaker has a field 'target'"},
+        {"@Gameplay", nullptr, "no live instance of Gameplay"},
+        {"#box[0]", "/Crate", nullptr},
+        {"#box", "/Crate", nullptr},
+        {"#box[1]", "/Marker", nullptr},
+        {"#box[0]/Lid", "/Crate/Lid", nullptr},
+        {"#box[2]", nullptr, "only 2 active objects are tagged 'box', no [2]"},
+        {"#red[0]", nullptr, "no active object is tagged 'red'"},
+        {"/Crate/Label", "/Crate/Label", nullptr},
+        {"/Crate/1", "/Crate/Label", nullptr},
+        {"/Hidden/Inner", "/Hidden/Inner", nullptr},
+        {"\"/Canvas/Music\"", "/Canvas/Music", nullptr},
+        {"/Crate/Roof", nullptr, "no object at /Crate/Roof"},
+        {"/Nowhere", nullptr, "no object at /Nowhere"},
+    };
+    for (const Case& c : cases) {
+        TokenisedLine tl;
+        std::string error;
+        ASSERT_TRUE(Tokenise(std::string("click ") + c.ref, tl, error));
+        auto ref = Reference::Parse(tl.tokens.at(1).text, error);
+        ASSERT_TRUE(ref) << c.ref << ": " << error;
+        std::string why;
+        cl::GameObject* o = ref->Resolve(host_.engine(), why);
+        if (c.path) {
+            ASSERT_TRUE(o) << c.ref << ": " << why;
+            EXPECT_EQ(o->Path(), c.path) << c.ref;
+        } else {
+            EXPECT_FALSE(o) << c.ref << " named " << o->Path();
+            EXPECT_EQ(why, c.why) << c.ref;
+        }
+    }
+}
+
+TEST_F(ScenarioFixture, ReferencesFollowTheLiveScene) {
+    // The object a reference names is looked up at each use, not when the line is read.
+    EXPECT_EQ(Run("click #button[1]").found, "button '/Canvas/Locked' is not interactable");
+    ASSERT_EQ(Run("set active /Canvas/Play false").status, Status::Ok);
+    EXPECT_EQ(Run("click #button[0]").found, "button '/Canvas/Locked' is not interactable");
+    EXPECT_EQ(Run("set active #button[1] false").status, Status::ScriptError);
+    ASSERT_EQ(Run("load 1").status, Status::Ok);
+    EXPECT_EQ(Run("click @Button").found, "no live instance of Button");
+}
+
+TEST_F(ScenarioFixture, ConditionsReadTheGame) {
+    host_.store().SetInt("coins", 40);
+    host_.store().SetFloat("speed", 2.5f);
+    host_.store().SetString("name", "Ann");
+    host_.engine().log().Info("fixture ready");
+    struct Case {
+        const char* condition;
+        bool holds;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"scene == 0", true, "scene 0"},
+        {"scene != 0", false, "scene 0"},
+        {"key coins >= 40", true, "coins = 40 (an int)"},
+        {"key coins == 41", false, "coins = 40 (an int)"},
+        {"key speed == 2.50001", true, "speed = 2.5 (a float)"},
+        {"key speed > 2.5", false, "speed = 2.5 (a float)"},
+        {"key name == \"Ann\"", true, "name = \"Ann\" (a string)"},
+        {"key name contains \"nn\"", true, "name = \"Ann\" (a string)"},
+        {"key name == 0", false, "name = \"Ann\" (a string)"},
+        {"key coins == \"40\"", false, "coins = 40 (an int)"},
+        {"key lives == 0", true, "lives is missing (reads 0)"},
+        {"key lives == \"\"", true, "lives is missing"},
+        {"key-exists coins", true, "coins is present"},
+        {"key-exists lives", false, "lives is missing"},
+        {"key-missing lives", true, "lives is missing"},
+        {"key-missing coins", false, "coins is present"},
+        {"static MainMenu.ShowAd == false", true, "MainMenu.ShowAd = false"},
+        {"static MainMenu.mode > 0", false, "MainMenu.mode = 0"},
+        {"static MainMenu.colour == 1", false, "no static value MainMenu.colour"},
+        {"active /Canvas/Play true", true, "/Canvas/Play is active"},
+        {"active /Canvas/Music true", false, "/Canvas/Music is inactive"},
+        {"active /Hidden/Inner false", true, "/Hidden/Inner is inactive"},
+        {"active #red[0] false", false, "no active object is tagged 'red'"},
+        {"text /Canvas/Title == \"Pick a level\"", true, "text \"Pick a level\""},
+        {"text /Crate/Label contains \"rag\"", true, "text \"Fragile\""},
+        {"text /Crate/Label != \"Fragile\"", false, "text \"Fragile\""},
+        {"text /Crate == \"\"", false, "no Text on /Crate"},
+        {"field Rigidbody.drag == 2.5", true, "Rigidbody.drag = 2.5"},
+        {"field Slider.value < 0.3", true, "Slider.value = 0.25"},
+        {"field Button.interactable == true", true, "Button.interactable = 1"},
+        {"field Text.text == 1", false, "Text.text is not a number or a bool"},
+        {"field Rigidbody.weight == 1", false, "Rigidbody has no field 'weight'"},
+        {"field Gameplay.LevelNumber == 1", false, "no live instance of Gameplay"},
+        {"drag #box[0] == 2.5", true, "drag 2.5"},
+        {"drag #box[1] == 2.5", false, "no Rigidbody on /Marker"},
+        {"kinematic #box[0] true", true, "kinematic"},
+        {"kinematic #box[0] false", false, "kinematic"},
+        {"log contains \"fixture ready\"", true, "a line contains it"},
+        {"log contains \"fixture gone\"", false, "no line of 1 contains it"},
+        {"timescale == 1", true, "timescale 1"},
+        {"timescale < 1", false, "timescale 1"},
+        {"near #box[0] #box[1]", true, "0.300 m apart"},
+        {"near #box[0] #box[1] 0.2", false, "0.300 m apart"},
+        {"near #box[0] /Nowhere 9", false, "no object at /Nowhere"},
+        {"instances Slider == 2", true, "2 instances"},
+        {"instances Button > 2", false, "2 instances"},
+        {"instances Gameplay == 0", true, "0 instances"},
+        {"banner Smart false", true, "not showing (no ADManager)"},
+        {"banner TopLeftLarge true", false, "not showing (no ADManager)"},
+        {"interstitials == 0", true, "0 shown"},
+        {"interstitials >= 1", false, "0 shown"},
+        {"playing /Speaker false", true, "not playing"},
+        {"playing /Speaker true", false, "not playing"},
+        {"playing /Crate true", false, "no AudioSource on /Crate"},
+        {"clip /Speaker == Beep", true, "clip Beep"},
+        {"clip /Speaker != Beep", false, "clip Beep"},
+        {"clip #sound[0] == \"Hum\"", false, "clip Beep"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Check(c.condition);
+        EXPECT_EQ(o.holds, c.holds) << c.condition << " -- found: " << o.found;
+        EXPECT_EQ(o.found, c.found) << c.condition;
+        EXPECT_EQ(o.expected, c.condition);
+    }
+}
+
+TEST_F(ScenarioFixture, ClickPressesOnlyWhatThePlayerCouldPress) {
+    struct Case {
+        const char* line;
+        Status status;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"click /Canvas/Locked", Status::Failed, "button '/Canvas/Locked' is not interactable"},
+        {"click /Crate", Status::ScriptError, "no Button on /Crate"},
+        {"click #button[2]", Status::ScriptError, "only 2 active objects are tagged 'button', no [2]"},
+        {"click /Canvas/Play", Status::Ok, ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = Run(c.line);
+        EXPECT_EQ(r.status, c.status) << c.line;
+        EXPECT_EQ(r.found, c.found) << c.line;
+    }
+    // The press ran both of the button's handlers, between frames.
+    EXPECT_TRUE(Check("playing /Speaker true").holds);
+    EXPECT_TRUE(Check("field Slider.value == 0.75").holds);
+
+    ASSERT_EQ(Run("set active /Canvas false").status, Status::Ok);
+    const auto hidden = Run("click /Canvas/Play");
+    EXPECT_EQ(hidden.status, Status::Failed);
+    EXPECT_EQ(hidden.found, "button '/Canvas/Play' is not shown");
+}
+
+TEST_F(ScenarioFixture, PointerEventsPressTheButtonUnderThem) {
+    // Play is 200 x 80 in the middle of the 1280 x 720 screen.
+    ASSERT_EQ(Run("pointer down 640 360").status, Status::Ok);
+    ASSERT_EQ(Run("pointer move 20 20").status, Status::Ok);
+    ASSERT_EQ(Run("pointer up 20 20").status, Status::Ok);
+    EXPECT_FALSE(Check("playing /Speaker true").holds) << "released away from the button";
+    ASSERT_EQ(Run("pointer down 700 390").status, Status::Ok);
+    ASSERT_EQ(Run("pointer up 700 390").status, Status::Ok);
+    EXPECT_TRUE(Check("playing /Speaker true").holds);
+}
+
+TEST_F(ScenarioFixture, CallRunsAnOperationWithTheArgumentItTakes) {
+    struct Case {
+        const char* line;
+        Status status;
+        const char* found;
+        const char* after;  // a condition that holds afterwards
+    };
+    const Case cases[] = {
+        {"call Slider.SetValue 0.5", Status::Ok, "", "field Slider.value == 0.5"},
+        {"call Slider.SetValue 1", Status::Ok, "", "field Slider.value == 1"},
+        {"call AudioSource.Play", Status::Ok, "", "playing /Speaker true"},
+        {"call Slider.SetValue", Status::ScriptError, "Slider.SetValue needs a float argument", nullptr},
+        {"call Slider.SetValue \"0.2\"", Status::ScriptError, "Slider.SetValue takes a float, found '0.2'", nullptr},
+        {"call AudioSource.Stop 3", Status::ScriptError, "AudioSource.Stop takes no argument", nullptr},
+        {"call AudioSource.Pause", Status::ScriptError, "AudioSource has no operation 'Pause'", nullptr},
+        {"call Nobody.Run", Status::ScriptError, "no live instance of Nobody (no script of that name is registered)",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto r = Run(c.line);
+        EXPECT_EQ(r.status, c.status) << c.line;
+        EXPECT_EQ(r.found, c.found) << c.line;
+        if (c.after) {
+            EXPECT_TRUE(Check(c.after).holds) << c.line << " then " << c.after;
+        }
+    }
+    EXPECT_TRUE(Check("field Slider.value == 1").holds) << "a refused call changes nothing";
+}
+
+const StaticValue* FirstStaticOf(std::size_t kind) {
+    for (const auto& s : Statics())
+        if (s.value.index() == kind) return &s;
+    return nullptr;
+}
+
+TEST_F(ScenarioFixture, SetWritesKeysStaticsObjectsAndTheTimeScale) {
+    ASSERT_EQ(Run("set key int coins -40").status, Status::Ok);
+    ASSERT_EQ(Run("set key float speed 2.5").status, Status::Ok);
+    ASSERT_EQ(Run("set key string name \"Ann Lee\"").status, Status::Ok);
+    EXPECT_EQ(host_.store().GetInt("coins"), -40);
+    EXPECT_FLOAT_EQ(host_.store().GetFloat("speed"), 2.5f);
+    EXPECT_EQ(host_.store().GetString("name"), "Ann Lee");
+
+    ASSERT_EQ(Run("set active /Canvas/Music true").status, Status::Ok);
+    EXPECT_TRUE(Find("/Canvas/Music")->activeInHierarchy());
+    ASSERT_EQ(Run("set active #box[0] false").status, Status::Ok);
+    EXPECT_FALSE(Find("/Crate/Lid")->activeInHierarchy());
+    EXPECT_EQ(Run("set active /Nowhere true").found, "no object at /Nowhere");
+
+    ASSERT_EQ(Run("set timescale 0.25").status, Status::Ok);
+    EXPECT_FLOAT_EQ(host_.engine().timeScale(), 0.25f);
+
+    const StaticValue* const kinds[] = {FirstStaticOf(0), FirstStaticOf(1), FirstStaticOf(2)};  // int, float, bool
+    struct Case {
+        int kind;
+        const char* value;
+        double read;             // what the static holds afterwards, when accepted
+        const char* refusal;     // else the end of the script error
+    };
+    const Case cases[] = {
+        {0, "7", 7, nullptr},
+        {0, "2.5", 0, " is an int: give a whole number, found '2.5'"},
+        {0, "true", 0, " is an int: give a whole number, found 'true'"},
+        {1, "0.25", 0.25, nullptr},
+        {1, "3", 3, nullptr},
+        {1, "false", 0, " is a float: give a number, found 'false'"},
+        {2, "true", 1, nullptr},
+        {2, "0", 0, nullptr},
+        {2, "2", 0, " is a bool: give true or false, found '2'"},
+    };
+    for (const Case& c : cases) {
+        const StaticValue* s = kinds[c.kind];
+        if (!s) continue;
+        const double before = s->Get();
+        const auto r = Run("set static " + s->name + " " + c.value);
+        if (c.refusal) {
+            EXPECT_EQ(r.status, Status::ScriptError) << s->name << " " << c.value;
+            EXPECT_EQ(r.found, s->name + c.refusal);
+            EXPECT_EQ(s->Get(), before) << "a refused write changes nothing";
+        } else {
+            EXPECT_EQ(r.status, Status::Ok) << s->name << " " << c.value << ": " << r.found;
+            EXPECT_DOUBLE_EQ(s->Get(), c.read) << s->name << " " << c.value;
+        }
+    }
+    EXPECT_EQ(Run("set static MainMenu.colour 1").found, "no static value MainMenu.colour");
+}
+
+TEST_F(ScenarioFixture, LoadRunsTheNewScenesFirstFrame) {
+    ASSERT_EQ(Run("load 1").status, Status::Ok);
+    EXPECT_EQ(host_.engine().sceneIndex(), 1);
+    EXPECT_TRUE(Check("playing #ground[0] true").holds);
+    EXPECT_TRUE(Check("instances Button == 0").holds);
+
+    const auto refused = Run("load 5");
+    EXPECT_EQ(refused.status, Status::ScriptError);
+    EXPECT_EQ(refused.found.rfind("scene 5 was not loaded: scene 5 does not exist", 0), 0u) << refused.found;
+    EXPECT_EQ(host_.engine().sceneIndex(), 1) << "the running scene stays";
+}
+
+TEST_F(ScenarioFixture, WaitsRunFramesOfRealTime) {
+    struct Case {
+        const char* line;
+        int frames;
+    };
+    const Case cases[] = {
+        {"frames 0", 0}, {"frames 3", 3}, {"wait 0.5", 30}, {"wait 0.01", 1}, {"wait 0", 0},
+    };
+    for (const Case& c : cases) {
+        const auto before = host_.engine().time().frameCount;
+        ASSERT_EQ(Run(c.line).status, Status::Ok);
+        EXPECT_EQ(host_.engine().time().frameCount - before, static_cast<std::uint64_t>(c.frames)) << c.line;
+    }
+    // Real time goes on at a time scale of 0; scaled time does not.
+    ASSERT_EQ(Run("set timescale 0").status, Status::Ok);
+    const double scaled = host_.engine().time().time;
+    const double real = host_.realTime();
+    ASSERT_EQ(Run("wait 1").status, Status::Ok);
+    EXPECT_NEAR(host_.realTime() - real, 1.0, 1e-6);
+    EXPECT_EQ(host_.engine().time().time, scaled);
+}
+
+TEST_F(ScenarioFixture, WaitUntilRunsFramesUntilTheConditionHolds) {
+    const auto before = host_.engine().time().frameCount;
+    ASSERT_EQ(Run("wait-until scene == 0").status, Status::Ok);
+    EXPECT_EQ(host_.engine().time().frameCount, before) << "a condition that holds costs no frame";
+
+    // The beep is half a second long.
+    ASSERT_EQ(Run("call AudioSource.Play").status, Status::Ok);
+    const double start = host_.realTime();
+    ASSERT_EQ(Run("wait-until playing /Speaker false within 2").status, Status::Ok);
+    EXPECT_NEAR(host_.realTime() - start, 0.5, 1.5 / 60.0);
+
+    const double t = host_.realTime();
+    const auto timeout = Run("wait-until text /Canvas/Title == \"Go\" within 0.5");
+    EXPECT_EQ(timeout.status, Status::Failed);
+    EXPECT_EQ(timeout.expected, "text /Canvas/Title == \"Go\"");
+    EXPECT_EQ(timeout.found, "text \"Pick a level\" after 0.5 s");
+    EXPECT_NEAR(host_.realTime() - t, 0.5, 1e-6);
+
+    EXPECT_EQ(Run("wait-until active #red[0] true within 0.1").found, "no active object is tagged 'red' after 0.1 s");
+}
+
+// Stands in for the vehicle kit: records what the runner asks of it.
+struct RecordingDriver : DrivingHooks {
+    ScenarioHost* host = nullptr;
+    std::vector<std::string> calls;
+    std::string refusal;
+    bool HoldControls(float throttle, float steer, std::string& error) override {
+        calls.push_back("hold " + FormatNumber(throttle) + " " + FormatNumber(steer) + " at " +
+                        FormatNumber(host->engine().time().frameCount));
+        error = refusal;
+        return refusal.empty();
+    }
+    void ReleaseControls() override { calls.push_back("release at " + FormatNumber(host->engine().time().frameCount)); }
+    bool Autopilot(bool on, std::string& error) override {
+        calls.push_back(on ? "autopilot on" : "autopilot off");
+        error = refusal;
+        return refusal.empty();
+    }
+};
+
+TEST_F(ScenarioFixture, DrivingGoesThroughTheVehicleKit) {
+    for (const char* line : {"drive 1 0 1", "autopilot on"}) {
+        const auto r = Run(line);
+        EXPECT_EQ(r.status, Status::ScriptError) << line;
+        EXPECT_EQ(r.found, "driving is not available in this build yet") << line;
+    }
+    auto driver = std::make_shared<RecordingDriver>();
+    driver->host = &host_;
+    host_.engine().Provide<DrivingHooks>(driver);
+    const auto frame = host_.engine().time().frameCount;
+    ASSERT_EQ(Run("drive 0.5 -0.25 0.5").status, Status::Ok);
+    ASSERT_EQ(Run("autopilot off").status, Status::Ok);
+    const std::vector<std::string> expected = {
+        "hold 0.5 -0.25 at " + FormatNumber(frame),
+        "release at " + FormatNumber(frame + 30),
+        "autopilot off",
+    };
+    EXPECT_EQ(driver->calls, expected);
+
+    driver->refusal = "the bus is out of fuel";
+    EXPECT_EQ(Run("drive 1 0 1").found, "the bus is out of fuel");
+    EXPECT_EQ(Run("autopilot on").found, "the bus is out of fuel");
+}
+
+TEST_F(ScenarioFixture, TeleportNeedsABus) {
+    const auto r = Run("teleport #box[0]");
+    EXPECT_EQ(r.status, Status::ScriptError);
+    EXPECT_EQ(r.found, "no bus to move: no live PlayerScript");
+}
+
+TEST_F(ScenarioFixture, AdsClockAndScreenshot) {
+    ASSERT_EQ(Run("ad next unavailable").status, Status::Ok);
+    ASSERT_EQ(Run("ad next skipped").status, Status::Ok);
+    EXPECT_EQ(host_.ads().scriptedLeft(), 2u);
+    EXPECT_FALSE(host_.ads().IsRewardedReady("rewardedVideo")) << "the first answer is: not ready";
+    EXPECT_TRUE(host_.ads().IsRewardedReady("rewardedVideo"));
+    EXPECT_EQ(host_.ads().scriptedLeft(), 1u);
+
+    const std::time_t now = host_.clock().Now();
+    ASSERT_EQ(Run("clock advance 90").status, Status::Ok);
+    EXPECT_EQ(host_.clock().Now(), now + 90 * 60);
+    ASSERT_EQ(Run("clock advance -120.5").status, Status::Ok);
+    EXPECT_EQ(host_.clock().Now(), now - 30 * 60 - 30);
+
+    const auto shot = Run("screenshot menu.png");
+    EXPECT_EQ(shot.status, Status::ScriptError);
+    EXPECT_EQ(shot.found, "screenshot needs --window");
+}
+
+TEST(ScenarioRunner, SetsTheStageBeforeStartButPlaysNothing) {
+    FixtureHost host;
+    ScenarioRunner runner(host, stdout);
+    const auto run = [&](const char* line) {
+        std::string error;
+        auto c = ScenarioParser::ParseLine(1, line, error);
+        return runner.Execute(*c);
+    };
+    EXPECT_EQ(run("set key int coins 5").status, Status::Ok);
+    EXPECT_EQ(run("ad next failed").status, Status::Ok);
+    const auto early = run("expect scene == 0");
+    EXPECT_EQ(early.status, Status::Failed);
+    EXPECT_EQ(early.found, "no scene loaded");
+    for (const char* line : {"frames 1", "click /Canvas/Play", "load 1", "wait-until scene == 0"})
+        EXPECT_EQ(run(line).found, "the game is not started yet: put `start` first") << line;
+    EXPECT_EQ(run("start").status, Status::Ok);
+    EXPECT_EQ(run("start").found, "the game is already started");
+    EXPECT_EQ(host.store().GetInt("coins"), 5);
+}
+
+std::string ReadAll(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string s;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) s.append(buf, n);
+    return s;
+}
+
+TEST(ScenarioRunner, PrintsALinePerCommandAndStopsAtAScriptError) {
+    FixtureHost host;
+    std::FILE* out = std::tmpfile();
+    ScenarioRunner runner(host, out);
+    const Script script = ScenarioParser::Parse(
+        "start\n"
+        "expect scene == 1   # wrong on purpose\n"
+        "click /Canvas/Locked\n"
+        "\n"
+        "expect text /Canvas/Title contains \"level\"\n"
+        "set active /Nowhere false\n"
+        "expect scene == 0\n");
+    const FileResult r = runner.Run(script);
+    EXPECT_EQ(r.passed, 1);
+    EXPECT_EQ(r.failed, 2);
+    EXPECT_TRUE(r.scriptError);
+    EXPECT_EQ(ReadAll(out),
+              "ok   1: start\n"
+              "FAIL 2: expect scene == 1 -- scene == 1 / scene 0\n"
+              "FAIL 3: click /Canvas/Locked -- a shown, interactable button / button '/Canvas/Locked' is not "
+              "interactable\n"
+              "ok   5: expect text /Canvas/Title contains \"level\"\n"
+              "FAIL 6: set active /Nowhere false -- script error / no object at /Nowhere\n");
+    std::fclose(out);
+}
+
+TEST(ScenarioRunner, ABadLineRunsNothing) {
+    FixtureHost host;
+    std::FILE* out = std::tmpfile();
+    ScenarioRunner runner(host, out);
+    const FileResult r = runner.Run(ScenarioParser::Parse("start\nframes x\nexpect scene == 0\nfly away\n"));
+    EXPECT_TRUE(r.scriptError);
+    EXPECT_EQ(r.passed + r.failed, 0);
+    EXPECT_EQ(ReadAll(out),
+              "FAIL 2: frames x -- script error / expected a frame count 0, 1, 2, ..., found 'x' in `frames N`\n"
+              "FAIL 4: fly away -- script error / unknown command 'fly'\n");
+    EXPECT_EQ(host.engine().sceneIndex(), -1);
+    std::fclose(out);
+}
+
+}  // namespace
+}  // namespace coachline::scenario
