@@ -1,1 +1,99 @@
 #include "app/App.hpp"
+
+#include <unistd.h>
+
+#include "game/RegisterGame.hpp"
+#include "platform/ads/AdConfig.hpp"
+#include "platform/ads/AdNetworks.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/services/DeviceClock.hpp"
+#include "platform/services/UrlOpener.hpp"
+#include "platform/store/DataDir.hpp"
+#include "platform/store/ProgressStore.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace coachline {
+
+namespace {
+// Scenario and demo runs start their device clock here, so dates repeat run to run:
+// 2026-01-05 09:00:00 UTC.
+constexpr std::time_t kHeadlessClockStart = 1767603600;
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+    // The window first; then scripts, which may touch the store in their last hooks.
+    presenter_.reset();
+    engine_.reset();
+    store_.reset();
+}
+
+bool App::Boot(std::string& error) {
+    RegisterAllTypes();
+    engine_ = std::make_unique<cl::Engine>();
+    cl::Engine& e = *engine_;
+    e.log().SetEcho(options_.quiet ? nullptr : stderr);
+    e.random().Seed(options_.seed);
+
+    e.assets().contentRoot = options_.contentRoot;
+    if (!e.assets().LoadFile(options_.contentRoot / "assets.json", error)) return false;
+    auto source = cl::JsonSceneSource::Create(options_.contentRoot, e.assets(), error);
+    if (!source) return false;
+    e.SetSceneSource(source);
+
+    store_ = options_.inMemoryStore ? cl::ProgressStore::OpenInMemory(e.log())
+                                    : cl::ProgressStore::Open(options_.dataDir.empty() ? cl::DefaultDataDir() : options_.dataDir, e.log());
+    e.SetStore(store_.get());
+    // The write-ahead log is folded into the store between scenes, never during a frame.
+    e.sceneLoadedHooks.push_back([this](int) { store_->Checkpoint(); });
+
+    e.SetPhysics(cl::CreateBulletPhysics(e));
+
+    cl::SetAdConfig(cl::LoadAdConfig(options_.contentRoot / "config" / "ads.json", e.log()));
+    ads_ = std::make_shared<cl::LocalAdNetwork>(&e.log());
+    e.Provide(ads_);
+    ui_ = std::make_shared<cl::EventSystem>(e);
+    e.Provide(ui_);
+    clock_ = std::make_shared<cl::FixedClock>(kHeadlessClockStart);
+    e.Provide<cl::DeviceClock>(clock_);
+    e.Provide<cl::FixedClock>(clock_);
+    urls_ = std::make_shared<cl::RecordingUrlOpener>();
+    e.Provide<cl::UrlOpener>(urls_);
+    return true;
+}
+
+bool App::Start() {
+    if (!engine_->LoadSceneNow(0)) return false;
+    Frame();
+    return true;
+}
+
+void App::Frame() {
+    ads_->Tick(engine_->time().unscaledTime);
+    ui_->BeginFrame();
+    engine_->Frame(kFrameSeconds);
+    if (presenter_) presenter_->Present();
+}
+
+namespace {
+PresenterFactory& Factory() {
+    static PresenterFactory f;
+    return f;
+}
+}  // namespace
+void SetPresenterFactory(PresenterFactory f) { Factory() = std::move(f); }
+const PresenterFactory& GetPresenterFactory() { return Factory(); }
+
+std::filesystem::path FindContentRoot(const std::filesystem::path& exe) {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("COACHLINE_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    const fs::path dir = fs::weakly_canonical(exe, ec).parent_path();
+    for (const fs::path& candidate : {dir / "content", dir.parent_path() / "content", dir.parent_path() / "share/coachline/content"})
+        if (fs::exists(candidate / "scenes" / "scenes.json", ec)) return candidate;
+    return fs::path(COACHLINE_SOURCE_DIR) / "content";
+}
+
+}  // namespace coachline

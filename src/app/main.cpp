@@ -1,1 +1,122 @@
-int main() { return 0; }
+// coachline: the game, its headless demo, the scenario runner and the content checker.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/App.hpp"
+#include "app/Demo.hpp"
+#include "app/scenario/ScenarioFiles.hpp"
+#include "game/RegisterGame.hpp"
+#include "platform/scene/SceneLoader.hpp"
+
+namespace {
+
+const char* kUsage = R"(usage: coachline [OPTIONS] [COMMAND [ARGS...]]
+
+Commands:
+  play                 play the game: a window where a display exists, else the demo (default)
+  demo                 headless: the game plays a level by itself and the log shows it
+  scenario FILE...     run scenario scripts headless (see docs/scenario-language.md)
+                       [--window] [--data-dir DIR] [--seed N] [--quiet]
+  validate [FILE...]   load every scene and prefab (or just FILEs) and check every reference
+
+Options:
+  --content DIR        the content folder (default: found next to the program)
+  --data-dir DIR       where the saved game lives (default: $XDG_DATA_HOME/coachline)
+  --level N            level to start in the demo, 0 to 9 (default 0)
+  --mode N             game mode, 0 to 2 (default 0)
+  --seed N             seed of the random numbers (default 1)
+  --quiet              do not echo the game's log
+  --help               this text
+)";
+
+bool ParseInt(const char* s, long min, long max, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s, &end, 10);
+    if (errno || !end || *end || end == s || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+int Fail(const std::string& msg) {
+    std::fprintf(stderr, "coachline: %s\n", msg.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    coachline::AppOptions options;
+    std::filesystem::path content;
+    long level = 0, mode = 0;
+    std::vector<std::string> rest;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                Fail(std::string(a) + " needs " + what);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (!rest.empty() && rest.front() == "scenario") {
+            rest.push_back(a);  // the scenario runner reads its own options
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--content") {
+            content = value("a folder");
+        } else if (a == "--data-dir") {
+            options.dataDir = value("a folder");
+        } else if (a == "--level") {
+            if (!ParseInt(value("a number"), 0, 9, level)) return Fail("--level takes a level from 0 to 9");
+        } else if (a == "--mode") {
+            if (!ParseInt(value("a number"), 0, 2, mode)) return Fail("--mode takes 0, 1 or 2");
+        } else if (a == "--seed") {
+            long seed = 0;
+            if (!ParseInt(value("a number"), 0, 2147483647L, seed)) return Fail("--seed takes a whole number");
+            options.seed = static_cast<std::uint64_t>(seed);
+        } else if (a == "--quiet") {
+            options.quiet = true;
+        } else if (a.rfind("--", 0) == 0) {
+            return Fail("unknown option " + a + " (see --help)");
+        } else {
+            rest.push_back(a);
+        }
+    }
+    options.contentRoot = content.empty() ? coachline::FindContentRoot(argv[0]) : content;
+    const std::string command = rest.empty() ? "play" : rest.front();
+    if (!rest.empty()) rest.erase(rest.begin());
+
+    if (command == "scenario") {
+        // Options given before the command apply too; the scenario's own come after it.
+        std::vector<std::string> args;
+        if (!options.dataDir.empty()) args.insert(args.end(), {"--data-dir", options.dataDir.string()});
+        if (options.quiet) args.push_back("--quiet");
+        if (options.seed != 1) args.insert(args.end(), {"--seed", std::to_string(options.seed)});
+        args.insert(args.end(), rest.begin(), rest.end());
+        return coachline::RunScenarioCommand(args, options.contentRoot, stdout, stderr);
+    }
+    if (command == "validate") {
+        coachline::RegisterAllTypes();
+        std::vector<std::filesystem::path> files(rest.begin(), rest.end());
+        const auto errors = cl::ValidateContent(options.contentRoot, files);
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        if (errors.empty()) std::printf("content ok: %s\n", options.contentRoot.string().c_str());
+        return errors.empty() ? 0 : 1;
+    }
+    if (command == "demo" || command == "play") {
+        if (command == "play") {
+            const char* display = std::getenv("DISPLAY");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            if ((display && *display) || (wayland && *wayland))
+                std::fprintf(stderr, "coachline: this build has no desktop window yet; playing the headless demo\n");
+        }
+        return coachline::RunDemo(options, static_cast<int>(level), static_cast<int>(mode));
+    }
+    return Fail("unknown command '" + command + "' (see --help)");
+}
