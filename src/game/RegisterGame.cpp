@@ -10,6 +10,7 @@
 #include "level/IgnoreCollisions.hpp"
 #include "level/LockRotation.hpp"
 #include "level/PlayerScript.hpp"
+#include "level/RoutePath.hpp"
 #include "level/SitChar.hpp"
 #include "level/TractorPoint.hpp"
 #include "level/dropCharPos.hpp"
@@ -51,6 +52,7 @@ void RegisterAllTypes() {
     r.Register<LockRotation>();
     r.Register<IgnoreCollisions>();
     r.Register<PlayerScript>();
+    r.Register<RoutePath>();
     r.Register<SitChar>();
     r.Register<Conductor>();
     r.Register<dropCharPos>();
