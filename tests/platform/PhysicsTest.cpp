@@ -167,6 +167,18 @@ TEST_F(PhysicsTest, TriggerThatDisablesItselfOnEnterHearsNoExitAndReEnablingEnte
 
 enum class Ending { DeactivateObject, DisableCollider, DestroyObject };
 
+std::string EndingName(const ::testing::TestParamInfo<Ending>& info) {
+    switch (info.param) {
+        case Ending::DeactivateObject:
+            return "DeactivateObject";
+        case Ending::DisableCollider:
+            return "DisableCollider";
+        case Ending::DestroyObject:
+            return "DestroyObject";
+    }
+    return "Unknown";
+}
+
 class PhysicsEndingTest : public PhysicsTest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(PhysicsEndingTest, ContactEndedByCodeIsSilent) {
@@ -178,9 +190,15 @@ TEST_P(PhysicsEndingTest, ContactEndedByCodeIsSilent) {
     ASSERT_EQ(zoneEars->enters, 1);
 
     switch (GetParam()) {
-        case Ending::DeactivateObject: passenger->SetActive(false); break;
-        case Ending::DisableCollider: ColliderOf(passenger)->SetEnabled(false); break;
-        case Ending::DestroyObject: engine.Destroy(passenger); break;
+        case Ending::DeactivateObject:
+            passenger->SetActive(false);
+            break;
+        case Ending::DisableCollider:
+            ColliderOf(passenger)->SetEnabled(false);
+            break;
+        case Ending::DestroyObject:
+            engine.Destroy(passenger);
+            break;
     }
     Frames(10);
     EXPECT_EQ(zoneEars->exits, 0);
@@ -193,7 +211,30 @@ TEST_P(PhysicsEndingTest, ContactEndedByCodeIsSilent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsEndings, PhysicsEndingTest,
-                         ::testing::Values(Ending::DeactivateObject, Ending::DisableCollider, Ending::DestroyObject));
+                         ::testing::Values(Ending::DeactivateObject, Ending::DisableCollider, Ending::DestroyObject),
+                         EndingName);
+
+TEST_F(PhysicsTest, CallbackThatSwitchesOffOtherCollidersDropsTheirPendingEvents) {
+    cl::GameObject* zone = Box("Zone", {0, 0, 0}, {4, 2, 4}, true);
+    Recorder* zoneEars = Listen(zone);
+    cl::GameObject* first = Box("First", {-1, 0, 0});
+    cl::GameObject* second = Box("Second", {1, 0, 0});
+    Recorder* firstEars = Listen(first);
+    Recorder* secondEars = Listen(second);
+    Body(first, true);
+    Body(second, true);
+    zoneEars->onEnter = [&](cl::Collider&) {
+        first->SetActive(false);
+        second->SetActive(false);
+    };
+
+    Frames(5);
+
+    EXPECT_EQ(zoneEars->enters, 1);
+    EXPECT_EQ(zoneEars->exits, 0);
+    EXPECT_TRUE(firstEars->others.empty());
+    EXPECT_TRUE(secondEars->others.empty());
+}
 
 TEST_F(PhysicsTest, IgnoredPairsPassThroughWithoutEventsUntilTheIgnoreIsLifted) {
     cl::GameObject* ground = Ground();
@@ -292,7 +333,8 @@ TEST_P(PhysicsTimeScaleTest, FixedStepsFollowScaledTime) {
     EXPECT_NEAR(ears->fixedSteps, GetParam().fixedSteps, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(PhysicsScales, PhysicsTimeScaleTest, ::testing::Values(ScaleCase{1.0f, 100}, ScaleCase{0.1f, 10}));
+INSTANTIATE_TEST_SUITE_P(PhysicsScales, PhysicsTimeScaleTest,
+                         ::testing::Values(ScaleCase{1.0f, 100}, ScaleCase{0.1f, 10}));
 
 TEST_F(PhysicsTest, SharingOnlyAnAabbCornerIsNotAnOverlap) {
     Recorder* zoneEars = Listen(Box("Zone", {0, 0, 0}, {2, 2, 2}, true));
@@ -334,6 +376,31 @@ TEST_F(PhysicsTest, BoxesOfChildObjectsMoveWithTheBodyAndReportThroughIt) {
     EXPECT_LT(bus->transform().position().z, 3.4f);
     EXPECT_EQ(kerbEars->others, (std::vector<std::string>{"+Nose"}));
     EXPECT_EQ(busEars->others, (std::vector<std::string>{"*Ground", "+Kerb"}));
+}
+
+TEST_F(PhysicsTest, BoxParentedOntoABodyRidesWithItInsteadOfPushingIt) {
+    Ground();
+    cl::GameObject* bus = Box("Bus", {0, 1.5f, 0}, {2.5f, 3, 12});
+    cl::Rigidbody* rb = Body(bus);
+    rb->mass = 8000.0f;
+    rb->freezeRotation = true;
+    cl::GameObject* rider = Box("Rider", {5, 0.9f, 0}, {0.5f, 1.8f, 0.5f});
+    Frames(30);
+
+    // Boarding: moved inside the hull and parented to the bus in one go.
+    rider->transform().SetPosition({0, 1.5f, 3});
+    rider->SetParent(bus);
+    Frames(30);
+    EXPECT_NEAR(bus->transform().position().x, 0.0f, 0.01f);
+    EXPECT_NEAR(bus->transform().position().z, 0.0f, 0.01f);
+
+    for (int i = 0; i < 60; ++i) {
+        rb->SetVelocity({0, rb->velocity().y, 5});
+        engine.Frame(kFrame);
+    }
+    EXPECT_GT(bus->transform().position().z, 4.0f);
+    EXPECT_NEAR(rider->transform().position().z - bus->transform().position().z, 3.0f, 0.01f);
+    EXPECT_NEAR(bus->transform().position().x, 0.0f, 0.01f);
 }
 
 TEST_F(PhysicsTest, KinematicBodyMovedThroughStaticGeometryReportsNoCollision) {

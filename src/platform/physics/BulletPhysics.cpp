@@ -25,12 +25,17 @@ enum Group : int {
 
 int MaskOf(int group) {
     switch (group) {
-        case kStatic: return kDynamic | kBodyTrigger;
+        case kStatic:
+            return kDynamic | kBodyTrigger;
         case kKinematic:
-        case kMovedStatic: return kDynamic | kTrigger | kMovedTrigger | kBodyTrigger;
-        case kTrigger: return kDynamic | kKinematic | kMovedStatic | kMovedTrigger | kBodyTrigger;
-        case kMovedTrigger: return kAllGroups & ~kStatic;
-        default: return kAllGroups;
+        case kMovedStatic:
+            return kDynamic | kTrigger | kMovedTrigger | kBodyTrigger;
+        case kTrigger:
+            return kDynamic | kKinematic | kMovedStatic | kMovedTrigger | kBodyTrigger;
+        case kMovedTrigger:
+            return kAllGroups & ~kStatic;
+        default:
+            return kAllGroups;
     }
 }
 
@@ -76,7 +81,7 @@ float DampingFor(float drag, float dt) {
     return static_cast<float>(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
 }
 
-std::string Describe(const Vec3& v) {
+std::string VecText(const Vec3& v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
 
@@ -91,7 +96,8 @@ void EraseValue(std::vector<T>& v, const T& value) {
 class BulletPhysics::PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
         const BodyEntry* b0 = Owner(static_cast<const btCollisionObject*>(p0->m_clientObject));
         return !b0 || b0 != Owner(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -112,7 +118,8 @@ BulletPhysics::BulletPhysics(Engine& engine)
       filter_(std::make_unique<PairFilter>()),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(kGravity);
     // Statics sleep and are never refreshed by Bullet; what we move we refresh ourselves.
@@ -200,15 +207,16 @@ void BulletPhysics::Detach(ColliderEntry& e) {
 }
 
 void BulletPhysics::ForgetPairs(const ColliderEntry& e) {
-    touching_.erase(std::remove_if(touching_.begin(), touching_.end(), [&](const Contact& c) { return c.a == &e || c.b == &e; }),
-                    touching_.end());
+    touching_.erase(
+        std::remove_if(touching_.begin(), touching_.end(), [&](const Contact& c) { return c.a == &e || c.b == &e; }),
+        touching_.end());
 }
 
 void BulletPhysics::Configure(ColliderEntry& e) {
     const bool mobile = e.body || e.moved;
-    int flags = e.object->getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        e.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
     flags |= mobile ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (e.trigger) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -263,7 +271,7 @@ void BulletPhysics::Place(ColliderEntry& e) {
 bool BulletPhysics::UpdateShape(ColliderEntry& e, const Vec3& half) {
     const Vec3 s = e.box->size;
     if (s != e.size && (!(s.x > 0 && s.y > 0 && s.z > 0) || !std::isfinite(s.x + s.y + s.z)))
-        engine_.log().Warn("BoxCollider on '" + e.collider->gameObject().Path() + "' has size " + Describe(s) +
+        engine_.log().Warn("BoxCollider on '" + e.collider->gameObject().Path() + "' has size " + VecText(s) +
                            "; using its absolute value, at least 1 mm");
     if (e.shape && half == e.half) return false;
     // The old shape may still be held by an object or a compound; callers swap it out first
@@ -374,7 +382,8 @@ void BulletPhysics::Rebuild(BodyEntry& b) {
         const Vec3 center = Vec3(mt.LocalToWorld() * glm::vec4(m->box->center, 1.0f));
         const Vec3 half = HalfExtents(m->box->size, mt.lossyScale());
         UpdateShape(*m, half);
-        const ChildPose pose{inverse * (center - origin), glm::normalize(inverse * mt.rotation()), half.x * half.y * half.z};
+        const ChildPose pose{inverse * (center - origin), glm::normalize(inverse * mt.rotation()),
+                             half.x * half.y * half.z};
         childPoses_.push_back(pose);
         weighted += pose.position * pose.volume;
         volume += pose.volume;
@@ -413,7 +422,8 @@ float BulletPhysics::SafeMass(BodyEntry& b) {
     const float m = b.rb->mass;
     if (m > 0.0f && std::isfinite(m)) return m;
     if (!b.warnedMass) {
-        engine_.log().Warn("Rigidbody on '" + b.rb->gameObject().Path() + "' has mass " + std::to_string(m) + "; using 1");
+        engine_.log().Warn("Rigidbody on '" + b.rb->gameObject().Path() + "' has mass " + std::to_string(m) +
+                           "; using 1");
         b.warnedMass = true;
     }
     return 1.0f;
@@ -483,8 +493,8 @@ void BulletPhysics::ApplySettings(BodyEntry& b, float dt) {
     float angularDrag = rb.angularDrag;
     if (!(drag >= 0.0f) || !(angularDrag >= 0.0f)) {
         if (!b.warnedDrag) {
-            engine_.log().Warn("Rigidbody on '" + rb.gameObject().Path() + "' has drag " + std::to_string(drag) + " / " +
-                               std::to_string(angularDrag) + "; using 0 for what is negative");
+            engine_.log().Warn("Rigidbody on '" + rb.gameObject().Path() + "' has drag " + std::to_string(drag) +
+                               " / " + std::to_string(angularDrag) + "; using 0 for what is negative");
             b.warnedDrag = true;
         }
         if (!(drag >= 0.0f)) drag = 0.0f;
@@ -544,11 +554,24 @@ void BulletPhysics::SyncColliders() {
         const bool reshaped = e.box->size != e.size || e.box->center != e.center;
         if (e.member()) {
             const std::uint64_t rel = e.box->transform().WorldVersion() - e.body->rb->transform().WorldVersion();
-            if (reshaped || rel != e.relVersion) e.body->dirty = true;
+            if (!reshaped && rel == e.relVersion) continue;
+            // Moved relative to its body: it may have been taken off it (or put on another).
+            if (BodyOf(*e.collider) != e.body) {
+                Detach(e);
+                Attach(e);
+            } else {
+                e.body->dirty = true;
+            }
             continue;
         }
         const bool moved = e.box->transform().WorldVersion() != e.version;
         if (!moved && !reshaped) continue;
+        if (moved && BodyOf(*e.collider) != e.body) {
+            // Parented onto a body (a passenger boarding) or off one.
+            Detach(e);
+            Attach(e);
+            continue;
+        }
         if (moved && !e.body && !e.moved) PromoteMoved(e);
         Place(e);
     }
@@ -597,7 +620,8 @@ BulletPhysics::ColliderEntry* BulletPhysics::Resolve(const btCollisionObject* o,
     if (o->getUserIndex() == kColliderKind) return static_cast<ColliderEntry*>(o->getUserPointer());
     if (o->getUserIndex() != kBodyKind) return nullptr;
     const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
-    return childIndex >= 0 && static_cast<std::size_t>(childIndex) < b->members.size() ? b->members[childIndex] : nullptr;
+    return childIndex >= 0 && static_cast<std::size_t>(childIndex) < b->members.size() ? b->members[childIndex]
+                                                                                       : nullptr;
 }
 
 void BulletPhysics::CollectContacts() {
@@ -624,7 +648,8 @@ void BulletPhysics::CollectContacts() {
         }
     }
     std::sort(scratch_.begin(), scratch_.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
-    scratch_.erase(std::unique(scratch_.begin(), scratch_.end(), [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end(),
+                               [](const Contact& x, const Contact& y) { return x.key == y.key; }),
                    scratch_.end());
 
     events_.clear();
@@ -641,8 +666,8 @@ void BulletPhysics::CollectContacts() {
             if (c.a->trigger || c.b->trigger)
                 triggerEvent(Event::Kind::Enter, c);
             else
-                events_.push_back(Event{Event::Kind::Collide, c.a->ref, c.b->ref, c.a->serial, c.b->serial, FromBt(c.point),
-                                        velocity(c.a), velocity(c.b)});
+                events_.push_back(Event{Event::Kind::Collide, c.a->ref, c.b->ref, c.a->serial, c.b->serial,
+                                        FromBt(c.point), velocity(c.a), velocity(c.b)});
         } else if (i == scratch_.size() || touching_[j].key < scratch_[i].key) {
             const Contact& c = touching_[j++];
             if (c.a->trigger || c.b->trigger) triggerEvent(Event::Kind::Exit, c);
@@ -677,10 +702,11 @@ void BulletPhysics::Dispatch() {
                 if (live()) engine_.DispatchTriggerExit(*ev.b, *ev.a);
                 break;
             case Event::Kind::Collide:
-                engine_.DispatchCollision(*ev.a, Collision{ev.b.get(), &ev.b->gameObject(), ev.point, ev.velocityB - ev.velocityA});
+                engine_.DispatchCollision(
+                    *ev.a, Collision{ev.b.get(), &ev.b->gameObject(), ev.point, ev.velocityB - ev.velocityA});
                 if (live())
-                    engine_.DispatchCollision(*ev.b,
-                                              Collision{ev.a.get(), &ev.a->gameObject(), ev.point, ev.velocityA - ev.velocityB});
+                    engine_.DispatchCollision(
+                        *ev.b, Collision{ev.a.get(), &ev.a->gameObject(), ev.point, ev.velocityA - ev.velocityB});
                 break;
         }
     }
@@ -690,9 +716,7 @@ void BulletPhysics::Dispatch() {
 
 void BulletPhysics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
-    const auto same = [&](const IgnoredPair& p) {
-        return (p.a == &a && p.b == &b) || (p.a == &b && p.b == &a);
-    };
+    const auto same = [&](const IgnoredPair& p) { return (p.a == &a && p.b == &b) || (p.a == &b && p.b == &a); };
     const auto it = std::find_if(ignored_.begin(), ignored_.end(), same);
     if (ignore && it == ignored_.end()) ignored_.push_back(IgnoredPair{Ref<Collider>(&a), Ref<Collider>(&b)});
     if (!ignore && it != ignored_.end()) ignored_.erase(it);
@@ -703,8 +727,9 @@ void BulletPhysics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         if (ea && eb) {
             const std::uint32_t lo = std::min(ea->serial, eb->serial), hi = std::max(ea->serial, eb->serial);
             const std::uint64_t key = (static_cast<std::uint64_t>(lo) << 32) | hi;
-            touching_.erase(std::remove_if(touching_.begin(), touching_.end(), [&](const Contact& c) { return c.key == key; }),
-                            touching_.end());
+            touching_.erase(
+                std::remove_if(touching_.begin(), touching_.end(), [&](const Contact& c) { return c.key == key; }),
+                touching_.end());
         }
     }
     RefreshIgnores();
@@ -761,7 +786,8 @@ void BulletPhysics::DropIgnoresOf(btCollisionObject* o) {
         x->setIgnoreCollisionCheck(y, false);
         y->setIgnoreCollisionCheck(x, false);
     }
-    appliedIgnores_.erase(std::remove_if(appliedIgnores_.begin(), appliedIgnores_.end(), involves), appliedIgnores_.end());
+    appliedIgnores_.erase(std::remove_if(appliedIgnores_.begin(), appliedIgnores_.end(), involves),
+                          appliedIgnores_.end());
 }
 
 }  // namespace cl

@@ -38,16 +38,16 @@ public:
         Ref<Collider> ref;
         BoxCollider* box = nullptr;
         std::uint32_t serial = 0;
-        std::size_t index = 0;            // in colliders_
-        BodyEntry* body = nullptr;        // the registered body it moves with, if any
-        bool trigger = false;             // as last attached
-        bool moved = false;               // a body-less box that code has moved since it registered
+        std::size_t index = 0;      // in colliders_
+        BodyEntry* body = nullptr;  // the registered body it moves with, if any
+        bool trigger = false;       // as last attached
+        bool moved = false;         // a body-less box that code has moved since it registered
         std::unique_ptr<btBoxShape> shape;
         std::unique_ptr<btCollisionObject> object;  // own object: triggers and body-less boxes
         int group = 0;
         int mask = 0;
-        std::uint64_t version = 0;     // world version of its transform when last placed
-        std::uint64_t relVersion = 0;  // body members: version relative to the body's object
+        std::uint64_t version = 0;                           // world version of its transform when last placed
+        std::uint64_t relVersion = 0;                        // body members: version relative to the body's object
         Vec3 size{std::numeric_limits<float>::quiet_NaN()};  // unlike any size, until first placed
         Vec3 center{0.0f};
         Vec3 half{0.0f};  // of the current shape
@@ -74,7 +74,7 @@ public:
         float drag = -1.0f;  // as applied, with the step length it was converted for
         float angularDrag = -1.0f;
         float dampedStep = 0.0f;
-        bool dirty = false;      // members changed: rebuild the compound before the next step
+        bool dirty = false;  // members changed: rebuild the compound before the next step
         bool warnedMass = false;
         bool warnedDrag = false;
         btVector3 preVelocity{0, 0, 0};
@@ -157,7 +157,7 @@ private:
         Quat rotation;
         float volume;
     };
-    std::vector<ChildPose> childPoses_;  // Rebuild's scratch, kept to reuse its memory
+    std::vector<ChildPose> childPoses_;         // Rebuild's scratch, kept to reuse its memory
     std::unique_ptr<btBoxShape> retiredShape_;  // a replaced shape, alive until nothing holds it
     std::uint32_t nextSerial_ = 1;
 };
