@@ -10,6 +10,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/render/Render.hpp"
 #include "platform/scene/SceneLoader.hpp"
 
 namespace fs = std::filesystem;
@@ -111,11 +112,12 @@ constexpr const char* kBooth = R"({"root": {"name": "Booth", "children": [
 constexpr const char* kLevel = R"({"objects": [
   {"id": "gameplay", "name": "Gameplay", "tag": "GameController", "layer": 3,
    "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
-   "components": [{"type": "SceneLoaderProbe", "count": 7, "speed": 2.5, "label": "go", "flag": true, "offset": [0, 1, 0],
-                   "target": "late", "partner": "pick/sign", "stops": ["pick", "/Road/Lane", null, "b/st/door"],
-                   "Level": [10, 20, 30], "icon": "star"}],
+   "components": [{"type": "SceneLoaderProbe", "count": 7, "speed": 2.5, "label": "go", "flag": true,
+                   "offset": [0, 1, 0], "target": "late", "partner": "pick/sign",
+                   "stops": ["pick", "/Road/Lane", null, "b/st/door"], "Level": [10, 20, 30], "icon": "star"}],
    "children": [
-     {"id": "hidden", "name": "Hidden", "active": false, "components": [{"type": "SceneLoaderProbe", "Level": [1, 1, 1]}]},
+     {"id": "hidden", "name": "Hidden", "active": false,
+      "components": [{"type": "SceneLoaderProbe", "Level": [1, 1, 1]}]},
      {"name": "Muted", "components": [{"type": "SceneLoaderProbe", "enabled": false, "Level": [1, 1, 1]}]}
    ]},
   {"prefab": "station", "id": "pick", "name": "PickStation", "position": [10, 0, 5],
@@ -306,7 +308,7 @@ struct BrokenCase {
     std::vector<std::pair<std::string, std::string>> extraFiles = {};
 };
 
-// A prefab with one component, for cases that need an object to aim at.
+// The start of an object's components: a probe with its per-level array filled, fields to follow.
 constexpr const char* kProbeObject = R"("components": [{"type": "SceneLoaderProbe", "Level": [1, 2, 3])";
 
 TEST_F(SceneLoaderTest, BrokenScenesGiveOnePointedErrorLine) {
@@ -381,16 +383,14 @@ TEST_F(SceneLoaderTest, BrokenScenesGiveOnePointedErrorLine) {
          "/objects/0/override/door.isTrigger: expected a key \"innerId:Type.field\""},
         {"override value",
          R"({"objects": [{"prefab": "station", "override": {"station:SceneLoaderProbe.target": 4}}]})",
-         "/objects/0/override/station:SceneLoaderProbe.target: expected an object reference (an id or a /path), found "
-         "an "
-         "integer"},
+         "/objects/0/override/station:SceneLoaderProbe.target: "
+         "expected an object reference (an id or a /path), found an integer"},
         {"error in a prefab's own file",
          R"({"objects": [{"name": "A"}, {"prefab": "broken", "id": "x"}]})",
-         "content/prefabs/broken.prefab.json: /root/children/0/components/0/speeed: SceneLoaderProbe has no field "
-         "'speeed' "
-         "(placed at content/scenes/level.scene.json: /objects/1)",
-         {{"prefabs/broken.prefab.json",
-           R"({"root": {"name": "R", "children": [{"name": "C", "components": [{"type": "SceneLoaderProbe", "speeed": 1}]}]}})"}}},
+         "content/prefabs/broken.prefab.json: /root/children/0/components/0/speeed: "
+         "SceneLoaderProbe has no field 'speeed' (placed at content/scenes/level.scene.json: /objects/1)",
+         {{"prefabs/broken.prefab.json", R"({"root": {"name": "R", "children": [
+             {"name": "C", "components": [{"type": "SceneLoaderProbe", "speeed": 1}]}]}})"}}},
         {"prefab reference falls back to the scene",
          R"({"objects": [{"prefab": "aim"}]})",
          "content/prefabs/aim.prefab.json: /root/components/0/target: no object with id 'elsewhere' "
@@ -470,11 +470,26 @@ TEST_F(SceneLoaderTest, AssetsLoadWithEarlierKindsVisibleToLaterOnes) {
     EXPECT_EQ(lib.Find("nokind", "star"), nullptr);
 }
 
+TEST_F(SceneLoaderTest, TexturesLoadBeforeTheSpritesAndMaterialsThatNameThem) {
+    cl::RegisterRenderTypes(cl::Registry::Get());
+    cl::AssetLibrary lib;
+    std::string error;
+    ASSERT_TRUE(lib.LoadJson(cl::Json::parse(R"({"material": {"Road": {"mainTexture": "tar"}},
+                                                  "sprite": {"coin": {"texture": "tar"}},
+                                                  "texture": {"tar": {"file": "textures/tar.png"}}})"),
+                             "content/assets.json", error))
+        << error;
+    auto* tar = lib.Get<cl::Texture>("tar");
+    ASSERT_NE(tar, nullptr);
+    EXPECT_EQ(lib.Get<cl::Sprite>("coin")->texture, tar);
+    EXPECT_EQ(lib.Get<cl::Material>("Road")->mainTexture, tar);
+}
+
 TEST_F(SceneLoaderTest, BadAssetsAddNothing) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {R"({"loaderprobe": {"star": {"size": 2}}, "loaderprobepair": {"twin": {"of": "moon"}}})",
          "content/assets.json: /loaderprobepair/twin/of: no loaderprobe named moon"},
-        {R"({"loaderprobe": {"star": {"size": 2}, "sun": {"size": "big"}}})",
+        {R"({"loaderprobe": {"moon": {"size": 1}, "star": {"size": 2}, "sun": {"size": "big"}}})",
          "content/assets.json: /loaderprobe/sun/size: expected an integer"},
         {R"({"loaderprobe": {"star": {"size": 2}}, "loaderprobepair": []})",
          "content/assets.json: /loaderprobepair: expected an object of named loaderprobepair definitions, found an "

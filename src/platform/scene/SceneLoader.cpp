@@ -78,8 +78,9 @@ std::unique_ptr<PreparedScene> JsonSceneSource::Prepare(int index, std::string& 
 }
 
 std::unique_ptr<PreparedScene> JsonSceneSource::PrepareFile(const fs::path& file, std::string& error) {
-    fs::path path = file;
-    if (path.is_relative() && !fs::exists(path) && fs::exists(root_ / "scenes" / path)) path = root_ / "scenes" / path;
+    std::error_code ec;
+    const bool belowScenes = file.is_relative() && !fs::exists(file, ec) && fs::exists(root_ / "scenes" / file, ec);
+    const fs::path path = belowScenes ? root_ / "scenes" / file : file;
     SceneParser parser(root_);
     SceneModel model;
     if (!parser.ParseScene(path, model, error)) return nullptr;
@@ -114,13 +115,16 @@ std::vector<std::string> ValidateContent(const fs::path& contentRoot, const std:
         std::vector<fs::path> prefabs;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(contentRoot / "prefabs", ec))
-            if (entry.is_regular_file() && EndsWith(entry.path().filename().string(), ".prefab.json"))
+            if (entry.is_regular_file(ec) && EndsWith(entry.path().filename().string(), ".prefab.json"))
                 prefabs.push_back(entry.path());
         std::sort(prefabs.begin(), prefabs.end());
         todo.insert(todo.end(), prefabs.begin(), prefabs.end());
     } else {
-        for (const fs::path& f : files)
-            todo.push_back(fs::exists(f) || f.is_absolute() || !fs::exists(contentRoot / f) ? f : contentRoot / f);
+        for (const fs::path& f : files) {
+            std::error_code ec;
+            const bool belowRoot = f.is_relative() && !fs::exists(f, ec) && fs::exists(contentRoot / f, ec);
+            todo.push_back(belowRoot ? contentRoot / f : f);
+        }
     }
 
     std::set<fs::path> seen;

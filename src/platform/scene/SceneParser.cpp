@@ -242,7 +242,8 @@ bool SceneParser::ParseInstance(const Json& j, const ContentLocation& at, SceneS
     }
     const fs::path file = PrefabFile(name);
     const PrefabDoc& doc = LoadPrefab(name, file);
-    if (!fs::exists(file)) return Fail(prefabAt, scope, "no prefab '" + name + "' (" + *doc.file + " is missing)");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return Fail(prefabAt, scope, "no prefab '" + name + "' (" + *doc.file + " is missing)");
 
     SceneScope& inner = NewScope();
     inner.prefab = name;
