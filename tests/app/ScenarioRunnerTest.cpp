@@ -1,24 +1,23 @@
-#include "app/scenario/ScenarioRunner.hpp"
-
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/App.hpp"
+#include "app/scenario/AppHost.hpp"
 #include "app/scenario/DrivingHooks.hpp"
+#include "app/scenario/ScenarioFiles.hpp"
 #include "app/scenario/ScenarioHost.hpp"
 #include "app/scenario/ScenarioParser.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "game/RegisterGame.hpp"
 #include "game/Statics.hpp"
+#include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
-#include "platform/anim/Animation.hpp"
-#include "platform/audio/Audio.hpp"
-#include "platform/physics/Physics.hpp"
-#include "platform/render/Render.hpp"
-#include "platform/scene/SceneLoader.hpp"
 #include "platform/services/DeviceClock.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
@@ -52,7 +51,8 @@ TEST(ScenarioParser, SplitsLinesIntoTokens) {
         {"# a whole comment", {}, ""},
         {"#red[0] at the start is a comment", {}, ""},
         {"click #red[0]", {{"click"}, {"#red[0]"}}, "click #red[0]"},
-        {"expect log contains \"# not a comment\"", {{"expect"}, {"log"}, {"contains"}, {"# not a comment", true}},
+        {"expect log contains \"# not a comment\"",
+         {{"expect"}, {"log"}, {"contains"}, {"# not a comment", true}},
          "expect log contains \"# not a comment\""},
         {"set key string name \"\"", {{"set"}, {"key"}, {"string"}, {"name"}, {"", true}}, "set key string name \"\""},
         {"", {}, ""},
@@ -77,6 +77,8 @@ TEST(ScenarioParser, RefusesBadLinesWithTheReason) {
         {"expect log contains a\"b\"", "a quote inside a word"},
         {"jump 3", "unknown command 'jump'"},
         {"set colour red", "unknown command 'set colour'"},
+        {"clock stop", "unknown command 'clock stop'"},
+        {"set", "unknown command 'set'"},
         {"\"start\"", "unknown command 'start'"},
         {"start now", "expected `start`"},
         {"frames", "expected `frames N`"},
@@ -229,68 +231,36 @@ TEST(ScenarioParser, WithinBelongsToWaitUntil) {
 
 // ---------------------------------------------------------------- against the fixture scenes
 
-// The fixture content on the engine, as the headless app runs it.
-class FixtureHost : public ScenarioHost {
-public:
-    FixtureHost() {
-        RegisterAllTypes();
-        cl::Registry& r = cl::Registry::Get();
-        cl::RegisterUiTypes(r);
-        cl::RegisterAudioTypes(r);
-        cl::RegisterRenderTypes(r);
-        cl::RegisterAnimationTypes(r);
+AppOptions FixtureOptions() {
+    AppOptions o;
+    o.contentRoot = kFixture;
+    o.inMemoryStore = true;
+    o.quiet = true;
+    return o;
+}
+
+// The fixture content in the headless app, as `coachline scenario` runs it.
+struct FixtureApp {
+    FixtureApp() {
         ResetStatics();
-        engine_.log().SetEcho(nullptr);
-        engine_.log().Clear();
-        engine_.SetStore(store_.get());
-        engine_.SetPhysics(cl::CreateBulletPhysics(engine_));
-        engine_.Provide(ui_);
-        engine_.Provide(ads_);
+        cl::GlobalLog().Clear();
         std::string error;
-        EXPECT_TRUE(engine_.assets().LoadFile(kFixture / "assets.json", error)) << error;
-        auto scenes = cl::JsonSceneSource::Create(kFixture, engine_.assets(), error);
-        EXPECT_TRUE(scenes) << error;
-        engine_.SetSceneSource(scenes);
+        booted = app.Boot(error);
+        EXPECT_TRUE(booted) << error;
     }
-    ~FixtureHost() override { ResetStatics(); }
-
-    bool Start(std::string& error) override {
-        if (!engine_.LoadSceneNow(0)) {
-            error = engine_.log().Lines().back();
-            return false;
-        }
-        Frame();
-        return true;
-    }
-    void Frame() override {
-        ads_->Tick(engine_.time().unscaledTime);
-        ui_->BeginFrame();
-        engine_.Frame(kFrameSeconds);
-    }
-    double frameSeconds() const override { return kFrameSeconds; }
-    double realTime() const override { return engine_.time().unscaledTime; }
-    cl::Engine& engine() override { return engine_; }
-    cl::ProgressStore& store() override { return *store_; }
-    cl::EventSystem& ui() override { return *ui_; }
-    cl::LocalAdNetwork& ads() override { return *ads_; }
-    cl::DeviceClock& clock() override { return clock_; }
-    bool Screenshot(const fs::path&, std::string& error) override {
-        error = "screenshot needs --window";
-        return false;
-    }
-
-private:
-    static constexpr float kFrameSeconds = 1.0f / 60.0f;
-    cl::Engine engine_;
-    std::unique_ptr<cl::ProgressStore> store_ = cl::ProgressStore::OpenInMemory(engine_.log());
-    std::shared_ptr<cl::EventSystem> ui_ = std::make_shared<cl::EventSystem>(engine_);
-    std::shared_ptr<cl::LocalAdNetwork> ads_ = std::make_shared<cl::LocalAdNetwork>(&engine_.log());
-    cl::FixedClock clock_{1'700'000'000};
+    ~FixtureApp() { ResetStatics(); }
+    App app{FixtureOptions()};
+    AppHost host{app};
+    bool booted = false;
 };
 
 class ScenarioFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(Run("start").status, ScenarioRunner::Status::Ok) << Run("start").found; }
+    void SetUp() override {
+        ASSERT_TRUE(fixture_.booted);
+        const auto started = Run("start");
+        ASSERT_EQ(started.status, ScenarioRunner::Status::Ok) << started.found;
+    }
 
     ScenarioRunner::StepResult Run(const std::string& line) {
         std::string error;
@@ -309,7 +279,8 @@ protected:
     }
     cl::GameObject* Find(const char* path) { return host_.engine().Find(path); }
 
-    FixtureHost host_;
+    FixtureApp fixture_;
+    AppHost& host_ = fixture_.host;
     ScenarioRunner runner_{host_, stdout};
 };
 
@@ -505,7 +476,7 @@ TEST_F(ScenarioFixture, CallRunsAnOperationWithTheArgumentItTakes) {
         {"call Slider.SetValue 1", Status::Ok, "", "field Slider.value == 1"},
         {"call AudioSource.Play", Status::Ok, "", "playing /Speaker true"},
         {"call Slider.SetValue", Status::ScriptError, "Slider.SetValue needs a float argument", nullptr},
-        {"call Slider.SetValue \"0.2\"", Status::ScriptError, "Slider.SetValue takes a float, found '0.2'", nullptr},
+        {"call Slider.SetValue \"0.2\"", Status::ScriptError, "Slider.SetValue takes a float, found \"0.2\"", nullptr},
         {"call AudioSource.Stop 3", Status::ScriptError, "AudioSource.Stop takes no argument", nullptr},
         {"call AudioSource.Pause", Status::ScriptError, "AudioSource has no operation 'Pause'", nullptr},
         {"call Nobody.Run", Status::ScriptError, "no live instance of Nobody (no script of that name is registered)",
@@ -549,8 +520,8 @@ TEST_F(ScenarioFixture, SetWritesKeysStaticsObjectsAndTheTimeScale) {
     struct Case {
         int kind;
         const char* value;
-        double read;             // what the static holds afterwards, when accepted
-        const char* refusal;     // else the end of the script error
+        double read;          // what the static holds afterwards, when accepted
+        const char* refusal;  // else the end of the script error
     };
     const Case cases[] = {
         {0, "7", 7, nullptr},
@@ -704,7 +675,8 @@ TEST_F(ScenarioFixture, AdsClockAndScreenshot) {
 }
 
 TEST(ScenarioRunner, SetsTheStageBeforeStartButPlaysNothing) {
-    FixtureHost host;
+    FixtureApp fixture;
+    AppHost& host = fixture.host;
     ScenarioRunner runner(host, stdout);
     const auto run = [&](const char* line) {
         std::string error;
@@ -733,7 +705,8 @@ std::string ReadAll(std::FILE* f) {
 }
 
 TEST(ScenarioRunner, PrintsALinePerCommandAndStopsAtAScriptError) {
-    FixtureHost host;
+    FixtureApp fixture;
+    AppHost& host = fixture.host;
     std::FILE* out = std::tmpfile();
     ScenarioRunner runner(host, out);
     const Script script = ScenarioParser::Parse(
@@ -759,7 +732,8 @@ TEST(ScenarioRunner, PrintsALinePerCommandAndStopsAtAScriptError) {
 }
 
 TEST(ScenarioRunner, ABadLineRunsNothing) {
-    FixtureHost host;
+    FixtureApp fixture;
+    AppHost& host = fixture.host;
     std::FILE* out = std::tmpfile();
     ScenarioRunner runner(host, out);
     const FileResult r = runner.Run(ScenarioParser::Parse("start\nframes x\nexpect scene == 0\nfly away\n"));
@@ -770,6 +744,159 @@ TEST(ScenarioRunner, ABadLineRunsNothing) {
               "FAIL 4: fly away -- script error / unknown command 'fly'\n");
     EXPECT_EQ(host.engine().sceneIndex(), -1);
     std::fclose(out);
+}
+
+// ---------------------------------------------------------------- whole files, each in its own process
+
+class ScenarioFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "coachline-scenario-test-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir_ = pattern;
+        options_.contentRoot = kFixture;
+        options_.inMemoryStore = true;
+        options_.quiet = true;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        const fs::path file = dir_ / name;
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        return file;
+    }
+    // The run's output and exit status.
+    std::pair<std::string, int> Play(const std::vector<fs::path>& files) {
+        std::FILE* out = std::tmpfile();
+        const int status = RunScenarioFiles(options_, files, out);
+        std::string text = ReadAll(out);
+        std::fclose(out);
+        return {text, status};
+    }
+
+    fs::path dir_;
+    ScenarioOptions options_;
+};
+
+TEST_F(ScenarioFiles, ExitStatusAndSummarySayHowTheRunWent) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int status;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"all good", "start\nexpect scene == 0\n", 0, "ok   1: start\nok   2: expect scene == 0\n1 passed, 0 failed\n"},
+        {"a failing expect does not stop the file", "start\nexpect scene == 1\nexpect scene == 0\n", 1,
+         "ok   1: start\n"
+         "FAIL 2: expect scene == 1 -- scene == 1 / scene 0\n"
+         "ok   3: expect scene == 0\n"
+         "1 passed, 1 failed\n"},
+        {"a script error stops it", "start\nexpect scene == 1\nclick /Nowhere\nexpect scene == 0\n", 2,
+         "ok   1: start\n"
+         "FAIL 2: expect scene == 1 -- scene == 1 / scene 0\n"
+         "FAIL 3: click /Nowhere -- script error / no object at /Nowhere\n"
+         "0 passed, 1 failed\n"},
+        {"a bad line runs nothing", "start\nexpect scene == 0\nfly\n", 2,
+         "FAIL 3: fly -- script error / unknown command 'fly'\n0 passed, 0 failed\n"},
+        {"an empty file", "# nothing yet\n", 0, "0 passed, 0 failed\n"},
+    };
+    for (const Case& c : cases) {
+        const auto [output, status] = Play({Write("case.scn", c.script)});
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_EQ(output, c.output) << c.name;
+    }
+}
+
+TEST_F(ScenarioFiles, EveryFileStartsFromAFreshGame) {
+    const fs::path first = Write("first.scn",
+                                 "set key int coins 7\n"
+                                 "set static MainMenu.ShowAd true\n"
+                                 "start\n"
+                                 "expect static MainMenu.ShowAd == true\n");
+    const fs::path second = Write("second.scn",
+                                  "start\n"
+                                  "expect static MainMenu.ShowAd == false\n"
+                                  "expect key coins == 7\n");
+    options_.inMemoryStore = false;
+    const auto [fresh, status] = Play({first, second});
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(fresh, "# " + first.string() +
+                         "\n"
+                         "ok   1: set key int coins 7\n"
+                         "ok   2: set static MainMenu.ShowAd true\n"
+                         "ok   3: start\n"
+                         "ok   4: expect static MainMenu.ShowAd == true\n"
+                         "# " +
+                         second.string() +
+                         "\n"
+                         "ok   1: start\n"
+                         "ok   2: expect static MainMenu.ShowAd == false\n"
+                         "FAIL 3: expect key coins == 7 -- key coins == 7 / coins is missing (reads 0)\n"
+                         "2 passed, 1 failed\n");
+    EXPECT_FALSE(MainMenu::ShowAd) << "the runs leave this process alone";
+
+    // A data folder of their own is shared by the files of one run.
+    options_.dataDir = dir_ / "save";
+    const auto [shared, sharedStatus] = Play({first, second});
+    EXPECT_EQ(sharedStatus, 0) << shared;
+    EXPECT_TRUE(fs::exists(dir_ / "save" / "progress.db"));
+}
+
+TEST_F(ScenarioFiles, TheWorstFileDecidesTheStatus) {
+    const fs::path good = Write("good.scn", "start\nexpect scene == 0\n");
+    const fs::path failing = Write("failing.scn", "start\nexpect scene == 1\n");
+    const fs::path broken = Write("broken.scn", "start\nload 9\n");
+    const auto [output, status] = Play({broken, failing, good});
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(output.find("FAIL 2: load 9 -- script error / scene 9 was not loaded: "), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("ok   2: expect scene == 0\n1 passed, 1 failed\n")) << output;
+    EXPECT_EQ(Play({failing, good}).second, 1);
+}
+
+TEST_F(ScenarioFiles, RunsThatCannotBeginSayWhy) {
+    const fs::path ok = Write("ok.scn", "start\n");
+    const fs::path missing = dir_ / "missing.scn";
+    EXPECT_EQ(Play({missing}), std::make_pair("FAIL 0: " + missing.string() + " -- script error / cannot read " +
+                                                  missing.string() + "\n0 passed, 0 failed\n",
+                                              2));
+
+    options_.contentRoot = dir_ / "no-content";
+    const auto [noContent, status] = Play({ok});
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(noContent.starts_with("FAIL 0: boot -- script error / the game cannot boot: ")) << noContent;
+
+    options_.contentRoot = kFixture;
+    options_.window = true;
+    EXPECT_EQ(Play({ok}), std::make_pair(std::string("FAIL 0: --window -- script error / the desktop backend is not in "
+                                                     "this build yet: run without --window\n0 passed, 0 failed\n"),
+                                         2));
+}
+
+TEST(ScenarioCommand, RefusesBadOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "no scenario file given"},
+        {{"--quiet"}, "no scenario file given"},
+        {{"--fast", "a.scn"}, "unknown option '--fast'"},
+        {{"--seed", "x", "a.scn"}, "--seed needs a whole number"},
+        {{"a.scn", "--seed"}, "--seed needs a whole number"},
+        {{"a.scn", "--data-dir"}, "--data-dir needs a folder"},
+    };
+    for (const Case& c : cases) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        EXPECT_EQ(RunScenarioCommand(c.args, kFixture, out, err), 2) << c.error;
+        EXPECT_EQ(ReadAll(out), "") << c.error;
+        EXPECT_NE(ReadAll(err).find(c.error), std::string::npos) << c.error;
+        std::fclose(out);
+        std::fclose(err);
+    }
 }
 
 }  // namespace

@@ -13,28 +13,76 @@ namespace coachline::scenario {
 // One line of a scenario, checked and ready to run.
 struct Command {
     struct Start {};
-    struct Load { int scene; };
-    struct Frames { int count; };
-    struct Wait { double seconds; };
-    struct WaitUntil { Condition condition; double within; };
-    struct Click { Reference target; };
-    struct Call { std::string type; std::string method; cl::Arg arg; };
+    struct Load {
+        int scene;
+    };
+    struct Frames {
+        int count;
+    };
+    struct Wait {
+        double seconds;
+    };
+    struct WaitUntil {
+        Condition condition;
+        double within;
+    };
+    struct Click {
+        Reference target;
+    };
+    struct Call {
+        std::string type;
+        std::string method;
+        cl::Arg arg;
+    };
     enum class KeyType { Int, Float, String };
-    struct SetKey { KeyType type; std::string name; cl::Arg value; };
-    struct SetStatic { std::string name; Token value; };
-    struct SetActive { Reference target; bool active; };
-    struct SetTimescale { float scale; };
-    struct Teleport { Reference target; bool keepRotation; };
-    struct Drive { float throttle; float steer; double seconds; };
-    struct Autopilot { bool on; };
-    struct AdNext { cl::RewardedScript result; };
+    struct SetKey {
+        KeyType type;
+        std::string name;
+        cl::Arg value;
+    };
+    struct SetStatic {
+        std::string name;
+        Token value;
+    };
+    struct SetActive {
+        Reference target;
+        bool active;
+    };
+    struct SetTimescale {
+        float scale;
+    };
+    struct Teleport {
+        Reference target;
+        bool keepRotation;
+    };
+    struct Drive {
+        float throttle;
+        float steer;
+        double seconds;
+    };
+    struct Autopilot {
+        bool on;
+    };
+    struct AdNext {
+        cl::RewardedScript result;
+    };
     enum class PointerAction { Down, Move, Up };
-    struct Pointer { PointerAction action; cl::Vec2 at; };
-    struct ClockAdvance { double minutes; };
-    struct Expect { Condition condition; };
-    struct Screenshot { std::string file; };
-    using Body = std::variant<Start, Load, Frames, Wait, WaitUntil, Click, Call, SetKey, SetStatic, SetActive,
-                              SetTimescale, Teleport, Drive, Autopilot, AdNext, Pointer, ClockAdvance, Expect, Screenshot>;
+    struct Pointer {
+        PointerAction action;
+        cl::Vec2 at;
+    };
+    struct ClockAdvance {
+        double minutes;
+    };
+    struct Expect {
+        Condition condition;
+    };
+    struct Screenshot {
+        std::string file;
+    };
+    using Body =
+        std::variant<Start, Load, Frames, Wait, WaitUntil, Click, Call, SetKey, SetStatic, SetActive, SetTimescale,
+                     Teleport, Drive, Autopilot, AdNext, Pointer, ClockAdvance, Expect, Screenshot>;
 
     int line = 0;
     std::string text;  // as written, without the comment

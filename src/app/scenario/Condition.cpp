@@ -21,8 +21,8 @@ constexpr double kFloatTolerance = 1e-4;
 
 // The slots the ad manager shows banners in, by the suffix of their show operation.
 constexpr std::array<const char*, 9> kBannerSlots = {
-    "Smart",          "TopLeft",         "TopRight",        "BottomLeft",       "BottomRight",
-    "TopLeftLarge",   "TopRightLarge",   "BottomLeftLarge", "BottomRightLarge",
+    "Smart",        "TopLeft",       "TopRight",        "BottomLeft",       "BottomRight",
+    "TopLeftLarge", "TopRightLarge", "BottomLeftLarge", "BottomRightLarge",
 };
 
 struct OpName {
@@ -104,167 +104,183 @@ struct Kind {
     std::optional<Body> (*parse)(const Args& a, std::string& error);
 };
 
-const std::array<Kind, 18> kKinds = {{
-    {"scene", "scene == N", 2, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto op = NumericOp(a[0], e);
-         if (!op) return std::nullopt;
-         auto n = ParseInt(a[1]);
-         if (!n) {
-             e = "expected a scene number, found '" + a[1].text + "'";
-             return std::nullopt;
-         }
-         return Condition::Scene{*op, static_cast<double>(*n)};
-     }},
-    {"key", "key NAME OP VALUE", 3, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         if (!PlainWord(a[0], e)) return std::nullopt;
-         auto op = a[2].quoted ? TextOp(a[1], e) : NumericOp(a[1], e);
-         if (!op) return std::nullopt;
-         if (!a[2].quoted && !NumberArg(a[2], e)) {
-             e += " (quote text values)";
-             return std::nullopt;
-         }
-         return Condition::Key{a[0].text, *op, a[2]};
-     }},
-    {"key-exists", "key-exists NAME", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         if (!PlainWord(a[0], e)) return std::nullopt;
-         return Condition::KeyPresence{a[0].text, true};
-     }},
-    {"key-missing", "key-missing NAME", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         if (!PlainWord(a[0], e)) return std::nullopt;
-         return Condition::KeyPresence{a[0].text, false};
-     }},
-    {"static", "static Class.name OP VALUE", 3, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         std::string type, member;
-         if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
-         auto op = NumericOp(a[1], e);
-         auto v = op ? ValueArg(a[2], e) : std::nullopt;
-         if (!v) return std::nullopt;
-         return Condition::Static{a[0].text, *op, *v};
-     }},
-    {"active", "active REF true|false", 2, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = RefArg(a[0], e);
-         auto b = r ? BoolArg(a[1], e) : std::nullopt;
-         if (!b) return std::nullopt;
-         return Condition::Active{*r, *b};
-     }},
-    {"text", "text REF OP \"TEXT\"", 3, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = RefArg(a[0], e);
-         auto op = r ? TextOp(a[1], e) : std::nullopt;
-         if (!op) return std::nullopt;
-         return Condition::Text{*r, *op, a[2].text};
-     }},
-    {"field", "field Class.name OP VALUE", 3, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         std::string type, member;
-         if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
-         auto op = NumericOp(a[1], e);
-         auto v = op ? ValueArg(a[2], e) : std::nullopt;
-         if (!v) return std::nullopt;
-         return Condition::Field{type, member, *op, *v};
-     }},
-    {"drag", "drag REF OP VALUE", 3, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = RefArg(a[0], e);
-         auto op = r ? NumericOp(a[1], e) : std::nullopt;
-         auto v = op ? NumberArg(a[2], e) : std::nullopt;
-         if (!v) return std::nullopt;
-         return Condition::Drag{*r, *op, *v};
-     }},
-    {"kinematic", "kinematic REF true|false", 2, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = RefArg(a[0], e);
-         auto b = r ? BoolArg(a[1], e) : std::nullopt;
-         if (!b) return std::nullopt;
-         return Condition::Kinematic{*r, *b};
-     }},
-    {"log", "log contains \"TEXT\"", 2, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         if (a[0].quoted || a[0].text != "contains") {
-             e = "expected 'contains' after log, found '" + a[0].text + "'";
-             return std::nullopt;
-         }
-         return Condition::LogContains{a[1].text};
-     }},
-    {"timescale", "timescale OP VALUE", 2, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto op = NumericOp(a[0], e);
-         auto v = op ? NumberArg(a[1], e) : std::nullopt;
-         if (!v) return std::nullopt;
-         return Condition::Timescale{*op, *v};
-     }},
-    {"near", "near REF REF [D]", 2, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r1 = RefArg(a[0], e);
-         auto r2 = r1 ? RefArg(a[1], e) : std::nullopt;
-         if (!r2) return std::nullopt;
-         double d = 0.5;
-         if (a.size() == 3) {
-             auto v = NumberArg(a[2], e);
-             if (!v) return std::nullopt;
-             if (*v < 0) {
-                 e = "a distance cannot be negative";
-                 return std::nullopt;
-             }
-             d = *v;
-         }
-         return Condition::Near{*r1, *r2, d};
-     }},
-    {"instances", "instances Class OP N", 3, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         if (!PlainWord(a[0], e)) return std::nullopt;
-         auto op = NumericOp(a[1], e);
-         auto n = op ? ParseInt(a[2]) : std::nullopt;
-         if (op && !n) e = "expected a whole number, found '" + a[2].text + "'";
-         if (!n) return std::nullopt;
-         return Condition::Instances{a[0].text, *op, static_cast<double>(*n)};
-     }},
-    {"banner", "banner SLOT true|false", 2, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         bool known = false;
-         for (const char* s : kBannerSlots) known = known || a[0].text == s;
-         if (!known || a[0].quoted) {
-             e = "no banner slot '" + a[0].text + "' (Smart, TopLeft, TopRight, BottomLeft, BottomRight, or one "
-                 "of those four with Large)";
-             return std::nullopt;
-         }
-         auto b = BoolArg(a[1], e);
-         if (!b) return std::nullopt;
-         return Condition::Banner{a[0].text, *b};
-     }},
-    {"interstitials", "interstitials OP N", 2, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto op = NumericOp(a[0], e);
-         auto n = op ? ParseInt(a[1]) : std::nullopt;
-         if (op && !n) e = "expected a whole number, found '" + a[1].text + "'";
-         if (!n) return std::nullopt;
-         return Condition::Interstitials{*op, static_cast<double>(*n)};
-     }},
-    {"playing", "playing REF true|false", 2, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = RefArg(a[0], e);
-         auto b = r ? BoolArg(a[1], e) : std::nullopt;
-         if (!b) return std::nullopt;
-         return Condition::Playing{*r, *b};
-     }},
-    {"clip", "clip REF == NAME", 3, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = RefArg(a[0], e);
-         auto op = r ? ParseCompareOp(a[1]) : std::nullopt;
-         if (r && (!op || (*op != CompareOp::Eq && *op != CompareOp::Ne))) {
-             e = "a clip compares with == or !=, found '" + a[1].text + "'";
-             return std::nullopt;
-         }
-         if (!op) return std::nullopt;
-         return Condition::Clip{*r, *op, a[2].text};
-     }},
-}};
+const std::
+    array<Kind, 18>
+        kKinds =
+            {
+                {
+                    {"scene", "scene == N", 2, 2,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         auto op = NumericOp(a[0], e);
+                         if (!op) return std::nullopt;
+                         auto n = ParseInt(a[1]);
+                         if (!n) {
+                             e = "expected a scene number, found '" + a[1].text + "'";
+                             return std::nullopt;
+                         }
+                         return Condition::Scene{*op, static_cast<double>(*n)};
+                     }},
+                    {"key", "key NAME OP VALUE", 3, 3,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         if (!PlainWord(a[0], e)) return std::nullopt;
+                         auto op = a[2].quoted ? TextOp(a[1], e) : NumericOp(a[1], e);
+                         if (!op) return std::nullopt;
+                         if (!a[2].quoted && !NumberArg(a[2], e)) {
+                             e += " (quote text values)";
+                             return std::nullopt;
+                         }
+                         return Condition::Key{a[0].text, *op, a[2]};
+                     }},
+                    {"key-exists", "key-exists NAME", 1, 1,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         if (!PlainWord(a[0], e)) return std::nullopt;
+                         return Condition::KeyPresence{a[0].text, true};
+                     }},
+                    {"key-missing", "key-missing NAME", 1, 1,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         if (!PlainWord(a[0], e)) return std::nullopt;
+                         return Condition::KeyPresence{a[0].text, false};
+                     }},
+                    {"static", "static Class.name OP VALUE", 3, 3,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         std::string type, member;
+                         if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
+                         auto op = NumericOp(a[1], e);
+                         auto v = op ? ValueArg(a[2], e) : std::nullopt;
+                         if (!v) return std::nullopt;
+                         return Condition::Static{a[0].text, *op, *v};
+                     }},
+                    {"active", "active REF true|false", 2, 2,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         auto r = RefArg(a[0], e);
+                         auto b = r ? BoolArg(a[1], e) : std::nullopt;
+                         if (!b) return std::nullopt;
+                         return Condition::Active{*r, *b};
+                     }},
+                    {"text", "text REF OP \"TEXT\"", 3, 3,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         auto r = RefArg(a[0], e);
+                         auto op = r ? TextOp(a[1], e) : std::nullopt;
+                         if (!op) return std::nullopt;
+                         return Condition::Text{*r, *op, a[2].text};
+                     }},
+                    {"field", "field Class.name OP VALUE", 3, 3,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         std::string type, member;
+                         if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
+                         auto op = NumericOp(a[1], e);
+                         auto v = op ? ValueArg(a[2], e) : std::nullopt;
+                         if (!v) return std::nullopt;
+                         return Condition::Field{type, member, *op, *v};
+                     }},
+                    {"drag", "drag REF OP VALUE", 3, 3,
+                     [](
+                         const Args& a, std::string& e) -> std::
+                                                            optional<Body> {
+                                                                auto r = RefArg(a[0], e);
+                                                                auto op = r ? NumericOp(a[1], e) : std::nullopt;
+                                                                auto v = op ? NumberArg(a[2], e) : std::nullopt;
+                                                                if (!v) return std::nullopt;
+                                                                return Condition::Drag{*r, *op, *v};
+                                                            }},
+                    {"kinematic", "kinematic REF true|false", 2, 2,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         auto r = RefArg(a[0], e);
+                         auto b = r ? BoolArg(a[1], e) : std::nullopt;
+                         if (!b) return std::nullopt;
+                         return Condition::Kinematic{*r, *b};
+                     }},
+                    {"log", "log contains \"TEXT\"", 2, 2,
+                     [](
+                         const Args& a, std::string& e) -> std::
+                                                            optional<Body> {
+                                                                if (a[0].quoted || a[0].text != "contains") {
+                                                                    e = "expected 'contains' after log, found '" +
+                                                                        a[0].text + "'";
+                                                                    return std::nullopt;
+                                                                }
+                                                                return Condition::LogContains{a[1].text};
+                                                            }},
+                    {"timescale", "timescale OP VALUE", 2, 2,
+                     [](
+                         const Args& a, std::string& e) -> std::
+                                                            optional<Body> {
+                                                                auto op = NumericOp(a[0], e);
+                                                                auto v = op ? NumberArg(a[1], e) : std::nullopt;
+                                                                if (!v) return std::nullopt;
+                                                                return Condition::Timescale{*op, *v};
+                                                            }},
+                    {"near", "near REF REF [D]", 2, 3,
+                     [](
+                         const Args& a, std::string& e) -> std::
+                                                            optional<Body> {
+                                                                auto r1 = RefArg(a[0], e);
+                                                                auto r2 = r1 ? RefArg(a[1], e) : std::nullopt;
+                                                                if (!r2) return std::nullopt;
+                                                                double d = 0.5;
+                                                                if (a.size() == 3) {
+                                                                    auto v = NumberArg(a[2], e);
+                                                                    if (!v) return std::nullopt;
+                                                                    if (*v < 0) {
+                                                                        e = "a distance cannot be negative";
+                                                                        return std::nullopt;
+                                                                    }
+                                                                    d = *v;
+                                                                }
+                                                                return Condition::Near{*r1, *r2, d};
+                                                            }},
+                    {"instances", "instances Class OP N", 3, 3,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         if (!PlainWord(a[0], e)) return std::nullopt;
+                         auto op = NumericOp(a[1], e);
+                         auto n = op ? ParseInt(a[2]) : std::nullopt;
+                         if (op && !n) e = "expected a whole number, found '" + a[2].text + "'";
+                         if (!n) return std::nullopt;
+                         return Condition::Instances{a[0].text, *op, static_cast<double>(*n)};
+                     }},
+                    {"banner", "banner SLOT true|false", 2, 2,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         bool known = false;
+                         for (const char* s : kBannerSlots) known = known || a[0].text == s;
+                         if (!known || a[0].quoted) {
+                             e = "no banner slot '" + a[0].text +
+                                 "' (Smart, TopLeft, TopRight, BottomLeft, BottomRight, or one "
+                                 "of those four with Large)";
+                             return std::nullopt;
+                         }
+                         auto b = BoolArg(a[1], e);
+                         if (!b) return std::nullopt;
+                         return Condition::Banner{a[0].text, *b};
+                     }},
+                    {"interstitials", "interstitials OP N", 2, 2,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         auto op = NumericOp(a[0], e);
+                         auto n = op ? ParseInt(a[1]) : std::nullopt;
+                         if (op && !n) e = "expected a whole number, found '" + a[1].text + "'";
+                         if (!n) return std::nullopt;
+                         return Condition::Interstitials{*op, static_cast<double>(*n)};
+                     }},
+                    {"playing", "playing REF true|false", 2, 2,
+                     [](const Args& a, std::string& e) -> std::optional<Body> {
+                         auto r = RefArg(a[0], e);
+                         auto b = r ? BoolArg(a[1], e) : std::nullopt;
+                         if (!b) return std::nullopt;
+                         return Condition::Playing{*r, *b};
+                     }},
+                    {"clip", "clip REF == NAME", 3, 3,
+                     [](const Args& a,
+                        std::string& e) -> std::
+                                            optional<Body> {
+                                                auto r = RefArg(a[0], e);
+                                                auto op = r ? ParseCompareOp(a[1]) : std::nullopt;
+                                                if (r && (!op || (*op != CompareOp::Eq && *op != CompareOp::Ne))) {
+                                                    e = "a clip compares with == or !=, found '" + a[1].text + "'";
+                                                    return std::nullopt;
+                                                }
+                                                if (!op) return std::nullopt;
+                                                return Condition::Clip{*r, *op, a[2].text};
+                                            }},
+                }};
 
 std::string Describe(const cl::GameObject& o) { return o.Path(); }
 
@@ -287,7 +303,8 @@ struct Reader {
 
     Outcome operator()(const Condition::Scene& c) const {
         const int scene = host.engine().sceneIndex();
-        return Make(CompareNumbers(scene, c.op, c.value), scene < 0 ? "no scene loaded" : "scene " + std::to_string(scene));
+        return Make(CompareNumbers(scene, c.op, c.value),
+                    scene < 0 ? "no scene loaded" : "scene " + std::to_string(scene));
     }
 
     Outcome operator()(const Condition::Key& c) const {
@@ -297,9 +314,12 @@ struct Reader {
         const auto shown = [&]() -> std::string {
             if (!entry) return c.name + " is missing";
             switch (entry->type) {
-                case cl::ProgressStore::Int: return c.name + " = " + entry->value + " (an int)";
-                case cl::ProgressStore::Float: return c.name + " = " + entry->value + " (a float)";
-                default: return c.name + " = " + Quote(entry->value) + " (a string)";
+                case cl::ProgressStore::Int:
+                    return c.name + " = " + entry->value + " (an int)";
+                case cl::ProgressStore::Float:
+                    return c.name + " = " + entry->value + " (a float)";
+                default:
+                    return c.name + " = " + Quote(entry->value) + " (a string)";
             }
         };
         if (c.value.quoted) {
@@ -366,8 +386,8 @@ struct Reader {
 
     Outcome operator()(const Condition::LogContains& c) const {
         const bool has = host.engine().log().Contains(c.text);
-        return Make(has, has ? "a line contains it" : "no line of " + std::to_string(host.engine().log().Lines().size()) +
-                                                          " contains it");
+        return Make(has, has ? "a line contains it"
+                             : "no line of " + std::to_string(host.engine().log().Lines().size()) + " contains it");
     }
 
     Outcome operator()(const Condition::Timescale& c) const {
@@ -440,23 +460,34 @@ const char* CompareOpText(CompareOp op) {
 
 bool CompareNumbers(double found, CompareOp op, double wanted) {
     switch (op) {
-        case CompareOp::Eq: return std::fabs(found - wanted) <= kFloatTolerance;
-        case CompareOp::Ne: return std::fabs(found - wanted) > kFloatTolerance;
-        case CompareOp::Lt: return found < wanted;
-        case CompareOp::Le: return found <= wanted;
-        case CompareOp::Gt: return found > wanted;
-        case CompareOp::Ge: return found >= wanted;
-        case CompareOp::Contains: return false;
+        case CompareOp::Eq:
+            return std::fabs(found - wanted) <= kFloatTolerance;
+        case CompareOp::Ne:
+            return std::fabs(found - wanted) > kFloatTolerance;
+        case CompareOp::Lt:
+            return found < wanted;
+        case CompareOp::Le:
+            return found <= wanted;
+        case CompareOp::Gt:
+            return found > wanted;
+        case CompareOp::Ge:
+            return found >= wanted;
+        case CompareOp::Contains:
+            return false;
     }
     return false;
 }
 
 bool CompareTexts(const std::string& found, CompareOp op, const std::string& wanted) {
     switch (op) {
-        case CompareOp::Eq: return found == wanted;
-        case CompareOp::Ne: return found != wanted;
-        case CompareOp::Contains: return found.find(wanted) != std::string::npos;
-        default: return false;
+        case CompareOp::Eq:
+            return found == wanted;
+        case CompareOp::Ne:
+            return found != wanted;
+        case CompareOp::Contains:
+            return found.find(wanted) != std::string::npos;
+        default:
+            return false;
     }
 }
 

@@ -31,23 +31,82 @@ public:
 
     const std::string& text() const { return text_; }
 
-    struct Scene { CompareOp op; double value; };
-    struct Key { std::string name; CompareOp op; Token value; };
-    struct KeyPresence { std::string name; bool present; };
-    struct Static { std::string name; CompareOp op; double value; };
-    struct Active { Reference ref; bool active; };
-    struct Text { Reference ref; CompareOp op; std::string value; };
-    struct Field { std::string type; std::string field; CompareOp op; double value; };
-    struct Drag { Reference ref; CompareOp op; double value; };
-    struct Kinematic { Reference ref; bool kinematic; };
-    struct LogContains { std::string text; };
-    struct Timescale { CompareOp op; double value; };
-    struct Near { Reference a; Reference b; double distance; };
-    struct Instances { std::string type; CompareOp op; double value; };
-    struct Banner { std::string slot; bool showing; };
-    struct Interstitials { CompareOp op; double value; };
-    struct Playing { Reference ref; bool playing; };
-    struct Clip { Reference ref; CompareOp op; std::string name; };
+    struct Scene {
+        CompareOp op;
+        double value;
+    };
+    struct Key {
+        std::string name;
+        CompareOp op;
+        Token value;
+    };
+    struct KeyPresence {
+        std::string name;
+        bool present;
+    };
+    struct Static {
+        std::string name;
+        CompareOp op;
+        double value;
+    };
+    struct Active {
+        Reference ref;
+        bool active;
+    };
+    struct Text {
+        Reference ref;
+        CompareOp op;
+        std::string value;
+    };
+    struct Field {
+        std::string type;
+        std::string field;
+        CompareOp op;
+        double value;
+    };
+    struct Drag {
+        Reference ref;
+        CompareOp op;
+        double value;
+    };
+    struct Kinematic {
+        Reference ref;
+        bool kinematic;
+    };
+    struct LogContains {
+        std::string text;
+    };
+    struct Timescale {
+        CompareOp op;
+        double value;
+    };
+    struct Near {
+        Reference a;
+        Reference b;
+        double distance;
+    };
+    struct Instances {
+        std::string type;
+        CompareOp op;
+        double value;
+    };
+    struct Banner {
+        std::string slot;
+        bool showing;
+    };
+    struct Interstitials {
+        CompareOp op;
+        double value;
+    };
+    struct Playing {
+        Reference ref;
+        bool playing;
+    };
+    struct Clip {
+        Reference ref;
+        CompareOp op;
+        std::string name;
+    };
     using Body = std::variant<Scene, Key, KeyPresence, Static, Active, Text, Field, Drag, Kinematic, LogContains,
                               Timescale, Near, Instances, Banner, Interstitials, Playing, Clip>;
 

@@ -65,8 +65,9 @@ FileResult PlayFile(const ScenarioOptions& options, const fs::path& file, const 
 }
 
 std::string Stopped(int status) {
-    if (WIFSIGNALED(status)) return "the run stopped on signal " + std::to_string(WTERMSIG(status)) + " (" +
-                                   strsignal(WTERMSIG(status)) + ")";
+    if (WIFSIGNALED(status))
+        return "the run stopped on signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) +
+               ")";
     if (WIFEXITED(status)) return "the run stopped with exit status " + std::to_string(WEXITSTATUS(status));
     return "the run stopped";
 }
@@ -141,18 +142,23 @@ int RunScenarioFiles(const ScenarioOptions& options, const std::vector<fs::path>
             std::fprintf(out, "# %s\n", file.string().c_str());
             std::fflush(out);
         }
+        ScenarioOptions fileOptions = options;
         fs::path dataDir;
         bool temporary = false;
         if (options.dataDir) {
             dataDir = *options.dataDir;
         } else if (!options.inMemoryStore) {
-            std::string pattern = (fs::temp_directory_path() / "coachline-scenario-XXXXXX").string();
-            if (mkdtemp(pattern.data())) {
+            std::error_code noTemp;
+            const fs::path temp = fs::temp_directory_path(noTemp);
+            std::string pattern = ((noTemp ? fs::path("/tmp") : temp) / "coachline-scenario-XXXXXX").string();
+            temporary = mkdtemp(pattern.data()) != nullptr;
+            // Never the player's own save: without a folder of its own the run keeps its store in memory.
+            if (temporary)
                 dataDir = pattern;
-                temporary = true;
-            }
+            else
+                fileOptions.inMemoryStore = true;
         }
-        const FileResult r = RunInChild(options, file, dataDir, out);
+        const FileResult r = RunInChild(fileOptions, file, dataDir, out);
         if (temporary) {
             std::error_code ignored;
             fs::remove_all(dataDir, ignored);

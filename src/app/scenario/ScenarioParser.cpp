@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioParser.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace coachline::scenario {
@@ -75,183 +76,196 @@ struct Verb {
 
 constexpr std::size_t kAny = 1000;
 
-const std::array<Verb, 20> kVerbs = {{
-    {"start", "start", 0, 0, [](const Args&, std::string&) -> std::optional<Body> { return Command::Start{}; }},
-    {"load", "load N", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto n = Count(a[0], "a scene number", e);
-         if (!n) return std::nullopt;
-         return Command::Load{*n};
-     }},
-    {"frames", "frames N", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto n = Count(a[0], "a frame count", e);
-         if (!n) return std::nullopt;
-         return Command::Frames{*n};
-     }},
-    {"wait", "wait S", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto s = NonNegative(a[0], "seconds", e);
-         if (!s) return std::nullopt;
-         return Command::Wait{*s};
-     }},
-    {"wait-until", "wait-until CONDITION [within S]", 1, kAny,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         double within = 30.0;
-         Args cond = a;
-         if (a.size() >= 3 && !a[a.size() - 2].quoted && a[a.size() - 2].text == "within") {
-             auto s = NonNegative(a.back(), "seconds after within", e);
-             if (!s) return std::nullopt;
-             within = *s;
-             cond.resize(a.size() - 2);
-         }
-         auto c = Check(cond, e);
-         if (!c) return std::nullopt;
-         return Command::WaitUntil{std::move(*c), within};
-     }},
-    {"click", "click REF", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = Ref(a[0], e);
-         if (!r) return std::nullopt;
-         return Command::Click{std::move(*r)};
-     }},
-    {"call", "call Class.Method [ARG]", 1, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         Command::Call c;
-         if (!SplitClassMember(a[0], c.type, c.method, e)) return std::nullopt;
-         if (a.size() == 2) {
-             auto arg = CallArg(a[1], e);
-             if (!arg) return std::nullopt;
-             c.arg = std::move(*arg);
-         }
-         return c;
-     }},
-    {"set key", "set key int|float|string NAME VALUE", 3, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         static constexpr std::array<const char*, 3> kTypes = {"int", "float", "string"};
-         auto type = Choice(a[0], kTypes, e);
-         if (!type) return std::nullopt;
-         if (a[1].text.empty()) {
-             e = "a key needs a name";
-             return std::nullopt;
-         }
-         Command::SetKey k{static_cast<Command::KeyType>(*type), a[1].text, {}};
-         switch (k.type) {
-             case Command::KeyType::Int: {
-                 auto v = ParseInt(a[2]);
-                 if (!v) {
-                     e = "expected an int, found '" + a[2].text + "'";
-                     return std::nullopt;
-                 }
-                 k.value = *v;
-                 break;
-             }
-             case Command::KeyType::Float: {
-                 auto v = Number(a[2], "a float", e);
-                 if (!v) return std::nullopt;
-                 k.value = static_cast<float>(*v);
-                 break;
-             }
-             case Command::KeyType::String: k.value = a[2].text; break;
-         }
-         return k;
-     }},
-    {"set static", "set static Class.name VALUE", 2, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         std::string type, member;
-         if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
-         if (!ParseBool(a[1]) && !ParseNumber(a[1])) {
-             e = "expected true, false or a number, found '" + a[1].text + "'";
-             return std::nullopt;
-         }
-         return Command::SetStatic{a[0].text, a[1]};
-     }},
-    {"set active", "set active REF true|false", 2, 2,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = Ref(a[0], e);
-         if (!r) return std::nullopt;
-         auto b = ParseBool(a[1]);
-         if (!b) {
-             e = "expected true or false, found '" + a[1].text + "'";
-             return std::nullopt;
-         }
-         return Command::SetActive{std::move(*r), *b};
-     }},
-    {"set timescale", "set timescale VALUE", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto s = NonNegative(a[0], "a time scale", e);
-         if (!s) return std::nullopt;
-         return Command::SetTimescale{static_cast<float>(*s)};
-     }},
-    {"teleport", "teleport REF", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = Ref(a[0], e);
-         if (!r) return std::nullopt;
-         return Command::Teleport{std::move(*r), false};
-     }},
-    {"teleport-to", "teleport-to REF", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = Ref(a[0], e);
-         if (!r) return std::nullopt;
-         return Command::Teleport{std::move(*r), true};
-     }},
-    {"drive", "drive THROTTLE STEER SECONDS", 3, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto throttle = InRange(a[0], "the throttle", e);
-         auto steer = throttle ? InRange(a[1], "the steering", e) : std::nullopt;
-         auto s = steer ? NonNegative(a[2], "seconds", e) : std::nullopt;
-         if (!s) return std::nullopt;
-         return Command::Drive{static_cast<float>(*throttle), static_cast<float>(*steer), *s};
-     }},
-    {"autopilot", "autopilot on|off", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto on = ParseBool(a[0], "on", "off");
-         if (!on) {
-             e = "expected on or off, found '" + a[0].text + "'";
-             return std::nullopt;
-         }
-         return Command::Autopilot{*on};
-     }},
-    {"ad next", "ad next finished|skipped|failed|unavailable", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto r = a[0].quoted ? std::nullopt : cl::ParseRewardedScript(a[0].text);
-         if (!r) {
-             e = "expected finished, skipped, failed or unavailable, found '" + a[0].text + "'";
-             return std::nullopt;
-         }
-         return Command::AdNext{*r};
-     }},
-    {"pointer", "pointer down|move|up X Y", 3, 3,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         static constexpr std::array<const char*, 3> kActions = {"down", "move", "up"};
-         auto action = Choice(a[0], kActions, e);
-         auto x = action ? Number(a[1], "a pixel X", e) : std::nullopt;
-         auto y = x ? Number(a[2], "a pixel Y", e) : std::nullopt;
-         if (!y) return std::nullopt;
-         return Command::Pointer{static_cast<Command::PointerAction>(*action),
-                                 cl::Vec2(static_cast<float>(*x), static_cast<float>(*y))};
-     }},
-    {"clock advance", "clock advance MINUTES", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto m = Number(a[0], "minutes", e);
-         if (!m) return std::nullopt;
-         return Command::ClockAdvance{*m};
-     }},
-    {"expect", "expect CONDITION", 1, kAny,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         auto c = Check(a, e);
-         if (!c) return std::nullopt;
-         return Command::Expect{std::move(*c)};
-     }},
-    {"screenshot", "screenshot FILE", 1, 1,
-     [](const Args& a, std::string& e) -> std::optional<Body> {
-         if (a[0].text.empty()) {
-             e = "expected a file name";
-             return std::nullopt;
-         }
-         return Command::Screenshot{a[0].text};
-     }},
-}};
+const std::array<Verb, 20>
+    kVerbs =
+        {
+            {
+                {"start", "start", 0, 0,
+                 [](const Args&, std::string&) -> std::optional<Body> { return Command::Start{}; }},
+                {"load", "load N", 1, 1,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     auto n = Count(a[0], "a scene number", e);
+                     if (!n) return std::nullopt;
+                     return Command::Load{*n};
+                 }},
+                {"frames", "frames N", 1, 1,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     auto n = Count(a[0], "a frame count", e);
+                     if (!n) return std::nullopt;
+                     return Command::Frames{*n};
+                 }},
+                {"wait", "wait S", 1, 1,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     auto s = NonNegative(a[0], "seconds", e);
+                     if (!s) return std::nullopt;
+                     return Command::Wait{*s};
+                 }},
+                {"wait-until", "wait-until CONDITION [within S]", 1, kAny,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     double within = 30.0;
+                     Args cond = a;
+                     if (a.size() >= 3 && !a[a.size() - 2].quoted && a[a.size() - 2].text == "within") {
+                         auto s = NonNegative(a.back(), "seconds after within", e);
+                         if (!s) return std::nullopt;
+                         within = *s;
+                         cond.resize(a.size() - 2);
+                     }
+                     auto c = Check(cond, e);
+                     if (!c) return std::nullopt;
+                     return Command::WaitUntil{std::move(*c), within};
+                 }},
+                {"click", "click REF", 1, 1,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     auto r = Ref(a[0], e);
+                     if (!r) return std::nullopt;
+                     return Command::Click{std::move(*r)};
+                 }},
+                {"call", "call Class.Method [ARG]", 1, 2,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     Command::Call c;
+                     if (!SplitClassMember(a[0], c.type, c.method, e)) return std::nullopt;
+                     if (a.size() == 2) {
+                         auto arg = CallArg(a[1], e);
+                         if (!arg) return std::nullopt;
+                         c.arg = std::move(*arg);
+                     }
+                     return c;
+                 }},
+                {"set key", "set key int|float|string NAME VALUE", 3, 3,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     static constexpr std::array<const char*, 3> kTypes = {"int", "float", "string"};
+                     auto type = Choice(a[0], kTypes, e);
+                     if (!type) return std::nullopt;
+                     if (a[1].text.empty()) {
+                         e = "a key needs a name";
+                         return std::nullopt;
+                     }
+                     Command::SetKey k{static_cast<Command::KeyType>(*type), a[1].text, {}};
+                     switch (k.type) {
+                         case Command::KeyType::Int: {
+                             auto v = ParseInt(a[2]);
+                             if (!v) {
+                                 e = "expected an int, found '" + a[2].text + "'";
+                                 return std::nullopt;
+                             }
+                             k.value = *v;
+                             break;
+                         }
+                         case Command::KeyType::Float: {
+                             auto v = Number(a[2], "a float", e);
+                             if (!v) return std::nullopt;
+                             k.value = static_cast<float>(*v);
+                             break;
+                         }
+                         case Command::KeyType::String:
+                             k.value = a[2].text;
+                             break;
+                     }
+                     return k;
+                 }},
+                {"set static", "set static Class.name VALUE", 2, 2,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     std::string type, member;
+                     if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
+                     if (!ParseBool(a[1]) && !ParseNumber(a[1])) {
+                         e = "expected true, false or a number, found '" + a[1].text + "'";
+                         return std::nullopt;
+                     }
+                     return Command::SetStatic{a[0].text, a[1]};
+                 }},
+                {"set active", "set active REF true|false", 2, 2,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     auto r = Ref(a[0], e);
+                     if (!r) return std::nullopt;
+                     auto b = ParseBool(a[1]);
+                     if (!b) {
+                         e = "expected true or false, found '" + a[1].text + "'";
+                         return std::nullopt;
+                     }
+                     return Command::SetActive{std::move(*r), *b};
+                 }},
+                {"set timescale", "set timescale VALUE", 1, 1,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     auto s = NonNegative(a[0], "a time scale", e);
+                     if (!s) return std::nullopt;
+                     return Command::SetTimescale{static_cast<float>(*s)};
+                 }},
+                {"teleport", "teleport REF", 1, 1,
+                 [](const Args& a, std::string& e) -> std::
+                                                       optional<Body> {
+                                                           auto r = Ref(a[0], e);
+                                                           if (!r) return std::nullopt;
+                                                           return Command::Teleport{std::move(*r), false};
+                                                       }},
+                {"teleport-to", "teleport-to REF", 1, 1,
+                 [](const Args& a, std::string& e) -> std::
+                                                       optional<Body> {
+                                                           auto r = Ref(a[0], e);
+                                                           if (!r) return std::nullopt;
+                                                           return Command::Teleport{std::move(*r), true};
+                                                       }},
+                {"drive", "drive THROTTLE STEER SECONDS", 3, 3,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     auto throttle = InRange(a[0], "the throttle", e);
+                     auto steer = throttle ? InRange(a[1], "the steering", e) : std::nullopt;
+                     auto s = steer ? NonNegative(a[2], "seconds", e) : std::nullopt;
+                     if (!s) return std::nullopt;
+                     return Command::Drive{static_cast<float>(*throttle), static_cast<float>(*steer), *s};
+                 }},
+                {"autopilot", "autopilot on|off", 1, 1,
+                 [](const Args& a, std::string& e) -> std::
+                                                       optional<Body> {
+                                                           auto on = ParseBool(a[0], "on", "off");
+                                                           if (!on) {
+                                                               e = "expected on or off, found '" + a[0].text + "'";
+                                                               return std::nullopt;
+                                                           }
+                                                           return Command::Autopilot{*on};
+                                                       }},
+                {"ad next", "ad next finished|skipped|failed|unavailable", 1, 1,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     auto r = a[0].quoted ? std::nullopt : cl::ParseRewardedScript(a[0].text);
+                     if (!r) {
+                         e = "expected finished, skipped, failed or unavailable, found '" + a[0].text + "'";
+                         return std::nullopt;
+                     }
+                     return Command::AdNext{*r};
+                 }},
+                {"pointer", "pointer down|move|up X Y", 3, 3,
+                 [](const Args& a, std::string& e)
+                     -> std::
+                         optional<Body> {
+                             static constexpr std::array<const char*, 3> kActions = {"down", "move", "up"};
+                             auto action = Choice(a[0], kActions, e);
+                             auto x = action ? Number(a[1], "a pixel X", e) : std::nullopt;
+                             auto y = x ? Number(a[2], "a pixel Y", e) : std::nullopt;
+                             if (!y) return std::nullopt;
+                             return Command::Pointer{static_cast<Command::PointerAction>(*action),
+                                                     cl::Vec2(static_cast<float>(*x), static_cast<float>(*y))};
+                         }},
+                {"clock advance", "clock advance MINUTES", 1, 1,
+                 [](const Args& a, std::string& e) -> std::optional<Body> {
+                     auto m = Number(a[0], "minutes", e);
+                     if (!m) return std::nullopt;
+                     return Command::ClockAdvance{*m};
+                 }},
+                {"expect", "expect CONDITION", 1, kAny,
+                 [](const Args& a, std::string& e) -> std::
+                                                       optional<Body> {
+                                                           auto c = Check(a, e);
+                                                           if (!c) return std::nullopt;
+                                                           return Command::Expect{std::move(*c)};
+                                                       }},
+                {"screenshot", "screenshot FILE", 1, 1,
+                 [](const Args& a, std::string& e) -> std::
+                                                       optional<Body> {
+                                                           if (a[0].text.empty()) {
+                                                               e = "expected a file name";
+                                                               return std::nullopt;
+                                                           }
+                                                           return Command::Screenshot{a[0].text};
+                                                       }},
+            }};
 
 // How many leading tokens spell the phrase, or 0.
 std::size_t Matches(const Args& tokens, std::string_view phrase) {
@@ -291,10 +305,12 @@ std::optional<Command> ScenarioParser::ParseLine(int number, std::string_view li
         }
         return Command{number, tl.text, std::move(*body)};
     }
+    // "set colour" is reported whole: its first word starts a family of commands.
     const Token& head = tl.tokens.front();
-    error = "unknown command '" + head.text + "'";
-    if (tl.tokens.size() > 1 && (head.text == "set" || head.text == "ad" || head.text == "clock"))
-        error = "unknown command '" + head.text + " " + tl.tokens[1].text + "'";
+    const bool family = std::any_of(kVerbs.begin(), kVerbs.end(), [&](const Verb& v) {
+        return std::string_view(v.phrase).starts_with(head.text + " ");
+    });
+    error = "unknown command '" + head.text + (family && tl.tokens.size() > 1 ? " " + tl.tokens[1].text : "") + "'";
     return std::nullopt;
 }
 
@@ -304,7 +320,8 @@ Script ScenarioParser::Parse(std::string_view source) {
     std::size_t pos = 0;
     while (pos < source.size()) {
         const auto nl = source.find('\n', pos);
-        const std::string_view line = source.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        const std::string_view line =
+            source.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? source.size() : nl + 1;
         ++number;
         std::string error;

@@ -1,6 +1,7 @@
 #include "app/scenario/ScenarioRunner.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/scenario/DrivingHooks.hpp"
 #include "app/scenario/ScenarioHost.hpp"
@@ -20,23 +21,38 @@ using Status = ScenarioRunner::Status;
 using StepResult = ScenarioRunner::StepResult;
 
 StepResult Ok() { return {Status::Ok, {}, {}}; }
-StepResult Failed(std::string expected, std::string found) { return {Status::Failed, std::move(expected), std::move(found)}; }
+StepResult Failed(std::string expected, std::string found) {
+    return {Status::Failed, std::move(expected), std::move(found)};
+}
 StepResult ScriptError(std::string reason) { return {Status::ScriptError, {}, std::move(reason)}; }
 
 StepResult FromOutcome(const Outcome& o) { return o.holds ? Ok() : Failed(o.expected, o.found); }
 
 const char* ArgKindName(cl::MethodInfo::ArgKind k) {
     switch (k) {
-        case cl::MethodInfo::ArgKind::Int: return "an int";
-        case cl::MethodInfo::ArgKind::Float: return "a float";
-        case cl::MethodInfo::ArgKind::String: return "a quoted string";
-        case cl::MethodInfo::ArgKind::None: break;
+        case cl::MethodInfo::ArgKind::Int:
+            return "an int";
+        case cl::MethodInfo::ArgKind::Float:
+            return "a float";
+        case cl::MethodInfo::ArgKind::String:
+            return "a quoted string";
+        case cl::MethodInfo::ArgKind::None:
+            break;
     }
     return "no argument";
 }
 
+// As a script would write it.
+std::string ArgText(const cl::Arg& arg) {
+    if (auto* s = std::get_if<std::string>(&arg)) return Quote(*s);
+    if (auto* f = std::get_if<float>(&arg)) return FormatNumber(*f);
+    if (auto* i = std::get_if<int>(&arg)) return std::to_string(*i);
+    return "nothing";
+}
+
 // The argument as the operation takes it; an int is a fine float, nothing else converts.
-std::optional<cl::Arg> FitArg(const cl::MethodInfo& m, const cl::Arg& arg, const std::string& name, std::string& error) {
+std::optional<cl::Arg> FitArg(const cl::MethodInfo& m, const cl::Arg& arg, const std::string& name,
+                              std::string& error) {
     using K = cl::MethodInfo::ArgKind;
     const bool none = std::holds_alternative<std::monostate>(arg);
     const K wanted = m.routine ? K::None : m.arg;
@@ -52,12 +68,12 @@ std::optional<cl::Arg> FitArg(const cl::MethodInfo& m, const cl::Arg& arg, const
     if (wanted == K::Float && std::holds_alternative<float>(arg)) return arg;
     if (wanted == K::Float && std::holds_alternative<int>(arg)) return cl::Arg{static_cast<float>(std::get<int>(arg))};
     if (wanted == K::String && std::holds_alternative<std::string>(arg)) return arg;
-    error = name + " takes " + ArgKindName(wanted) + ", found '" + cl::ArgToString(arg) + "'";
+    error = name + " takes " + ArgKindName(wanted) + ", found " + ArgText(arg);
     return std::nullopt;
 }
 
-int FramesFor(double seconds, double frameSeconds) {
-    return static_cast<int>(std::ceil(seconds / frameSeconds - 1e-6));
+std::int64_t FramesFor(double seconds, double frameSeconds) {
+    return static_cast<std::int64_t>(std::ceil(seconds / frameSeconds - 1e-6));
 }
 
 }  // namespace
@@ -105,8 +121,8 @@ struct ScenarioRunner::Executor {
 
     StepResult operator()(const Command::WaitUntil& c) const {
         // Checked before each frame, so a condition that already holds costs no frame.
-        const int limit = FramesFor(c.within, host.frameSeconds());
-        for (int i = 0;; ++i) {
+        const std::int64_t limit = FramesFor(c.within, host.frameSeconds());
+        for (std::int64_t i = 0;; ++i) {
             const Outcome o = c.condition.Evaluate(host);
             if (o.holds) return Ok();
             if (i >= limit) return Failed(o.expected, o.found + " after " + FormatNumber(c.within) + " s");
@@ -141,9 +157,15 @@ struct ScenarioRunner::Executor {
     StepResult operator()(const Command::SetKey& c) const {
         cl::ProgressStore& store = host.store();
         switch (c.type) {
-            case Command::KeyType::Int: store.SetInt(c.name, std::get<int>(c.value)); break;
-            case Command::KeyType::Float: store.SetFloat(c.name, std::get<float>(c.value)); break;
-            case Command::KeyType::String: store.SetString(c.name, std::get<std::string>(c.value)); break;
+            case Command::KeyType::Int:
+                store.SetInt(c.name, std::get<int>(c.value));
+                break;
+            case Command::KeyType::Float:
+                store.SetFloat(c.name, std::get<float>(c.value));
+                break;
+            case Command::KeyType::String:
+                store.SetString(c.name, std::get<std::string>(c.value));
+                break;
         }
         return Ok();
     }
@@ -226,9 +248,15 @@ struct ScenarioRunner::Executor {
 
     StepResult operator()(const Command::Pointer& c) const {
         switch (c.action) {
-            case Command::PointerAction::Down: host.ui().PointerDown(c.at); break;
-            case Command::PointerAction::Move: host.ui().PointerMove(c.at); break;
-            case Command::PointerAction::Up: host.ui().PointerUp(c.at); break;
+            case Command::PointerAction::Down:
+                host.ui().PointerDown(c.at);
+                break;
+            case Command::PointerAction::Move:
+                host.ui().PointerMove(c.at);
+                break;
+            case Command::PointerAction::Up:
+                host.ui().PointerUp(c.at);
+                break;
         }
         return Ok();
     }
@@ -291,18 +319,22 @@ FileResult ScenarioRunner::Run(const Script& script) {
 }
 
 void ScenarioRunner::RunFrames(double seconds) {
-    const int n = FramesFor(seconds, host_.frameSeconds());
-    for (int i = 0; i < n; ++i) host_.Frame();
+    const std::int64_t n = FramesFor(seconds, host_.frameSeconds());
+    for (std::int64_t i = 0; i < n; ++i) host_.Frame();
 }
 
 void ScenarioRunner::Print(const Command& command, const StepResult& r) {
     switch (r.status) {
-        case Status::Ok: std::fprintf(out_, "ok   %d: %s\n", command.line, command.text.c_str()); break;
+        case Status::Ok:
+            std::fprintf(out_, "ok   %d: %s\n", command.line, command.text.c_str());
+            break;
         case Status::Failed:
             std::fprintf(out_, "FAIL %d: %s -- %s / %s\n", command.line, command.text.c_str(), r.expected.c_str(),
                          r.found.c_str());
             break;
-        case Status::ScriptError: PrintScriptError(out_, command.line, command.text, r.found); return;
+        case Status::ScriptError:
+            PrintScriptError(out_, command.line, command.text, r.found);
+            return;
     }
     std::fflush(out_);
 }
