@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -528,11 +529,15 @@ TEST(AdsScript, WordsParse) {
 
 struct AdsConfigTest : ::testing::Test {
     cl::Log log;
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "coachline-ads-config";
+    // One folder per test and process: ctest runs these tests side by side.
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("coachline-ads-config-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         log.SetEcho(nullptr);
         std::filesystem::create_directories(dir);
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path Write(const std::string& text) {
         auto p = dir / "ads.json";
         std::ofstream(p) << text;
