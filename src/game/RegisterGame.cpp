@@ -14,7 +14,10 @@
 #include "level/SitChar.hpp"
 #include "level/TractorPoint.hpp"
 #include "level/dropCharPos.hpp"
+#include "menu/HideAfter.hpp"
 #include "menu/MainMenu.hpp"
+#include "menu/MenuCamera.hpp"
+#include "menu/MenuPanel.hpp"
 #include "menu/RG_RotateAround.hpp"
 #include "menu/dummy.hpp"
 #include "platform/Registry.hpp"
@@ -23,6 +26,7 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/ui/Ui.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
 #include "roadstops/fuelbar.hpp"
 
@@ -41,6 +45,9 @@ void RegisterAllTypes() {
     r.Register<ADManager>();
     r.Register<GameplayAds>();
     r.Register<MainMenu>();
+    r.Register<MenuCamera>();
+    r.Register<HideAfter>();
+    r.Register<MenuPanel>();
     r.Register<ToolPlazaController>();
     r.Register<SkyController>();
     r.Register<AudioSystem>();
@@ -74,6 +81,7 @@ void ResetStatics() {
     Conductor::ResetStatics();
     dropCharPos::ResetStatics();
     fuelbar::ResetStatics();
+    cl::SetControlLayout(cl::kDefaultControlLayout);
 }
 
 }  // namespace coachline

@@ -1,19 +1,365 @@
-"""The menu scene (scene 0)."""
+"""The menu scene (scene 0): the showroom, the main menu, the garage root and their popups."""
 
 from .common import *  # noqa: F401,F403
+from .level import LEVELS
+
+MENU = "mainMenu"
+
+MODES = ["City", "Hills", "Coast"]
+MODE_PRICE = 70000
+
+# What each level of each mode is about: (route, passengers).
+LEVEL_RUNS = [
+    [("the depot loop", 3), ("the school run", 4), ("the high street", 4), ("the market run", 6),
+     ("the hospital shuttle", 5), ("the stadium crowd", 8), ("the night shift", 5), ("under the bridge", 6),
+     ("the airport link", 7), ("the rush hour", 8)],
+    [("the valley road", 3), ("the farm lanes", 4), ("the quarry climb", 4), ("the lakeside bend", 5),
+     ("the village fair", 6), ("the pass in fog", 5), ("the orchard run", 6), ("the timber track", 6),
+     ("the ridge road", 7), ("the summit hotel", 8)],
+    [("the harbour loop", 3), ("the beach huts", 4), ("the lighthouse lane", 4), ("the ferry connection", 6),
+     ("the fish market", 5), ("the cliff road", 6), ("the surf camp", 7), ("the pier festival", 8),
+     ("the storm detour", 6), ("the coast express", 8)],
+]
+
+DRIVER_PRICES = [10100, 11500, 12000, 13300, 14200, 15000, 16600, 17600, 18900, 19900]
+
+# The door slides back along the body when it opens.
+DOOR_CLOSED = (1.26, 1.55, 4.6)
+DOOR_OPEN = (1.32, 1.55, 3.45)
+DOOR_OUT = (1.32, 1.55, 4.6)
+DOOR_SECONDS = 0.6
+
+# Camera poses: position and Euler angles. The move into the garage ends before the garage
+# camera takes over (1.1 s after the press).
+MENU_VIEW = ((8.0, 2.5, 10.0), (4.5, 218.7, 0.0))
+GARAGE_VIEW = ((-5.5, 2.2, 6.5), (5.4, 139.8, 0.0))
+CAMERA_MOVE_SECONDS = 1.0
+
+ORANGE = (214, 120, 30, 235)
+GREEN = (40, 140, 70, 235)
+GREY = (70, 70, 80, 235)
+DIM = (0, 0, 0, 170)
+
+
+# ---------------------------------------------------------------- bindings
+
+
+def command(cmd):
+    b = binding("MenuSelection", MENU, "MainMenu")
+    b["arg"] = cmd
+    return b
+
+
+def menu_call(method, arg=None):
+    b = binding(method, MENU, "MainMenu")
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def panel_call(panel_id, method):
+    return binding(method, panel_id, "MenuPanel")
+
+
+def hidden(o):
+    o["active"] = False
+    return o
+
+
+def blocker():
+    """A button without handlers: presses on an overlay do not reach the controls below it."""
+    return {"type": "Button", "onClick": []}
+
+
+# ---------------------------------------------------------------- the showroom
+
+
+def keys(t0, a, t1, b):
+    return [[t0] + list(a), [t1] + list(b)]
+
+
+def door():
+    close = {"name": "DoorClose", "loop": False, "tracks": [{"path": "", "position": [
+        [0.0] + list(DOOR_OPEN), [DOOR_SECONDS / 2] + list(DOOR_OUT), [DOOR_SECONDS] + list(DOOR_CLOSED)]}]}
+    open_ = {"name": "DoorOpen", "loop": False, "tracks": [{"path": "", "position": [
+        [0.0] + list(DOOR_CLOSED), [DOOR_SECONDS / 2] + list(DOOR_OUT), [DOOR_SECONDS] + list(DOOR_OPEN)]}]}
+    animator = {"type": "Animator", "defaultClip": "", "clips": [close, open_], "states": [
+        {"parameter": "doorclose", "clip": "DoorClose"},
+        {"parameter": "dooropen", "clip": "DoorOpen"},
+    ]}
+    return obj("busDoor", "BusDoor", [mesh("cube", "Glass"), animator], position=DOOR_OPEN, scale=(0.05, 2.1, 1.1))
+
+
+def showroom_bus():
+    wheels = []
+    for side, x in (("L", -1.15), ("R", 1.15)):
+        for axle, z in (("Front", 3.9), ("Rear", -3.6)):
+            wheels.append(shape(f"showWheel{axle}{side}", f"Wheel{axle}{side}", "cylinder", "Tyre", (x, 0.55, z),
+                                (1.1, 0.15, 1.1), rotation=(0, 0, 90)))
+    parts = [
+        shape("showBody", "Body", "cube", "BusBody", (0, 1.75, 0), (2.5, 2.5, 12)),
+        shape("showRoof", "Roof", "cube", "BusRoof", (0, 3.08, 0), (2.4, 0.16, 11.6)),
+        shape("showWindowsL", "WindowsLeft", "cube", "Glass", (-1.26, 2.35, -0.4), (0.04, 0.9, 9.6)),
+        shape("showWindowsR", "WindowsRight", "cube", "Glass", (1.26, 2.35, -1.0), (0.04, 0.9, 8.4)),
+        shape("showWindscreen", "Windscreen", "cube", "Glass", (0, 2.2, 6.01), (2.3, 1.4, 0.04)),
+        shape("showLampL", "HeadlampLeft", "cube", "ShowroomLamp", (-0.9, 0.95, 6.02), (0.4, 0.2, 0.04)),
+        shape("showLampR", "HeadlampRight", "cube", "ShowroomLamp", (0.9, 0.95, 6.02), (0.4, 0.2, 0.04)),
+        door(),
+    ] + wheels
+    return obj("showroomBus", "ShowroomBus", [], parts, position=(0, 0.3, 0))
+
+
+def showroom():
+    floor = shape("showFloor", "Floor", "cube", "ShowroomFloor", (0, -0.05, 0), (40, 0.1, 40))
+    turntable = shape("turntable", "Turntable", "cylinder", "Turntable", (0, 0.15, 0), (14, 0.15, 14))
+    back = shape("showBackWall", "BackWall", "cube", "ShowroomWall", (0, 5, -14), (40, 10, 0.2))
+    left = shape("showLeftWall", "LeftWall", "cube", "ShowroomWall", (-14, 5, 0), (0.2, 10, 40))
+    return obj("showroom", "Showroom", [], [floor, turntable, back, left, showroom_bus()])
+
+
+def cameras():
+    (menu_pos, menu_rot), (garage_pos, garage_rot) = MENU_VIEW, GARAGE_VIEW
+    move = {"name": "ToGarage", "loop": False, "tracks": [{
+        "path": "",
+        "position": keys(0.0, menu_pos, CAMERA_MOVE_SECONDS, garage_pos),
+        "rotation": keys(0.0, menu_rot, CAMERA_MOVE_SECONDS, garage_rot),
+    }]}
+    start = obj("startCamera", "StartCamera", [
+        camera(fov=60.0, far=500.0),
+        {"type": "Animator", "defaultClip": "", "clips": [move], "states": [{"parameter": "Menu", "clip": "ToGarage"}]},
+        {"type": "MenuCamera"},
+    ], position=menu_pos, rotation=menu_rot, tag="MainCamera")
+    store = obj("storeCamera", "StoreCamera", [camera(fov=60.0, far=500.0)], position=garage_pos, rotation=garage_rot,
+                active=False)
+    return [start, store]
+
+
+# ---------------------------------------------------------------- the main panel
+
+
+def coins_box(id_, name, layout):
+    return obj(id_ + "Box", name + "Box", [layout, image((0, 0, 0, 150))], [
+        label(id_, name, "0", stretch(), size=34, bold=True, color=(255, 214, 64, 255)),
+    ])
+
+
+def top_bar():
+    coins = coins_box("totalCoins", "totalCoins", rect((0, 1), pivot=(0, 1), position=(24, -20), size=(260, 64)))
+    title = label("title", "Title", "Coachline", rect((0.5, 1), pivot=(0.5, 1), position=(0, -16), size=(520, 80)),
+                  size=60, bold=True)
+    settings = button("settingsButton", "SettingsButton", "Settings",
+                      rect((1, 1), pivot=(1, 1), position=(-24, -20), size=(160, 64)),
+                      [panel_call("settingsPanel", "Show")], color=GREY)
+    leave = button("exitButton", "ExitButton", "Exit", rect((1, 1), pivot=(1, 1), position=(-200, -20), size=(120, 64)),
+                   [panel_call("exitDialog", "Show")], color=GREY)
+    return [coins, title, settings, leave]
+
+
+def bottom_bar():
+    links = [("policyButton", "PolicyButton", "Privacy", "policy"),
+             ("moreButton", "MoreGamesButton", "More games", "more"),
+             ("rateButton", "RateUsButton", "Rate us", "rateus")]
+    out = [button(id_, name, caption, rect((0, 0), pivot=(0, 0), position=(24 + 184 * i, 24), size=(170, 56)),
+                  [command(cmd)], color=GREY)
+           for i, (id_, name, caption, cmd) in enumerate(links)]
+    out.append(button("garageButton", "GarageButton", "Garage",
+                      rect((1, 0), pivot=(1, 0), position=(-24, 24), size=(220, 80)),
+                      [command("selectCar"), panel_call("main", "Hide"), panel_call("store", "Show")],
+                      color=ORANGE))
+    out.append(button("driversButton", "DriversButton", "Drivers",
+                      rect((1, 0), pivot=(1, 0), position=(-264, 24), size=(200, 80)),
+                      [panel_call("driversPanel", "Show")], color=GREY))
+    return out
+
+
+def mode_lock(i):
+    caption = label(f"modeLock{i}Label", "Text", f"Locked: {MODE_PRICE} coins", stretch(), size=22, bold=True)
+    return obj(f"modeLock{i}", f"ModeLock{i}", [stretch(), image((20, 20, 20, 215)), blocker()], [caption])
+
+
+def mode_panel():
+    layout = rect((0, 0.5), pivot=(0, 0.5), position=(24, 40), size=(320, 400))
+    header = label("modeTitle", "Title", "Mode", rect((0.5, 1), pivot=(0.5, 1), position=(0, -10), size=(300, 50)),
+                   size=36, bold=True)
+    wallet = coins_box("totalmoney", "totalmoney", rect((0.5, 1), pivot=(0.5, 1), position=(0, -64), size=(240, 52)))
+    buttons = []
+    for i, name in enumerate(MODES):
+        b = button(f"mode{i}", f"Mode{i}", name, rect(position=(0, 40 - 96 * i), size=(280, 80)),
+                   [menu_call("Modes", i)], color=GREEN)
+        if i > 0:
+            b["children"].append(mode_lock(i))
+        buttons.append(b)
+    return obj("modePanel", "ModePanel", [layout, image((0, 0, 0, 120))], [header, wallet] + buttons)
+
+
+def description(mode, i):
+    route, passengers = LEVEL_RUNS[mode][i]
+    content = f"Level {i + 1}: {route}, {passengers} passengers"
+    suffix = "" if mode == 0 else str(mode)
+    return hidden(label(f"levelDescription{suffix}_{i}", f"Description{i}", content, stretch(), size=26))
+
+
+def level_panel():
+    layout = rect((1, 0.5), pivot=(1, 0.5), position=(-24, 40), size=(450, 420))
+    header = label("levelTitle", "Title", "Level", rect((0.5, 1), pivot=(0.5, 1), position=(0, -10), size=(420, 50)),
+                   size=36, bold=True)
+    grid = []
+    for i in range(LEVELS):
+        row, col = divmod(i, 5)
+        grid.append(button(f"level{i}", f"Level{i}", str(i + 1),
+                           rect(position=(-172 + 86 * col, 110 - 76 * row), size=(76, 66)), [menu_call("Levels", i)]))
+    box = rect(position=(0, -62), size=(420, 96))
+    shelves = [obj(f"levelDescriptions{'' if m == 0 else m}", f"LevelDescriptions{MODES[m]}", [box],
+                   [description(m, i) for i in range(LEVELS)]) for m in range(len(MODES))]
+    play = button("playButton", "PlayButton", "Play", rect(position=(0, -164), size=(300, 76)), [command("play")],
+                  color=ORANGE)
+    return obj("levelPanel", "LevelPanel", [layout, image((0, 0, 0, 120))], [header] + grid + shelves + [play])
+
+
+def main_panel():
+    return obj("main", "Main", [stretch(), {"type": "MenuPanel"}], top_bar() + bottom_bar() + [mode_panel(),
+                                                                                            level_panel()])
+
+
+# ---------------------------------------------------------------- dialogs, overlays and popups
+
+
+def dialog(id_, name, title, rows, box_size=(520, 360)):
+    box = obj(id_ + "Box", "Box", [rect(size=box_size), image((24, 34, 54, 245))], [
+        label(id_ + "Title", "Title", title, rect((0.5, 1), pivot=(0.5, 1), position=(0, -16), size=(480, 60)),
+              size=36, bold=True),
+    ] + rows)
+    return obj(id_, name, [stretch(), image(DIM), blocker(), {"type": "MenuPanel"}], [box], active=False)
+
+
+def settings_panel():
+    rows = [
+        button("controlButtons", "ButtonsLayout", "Buttons", rect(position=(0, 40), size=(360, 70)),
+               [menu_call("ChangeControlbtnz")]),
+        button("controlSteering", "SteeringLayout", "Steering wheel", rect(position=(0, -46), size=(360, 70)),
+               [menu_call("ChangeControlSteering")]),
+        button("settingsClose", "CloseButton", "Close", rect(position=(0, -132), size=(200, 60)),
+               [panel_call("settingsPanel", "Hide")], color=GREY),
+    ]
+    return dialog("settingsPanel", "SettingsPanel", "Driving controls", rows)
+
+
+def exit_dialog():
+    rows = [
+        button("exitYes", "YesButton", "Yes", rect(position=(-110, -60), size=(180, 70)), [command("yes")],
+               color=ORANGE),
+        button("exitNo", "NoButton", "No", rect(position=(110, -60), size=(180, 70)),
+               [panel_call("exitDialog", "Hide")], color=GREY),
+    ]
+    return dialog("exitDialog", "ExitDialog", "Leave Coachline?", rows, box_size=(480, 260))
+
+
+def drivers_panel():
+    rows = []
+    for i, price in enumerate(DRIVER_PRICES):
+        col, row = divmod(i, 5)
+        x, y = -240 + 480 * col, 130 - 64 * row
+        rows.append(label(f"driverName{i}", f"Driver{i + 1}", f"Driver {i + 1}", rect(position=(x - 110, y),
+                                                                                      size=(180, 56)), size=26))
+        rows.append(button(f"driverHire{i}", f"Hire{i + 1}", f"Hire: {price}",
+                           rect(position=(x + 100, y), size=(200, 56)), color=GREEN))
+        rows.append(hidden(label(f"driverEmploye{i}", f"Employed{i + 1}", "Employed",
+                                 rect(position=(x + 100, y), size=(200, 56)), size=26, bold=True,
+                                 color=(120, 230, 140, 255))))
+    rows.append(button("driversClose", "CloseButton", "Close", rect(position=(0, -215), size=(200, 60)),
+                       [panel_call("driversPanel", "Hide")], color=GREY))
+    return dialog("driversPanel", "DriversPanel", "Drivers", rows, box_size=(980, 520))
+
+
+def store_root():
+    title = label("storeTitle", "Title", "Garage", rect((0.5, 1), pivot=(0.5, 1), position=(0, -16), size=(520, 80)),
+                  size=60, bold=True)
+    back = button("storeBack", "BackButton", "Back", rect((0, 1), pivot=(0, 1), position=(24, -20), size=(160, 64)),
+                  [command("BackCar")], color=GREY)
+    return obj("store", "Store", [stretch(), {"type": "MenuPanel"}], [title, back], active=False)
+
+
+def overlay(id_, name, caption):
+    return obj(id_, name, [stretch(), image((8, 12, 20, 235)), blocker()], [
+        label(id_ + "Label", "Text", caption, rect(size=(800, 90)), size=44, bold=True),
+    ], active=False)
+
+
+def popup(id_, name, caption, color, seconds=2.0):
+    return obj(id_, name, [rect((0.5, 1), pivot=(0.5, 1), position=(0, -110), size=(460, 90)), image(color),
+                           {"type": "HideAfter", "seconds": seconds}], [
+        label(id_ + "Label", "Text", caption, stretch(), size=36, bold=True),
+    ], active=False)
+
+
+def menu_canvas():
+    return canvas([
+        main_panel(),
+        store_root(),
+        drivers_panel(),
+        settings_panel(),
+        exit_dialog(),
+        popup("money", "Money", "+3000 coins", (30, 120, 40, 240)),
+        popup("notEnoughMsg", "notEnoughMsg", "Not enough coins", (150, 30, 30, 240)),
+        overlay("storepanel", "storepanel", "Back to the showroom..."),
+        overlay("startpanel", "startpanel", "Welcome back"),
+    ])
+
+
+# ---------------------------------------------------------------- the controller
+
+
+def main_menu():
+    def each(prefix):
+        return [f"{prefix}{i}" for i in range(LEVELS)]
+
+    return obj(MENU, "MainMenu", [
+        {"type": "AudioSource", "clip": "click", "volume": 1.0, "loop": False},
+        {
+            "type": "MainMenu",
+            "StartCamera": "startCamera",
+            "StoreCamera": "storeCamera",
+            "Main": "main",
+            "Store": "store",
+            "storepanel": "storepanel",
+            "startpanel": "startpanel",
+            "BusDoor": "busDoor",
+            "FreeMoneyButtons": [],
+            "DriverHire": [f"driverHire{i}" for i in range(len(DRIVER_PRICES))],
+            "DriverEmploye": [f"driverEmploye{i}" for i in range(len(DRIVER_PRICES))],
+            "TopButtonGlow": [],
+            "totalCoins": "totalCoins",
+            "totalmoney": "totalmoney",
+            "notEnoughMsg": "notEnoughMsg",
+            "ButtonSound": "buttonSound",
+            "Money": "money",
+            "LevelDescription": each("levelDescription_"),
+            "LevelDescription1": each("levelDescription1_"),
+            "LevelDescription2": each("levelDescription2_"),
+            "ModeLock1": "modeLock1",
+            "ModeLock2": "modeLock2",
+        },
+    ])
 
 
 def menu_scene():
-    title = label("title", "Title", "Coachline", rect((0.5, 1), pivot=(0.5, 1), position=(0, -80), size=(800, 120)),
-                  size=72, bold=True)
-    play = button("playButton", "PlayButton", "Play", rect(position=(0, -60), size=(320, 90)))
     return {"objects": [
         obj("admanager", "ADManager", [{"type": "ADManager"}]),
-        obj("mainCamera", "Main Camera", [camera(fov=60.0, far=1000.0)], position=(0, 2, -10), tag="MainCamera"),
         obj("sun", "Directional Light", [{"type": "Light", "kind": "directional"}], rotation=(50, -30, 0)),
-        canvas([title, play]),
+        showroom(),
+    ] + cameras() + [
+        main_menu(),
+        obj("buttonSound", "ButtonSound", [{"type": "AudioSource", "clip": "click", "volume": 1.0, "loop": False}]),
+        menu_canvas(),
     ]}
 
 
 def assets():
-    return {}
+    return {
+        "material": {
+            "ShowroomFloor": mat((200, 200, 205)),
+            "ShowroomWall": mat((60, 70, 90)),
+            "Turntable": mat((150, 150, 160), _Metallic=0.6),
+            "ShowroomLamp": mat((255, 250, 220)),
+        },
+    }
