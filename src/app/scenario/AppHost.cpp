@@ -14,7 +14,8 @@ bool AppHost::Start(std::string& error) {
 
 cl::DeviceClock& AppHost::clock() { return app_.clock(); }
 
-bool AppHost::Screenshot(const std::filesystem::path&, std::string& error) {
+bool AppHost::Screenshot(const std::filesystem::path& file, std::string& error) {
+    if (FramePresenter* p = app_.presenter()) return p->Screenshot(file, error);
     error = "screenshot needs --window";
     return false;
 }

@@ -55,7 +55,14 @@ FileResult PlayFile(const ScenarioOptions& options, const fs::path& file, const 
     appOptions.quiet = options.quiet;
     App app(appOptions);
     std::string error;
-    if (!app.Boot(error)) {
+    if (app.Boot(error) && options.window) {
+        // The same frames as headless, shown in a window (screenshots need it).
+        if (auto presenter = GetPresenterFactory()(app, error))
+            app.SetPresenter(std::move(presenter));
+        else
+            error = "cannot open a window: " + error;
+    }
+    if (!error.empty()) {
         scenario::PrintScriptError(out, 0, "boot", "the game cannot boot: " + error);
         result.scriptError = true;
         return result;
@@ -130,9 +137,9 @@ FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, cons
 
 int RunScenarioFiles(const ScenarioOptions& options, const std::vector<fs::path>& files, std::FILE* out) {
     FileResult total;
-    if (options.window) {
+    if (options.window && !GetPresenterFactory()) {
         scenario::PrintScriptError(out, 0, "--window",
-                                   "the desktop backend is not in this build yet: run without --window");
+                                   "this build has no desktop backend: run without --window");
         std::fprintf(out, "0 passed, 0 failed\n");
         std::fflush(out);
         return 2;
