@@ -10,7 +10,12 @@
 #include "app/Demo.hpp"
 #include "app/scenario/ScenarioFiles.hpp"
 #include "game/RegisterGame.hpp"
+#include "menu/MainMenu.hpp"
 #include "platform/scene/SceneLoader.hpp"
+
+#ifdef COACHLINE_HAS_DESKTOP
+#include "desktop/Desktop.hpp"
+#endif
 
 namespace {
 
@@ -89,6 +94,9 @@ int main(int argc, char** argv) {
         }
     }
     options.contentRoot = content.empty() ? coachline::FindContentRoot(argv[0]) : content;
+#ifdef COACHLINE_HAS_DESKTOP
+    coachline::InstallDesktopBackend();
+#endif
     const std::string command = rest.empty() ? "play" : rest.front();
     if (!rest.empty()) rest.erase(rest.begin());
 
@@ -111,10 +119,16 @@ int main(int argc, char** argv) {
     }
     if (command == "demo" || command == "play") {
         if (command == "play") {
-            const char* display = std::getenv("DISPLAY");
-            const char* wayland = std::getenv("WAYLAND_DISPLAY");
-            if ((display && *display) || (wayland && *wayland))
-                std::fprintf(stderr, "coachline: this build has no desktop window yet; playing the headless demo\n");
+#ifdef COACHLINE_HAS_DESKTOP
+            if (coachline::DesktopAvailable()) {
+                coachline::MainMenu::mode = static_cast<int>(mode);
+                coachline::MainMenu::LevelNumber = static_cast<int>(level);
+                return coachline::RunDesktop(options);
+            }
+            std::fprintf(stderr, "coachline: no display; playing the headless demo\n");
+#else
+            std::fprintf(stderr, "coachline: this build has no desktop window; playing the headless demo\n");
+#endif
         }
         return coachline::RunDemo(options, static_cast<int>(level), static_cast<int>(mode));
     }
