@@ -870,8 +870,9 @@ TEST_F(ScenarioFiles, RunsThatCannotBeginSayWhy) {
 
     options_.contentRoot = kFixture;
     options_.window = true;
-    EXPECT_EQ(Play({ok}), std::make_pair(std::string("FAIL 0: --window -- script error / the desktop backend is not in "
-                                                     "this build yet: run without --window\n0 passed, 0 failed\n"),
+    // The test binary never links the desktop backend, so no window factory is installed.
+    EXPECT_EQ(Play({ok}), std::make_pair(std::string("FAIL 0: --window -- script error / this build has no desktop "
+                                                     "backend: run without --window\n0 passed, 0 failed\n"),
                                          2));
 }
 
