@@ -13,11 +13,11 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from scenegen import level, menu, sounds  # noqa: E402
+from scenegen import level, menu, route_icons, route_sounds, sounds, vehicle, vehicle_sounds  # noqa: E402
 from scenegen.common import write_json  # noqa: E402
 
 # Each part of the content adds its own assets; a name defined twice is a mistake.
-PARTS = [level, menu, sounds]
+PARTS = [level, menu, sounds, route_sounds, route_icons, vehicle, vehicle_sounds]
 
 
 def merged_assets():
@@ -41,9 +41,12 @@ def main():
                {"scenes": ["menu.scene.json", "level.scene.json"], "levels": level.LEVELS})
     write_json(out / "scenes" / "menu.scene.json", menu.menu_scene())
     write_json(out / "scenes" / "level.scene.json", level.level_scene())
-    write_json(out / "prefabs" / "station.prefab.json", level.station_prefab())
+    for name, prefab in level.prefabs().items():
+        write_json(out / "prefabs" / f"{name}.prefab.json", prefab)
     write_json(out / "assets.json", merged_assets())
     sounds.write(out)
+    route_sounds.write(out)
+    route_icons.write(out)
 
 
 if __name__ == "__main__":

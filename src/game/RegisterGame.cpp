@@ -5,15 +5,22 @@
 #include "atmosphere/AudioSystem.hpp"
 #include "atmosphere/SkyController.hpp"
 #include "garage/VehicleSelection.hpp"
+#include "level/Autopilot.hpp"
+#include "level/BusEngineSound.hpp"
+#include "level/CharacterMove.hpp"
 #include "level/Conductor.hpp"
 #include "level/Gameplay.hpp"
 #include "level/IgnoreCollisions.hpp"
+#include "level/Lights.hpp"
 #include "level/LockRotation.hpp"
 #include "level/PlayerScript.hpp"
 #include "level/RoutePath.hpp"
 #include "level/SitChar.hpp"
 #include "level/TractorPoint.hpp"
+#include "level/TrafficSignal.hpp"
+#include "level/brake.hpp"
 #include "level/dropCharPos.hpp"
+#include "level/dropstop.hpp"
 #include "menu/HideAfter.hpp"
 #include "menu/MainMenu.hpp"
 #include "menu/MenuCamera.hpp"
@@ -26,8 +33,11 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/ui/Ui.hpp"
+#include "platform/vehicle/Vehicle.hpp"
+#include "platform/walker/WaypointWalker.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
+#include "roadstops/dummyfuelbar.hpp"
 #include "roadstops/fuelbar.hpp"
 
 namespace coachline {
@@ -42,6 +52,8 @@ void RegisterAllTypes() {
     cl::RegisterUiTypes(r);
     cl::RegisterAudioTypes(r);
     cl::RegisterAnimationTypes(r);
+    cl::RegisterVehicleTypes(r);
+    cl::RegisterWalkerTypes(r);
     r.Register<ADManager>();
     r.Register<GameplayAds>();
     r.Register<MainMenu>();
@@ -63,7 +75,15 @@ void RegisterAllTypes() {
     r.Register<SitChar>();
     r.Register<Conductor>();
     r.Register<dropCharPos>();
+    r.Register<CharacterMove>();
+    r.Register<dropstop>();
+    r.Register<Lights>();
+    r.Register<brake>();
+    r.Register<TrafficSignal>();
     r.Register<fuelbar>();
+    r.Register<Autopilot>();
+    r.Register<BusEngineSound>();
+    r.Register<dummyfuelbar>();
 }
 
 void ResetStatics() {

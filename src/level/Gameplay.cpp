@@ -4,6 +4,7 @@
 #include "level/PlayerScript.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
+#include "platform/anim/Animation.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/services/UrlOpener.hpp"
@@ -169,6 +170,70 @@ void Gameplay::Open_URL(std::string link) {
     opener->Open(link, engine().log());
 }
 
+// ---------------------------------------------------------------- dashboard
+
+void Gameplay::HeadLight() {
+    if (lightPanelClosed_) {
+        lightPanelClosed_ = false;
+        SetShown(lightPanal, true);
+        if (auto* anim = lightPanal ? lightPanal->GetComponent<cl::Animation>() : nullptr) anim->Play("headlight");
+        SetPicture(Lightbtn, Lights, 1, "Lights");
+    } else {
+        lightPanelClosed_ = true;
+        if (auto* anim = lightPanal ? lightPanal->GetComponent<cl::Animation>() : nullptr) anim->Play("headlightback");
+        Invoke("Lightpaneloff", kLightPanelCloseSeconds);
+        ShowBusLights(false, false);
+    }
+}
+
+void Gameplay::Lightpaneloff() {
+    SetShown(lightPanal, false);
+    SetPicture(Lightbtn, Lights, 0, "Lights");
+}
+
+void Gameplay::SlowLight() { ShowBusLights(true, false); }
+
+void Gameplay::DarkLight() { ShowBusLights(false, true); }
+
+void Gameplay::RightIndicator() { ToggleIndicator(rightIndicatorOff_, 1, RightIndicatorbtn, 2, 0); }
+
+void Gameplay::LeftIndicator() { ToggleIndicator(leftIndicatorOff_, 0, LeftIndicatorbtn, 3, 1); }
+
+void Gameplay::ChangeControlbtnz() { UseLayout(cl::ControlLayout::Buttons, kButtonControl, false); }
+
+void Gameplay::ChangeControlSteering() { UseLayout(cl::ControlLayout::SteeringWheel, kSteeringControl, true); }
+
+void Gameplay::ShowBusLights(bool first, bool second) {
+    if (!Buslight) return;
+    if (cl::GameObject* lamp = Buslight->Child(0)) lamp->SetActive(first);
+    if (cl::GameObject* lamp = Buslight->Child(1)) lamp->SetActive(second);
+}
+
+void Gameplay::SetPicture(const cl::Ref<cl::GameObject>& button, const std::vector<cl::Sprite*>& sprites,
+                          std::size_t index, const char* field) {
+    if (index >= sprites.size()) {
+        engine().log().Error("Gameplay: '" + std::string(field) + "' has no picture " + std::to_string(index) + " (" +
+                             std::to_string(sprites.size()) + " entries)");
+        return;
+    }
+    if (auto* image = button ? button->GetComponent<cl::Image>() : nullptr) image->sprite = sprites[index];
+}
+
+void Gameplay::ToggleIndicator(bool& off, std::size_t lamp, const cl::Ref<cl::GameObject>& button,
+                               std::size_t onPicture, std::size_t offPicture) {
+    off = !off;
+    if (cl::GameObject* o = Indicatorlight ? Indicatorlight->Child(lamp) : nullptr) o->SetActive(!off);
+    SetPicture(button, IndicatorLights, off ? offPicture : onPicture, "IndicatorLights");
+}
+
+void Gameplay::UseLayout(cl::ControlLayout layout, int control, bool steeringHorn) {
+    PlayClick();
+    cl::SetControlLayout(layout);
+    if (engine().hasStore()) engine().store().SetInt("Control", control);
+    SetShown(Steeringhorn, steeringHorn);
+    SetShown(Buttonhorn, !steeringHorn);
+}
+
 void Gameplay::Describe(cl::TypeBuilder<Gameplay>& t) {
     t.PerLevel("Level", &Gameplay::Level)
         .PerLevel("PickStation", &Gameplay::PickStation)
@@ -183,7 +248,15 @@ void Gameplay::Describe(cl::TypeBuilder<Gameplay>& t) {
         .Field("Buttonhorn", &Gameplay::Buttonhorn)
         .Field("Coins", &Gameplay::Coins)
         .Field("Bus", &Gameplay::Bus)
-        .Field("turnOnEngine", &Gameplay::turnOnEngine);
+        .Field("turnOnEngine", &Gameplay::turnOnEngine)
+        .Field("lightPanal", &Gameplay::lightPanal)
+        .Field("Lightbtn", &Gameplay::Lightbtn)
+        .Field("LeftIndicatorbtn", &Gameplay::LeftIndicatorbtn)
+        .Field("RightIndicatorbtn", &Gameplay::RightIndicatorbtn)
+        .Field("Buslight", &Gameplay::Buslight)
+        .Field("Indicatorlight", &Gameplay::Indicatorlight)
+        .Field("Lights", &Gameplay::Lights)
+        .Field("IndicatorLights", &Gameplay::IndicatorLights);
     t.Method("BusdoorOpen", &Gameplay::BusdoorOpen)
         .Method("Engine", &Gameplay::Engine)
         .Method("EngineOn", &Gameplay::EngineOn)
@@ -194,7 +267,16 @@ void Gameplay::Describe(cl::TypeBuilder<Gameplay>& t) {
         .Method("Restart", &Gameplay::Restart)
         .Method("home", &Gameplay::home)
         .Method("store", &Gameplay::store)
-        .Method("Open_URL", &Gameplay::Open_URL);
+        .Method("Open_URL", &Gameplay::Open_URL)
+        .Method("HeadLight", &Gameplay::HeadLight)
+        .Method("Lightpaneloff", &Gameplay::Lightpaneloff)
+        .Method("SlowLight", &Gameplay::SlowLight)
+        .Method("DarkLight", &Gameplay::DarkLight)
+        .Method("RightIndicator", &Gameplay::RightIndicator)
+        .Method("LeftIndicator", &Gameplay::LeftIndicator)
+        .Method("ChangeControlbtnz", &Gameplay::ChangeControlbtnz)
+        .Method("ChangeControlSteering", &Gameplay::ChangeControlSteering);
+    DescribeFuel(t);
 }
 
 }  // namespace coachline

@@ -5,7 +5,9 @@
 #include "platform/Component.hpp"
 #include "platform/Object.hpp"
 #include "platform/Registry.hpp"
+#include "platform/render/Render.hpp"
 #include "platform/ui/Ui.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
 
 namespace coachline {
 
@@ -15,6 +17,7 @@ class Gameplay : public cl::Component {
 public:
     static constexpr const char* TypeName = "Gameplay";
     static constexpr float kPausedTimeScale = 0.1f;
+    static constexpr float kLightPanelCloseSeconds = 0.6f;
 
     static inline cl::Ref<Gameplay> Instance;
     static inline bool EngineSoundOn = false;
@@ -48,6 +51,21 @@ public:
     cl::Ref<cl::GameObject> Bus;
     cl::Ref<cl::GameObject> turnOnEngine;
 
+    // Dashboard: the light panel, the indicators and the control layout.
+    cl::Ref<cl::GameObject> lightPanal;
+    cl::Ref<cl::GameObject> Lightbtn;
+    cl::Ref<cl::GameObject> LeftIndicatorbtn;
+    cl::Ref<cl::GameObject> RightIndicatorbtn;
+    cl::Ref<cl::GameObject> Buslight;          // child 0 the first light setting, child 1 the second
+    cl::Ref<cl::GameObject> Indicatorlight;    // child 0 left, child 1 right
+    std::vector<cl::Sprite*> Lights;           // headlight button: 0 panel closed, 1 open
+    std::vector<cl::Sprite*> IndicatorLights;  // 0 right off, 1 left off, 2 right on, 3 left on
+    // The fuel panel and its needle (GameplayFuel.cpp).
+    cl::Ref<cl::GameObject> Fuelpanel;
+    cl::Ref<cl::GameObject> FuelBtn;
+    cl::Ref<cl::GameObject> nocoins;
+    cl::Ref<cl::Image> healthBar;
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -64,7 +82,24 @@ public:
     void store();
     void Open_URL(std::string link);
 
+    void HeadLight();
+    void Lightpaneloff();
+    void SlowLight();
+    void DarkLight();
+    void RightIndicator();
+    void LeftIndicator();
+    void ChangeControlbtnz();
+    void ChangeControlSteering();
+
+    void FuelPanelActive();
+    void FuelPanelClose();
+    void Fuel100();
+    void Fuel300();
+    void Fuel500();
+    void AddFuel500fromvedio();
+
     static void Describe(cl::TypeBuilder<Gameplay>& t);
+    static void DescribeFuel(cl::TypeBuilder<Gameplay>& t);
 
 private:
     // The chosen level's element of a per-level array; null, with a log line, when it has none.
@@ -73,6 +108,20 @@ private:
     void PlaceBus(int level);
     void PlayClick();
     void HideTopBanners(bool includeLarge);
+    void ShowBusLights(bool first, bool second);
+    // Puts sprites[index] on the image of `button`; a log line when there is no such picture.
+    void SetPicture(const cl::Ref<cl::GameObject>& button, const std::vector<cl::Sprite*>& sprites, std::size_t index,
+                    const char* field);
+    void ToggleIndicator(bool& off, std::size_t lamp, const cl::Ref<cl::GameObject>& button, std::size_t onPicture,
+                         std::size_t offPicture);
+    void UseLayout(cl::ControlLayout layout, int control, bool steeringHorn);
+    bool lightPanelClosed_ = true;
+    bool leftIndicatorOff_ = true;
+    bool rightIndicatorOff_ = true;
+    struct FuelOffer;
+    void BuyFuel(const FuelOffer& offer);
+    void SetBusFrozen(bool frozen);
+    bool busBodyWarned_ = false;  // FuelPanelActive repeats every frame: say it once
 };
 
 }  // namespace coachline

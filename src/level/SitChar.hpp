@@ -1,10 +1,14 @@
 #pragma once
+#include <string_view>
+
 #include "platform/Component.hpp"
 #include "platform/Registry.hpp"
+#include "platform/physics/Physics.hpp"
 
 namespace coachline {
 
-// A seated passenger on the bus.
+// A seat in the bus: its trigger seats the one passenger it belongs to, shows the seated
+// figure (its first child) and counts the passengers until the level's number is aboard.
 class SitChar : public cl::Component {
 public:
     static constexpr const char* TypeName = "SitChar";
@@ -12,7 +16,18 @@ public:
     static inline int Count = 0;
     static void ResetStatics() { Count = 0; }
 
+    struct Seat {
+        std::string_view passenger;
+        std::string_view trigger;
+    };
+    static const Seat kSeats[17];
+
+    void OnTriggerEnter(cl::Collider& other) override;
+
     static void Describe(cl::TypeBuilder<SitChar>& t);
+
+private:
+    void SeatPassenger(cl::GameObject& passenger);
 };
 
 }  // namespace coachline

@@ -1,11 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "platform/Component.hpp"
 #include "platform/Object.hpp"
 #include "platform/Registry.hpp"
 
 namespace coachline {
 
-// Where the passengers leave the bus at the drop-off station.
+// Puts figures back on marked places: Char[i] goes to where tempPos[i] is.
 class dropCharPos : public cl::Component {
 public:
     static constexpr const char* TypeName = "dropCharPos";
@@ -13,7 +15,11 @@ public:
     static inline cl::Ref<dropCharPos> Instance;
     static void ResetStatics() { Instance = nullptr; }
 
+    std::vector<cl::Ref<cl::GameObject>> tempPos;
+    std::vector<cl::Ref<cl::GameObject>> Char;
+
     void Awake() override;
+    void SetPosition();
 
     static void Describe(cl::TypeBuilder<dropCharPos>& t);
 };

@@ -1,82 +1,22 @@
-"""The level scene (scene 1), its station prefab and its materials."""
+"""The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
+from . import route_bus, route_levels, route_people, route_world
 from .common import *  # noqa: F401,F403
+from .route_geometry import yaw_of
 
-LEVELS = 10
+LEVELS = route_levels.LEVELS
+PASSENGERS = route_levels.PASSENGERS
+BRIDGELESS_LEVEL = route_levels.BRIDGELESS_LEVEL
 
-# The route of every level runs north (+z) from its start marker; levels sit side by side.
-LEVEL_SPACING = 40.0
-FIRST_LEVEL_X = -180.0
-START_Z = -200.0
-PICK_Z = -100.0
-DROP_Z = 150.0
-ROAD_WIDTH = 8.0
-# Stations stand beside the road, on the bus's right; their bay meets the road's edge.
-STATION_OFFSET = ROAD_WIDTH
-# The bridge's middle pillar stands on this level's road, so that level runs without it;
-# its outer pillars stand between the neighbouring roads.
-BRIDGELESS_LEVEL = 7
+HEADLIGHT_SPRITES = ["headlightClosed", "headlightOpen"]
+INDICATOR_SPRITES = ["indicatorRightOff", "indicatorLeftOff", "indicatorRightOn", "indicatorLeftOn"]
+NOTES = ["Careful!", "Watch the road!", "Mind the bus!", "Drive safely!", "Ouch!"]
 
 
-# ---------------------------------------------------------------- the level scene
+# ---------------------------------------------------------------- the mini-map
 
 
-def level_x(i):
-    return FIRST_LEVEL_X + LEVEL_SPACING * i
-
-
-def station_instance(kind, i, z):
-    inst = {
-        "prefab": "station",
-        "id": f"{kind}{i}",
-        "name": f"{'PickStation' if kind == 'pick' else 'DropStation'}{i}",
-        "position": [level_x(i) + STATION_OFFSET, 0, z],
-        "rotation": [0, 0, 0],
-        "active": False,
-    }
-    if kind == "drop":
-        inst["override"] = {"bay:MeshRenderer.material": "DropBay"}
-    return inst
-
-
-def bus():
-    wheels = []
-    for side, x in (("L", -1.15), ("R", 1.15)):
-        for axle, z in (("Front", 3.9), ("Rear", -3.6)):
-            wheels.append(shape(f"wheel{axle}{side}", f"Wheel{axle}{side}", "cylinder", "Tyre", (x, 0.55, z),
-                                (1.1, 0.15, 1.1), rotation=(0, 0, 90)))
-    parts = [
-        shape("busBody", "Body", "cube", "BusBody", (0, 1.75, 0), (2.5, 2.5, 12)),
-        shape("busRoof", "Roof", "cube", "BusRoof", (0, 3.08, 0), (2.4, 0.16, 11.6)),
-        shape("busWindowsL", "WindowsLeft", "cube", "Glass", (-1.26, 2.35, -0.4), (0.04, 0.9, 9.6)),
-        shape("busWindowsR", "WindowsRight", "cube", "Glass", (1.26, 2.35, -0.4), (0.04, 0.9, 9.6)),
-        shape("busWindscreen", "Windscreen", "cube", "Glass", (0, 2.2, 6.01), (2.3, 1.4, 0.04)),
-        shape("busDoor", "Door", "cube", "Glass", (1.26, 1.55, 4.6), (0.05, 2.1, 1.1)),
-    ] + wheels
-    return obj("bus", "Bus", [
-        {"type": "Rigidbody", "mass": 8000, "drag": 0.01, "isKinematic": True},
-        box_collider((2.5, 3.2, 12), center=(0, 1.6, 0)),
-        {"type": "PlayerScript"},
-    ], parts, position=(level_x(0), 0, START_Z), tag="Player")
-
-
-def level_root(i):
-    length = DROP_Z - START_Z + 40
-    road = shape(f"road{i}", "Road", "cube", "Road", (0, 0.02, length / 2 - 20), (ROAD_WIDTH, 0.04, length))
-    line = shape(f"roadLine{i}", "CentreLine", "cube", "RoadLine", (0, 0.05, length / 2 - 20), (0.2, 0.02, length))
-    return obj(f"level{i}", f"Level{i}", [], [road, line], position=(level_x(i), 0, START_Z), active=False)
-
-
-def bridge():
-    span = LEVEL_SPACING
-    pillars = [shape(f"bridgePillar{k}", f"Pillar{k}", "cube", "Concrete", (dx, 3, 0), (1.5, 6, 1.5))
-               for k, dx in enumerate((-span / 2, 0, span / 2))]
-    deck = shape("bridgeDeck", "Deck", "cube", "Concrete", (0, 6.5, 0), (span + 4, 1, 10))
-    colliders = [box_collider((1.5, 6, 1.5), center=(dx, 3, 0)) for dx in (-span / 2, 0, span / 2)]
-    return obj("bridge", "Bridge", colliders, [deck] + pillars, position=(level_x(BRIDGELESS_LEVEL), 0, 0))
-
-
-def mini_map():
+def mini_map(start):
     # The camera rides on the bus's marker but keeps north up.
     map_camera = obj("mapCamera", "MapCamera", [
         camera(fov=60.0, far=5000.0, viewport=(0.76, 0.6, 0.22, 0.36), depth=1.0, orthographic=True,
@@ -85,8 +25,53 @@ def mini_map():
     ], position=(0, 60, 0), rotation=(90, 0, 0))
     arrow = shape("busMarker", "Marker", "cube", "BusMarker", (0, 0, 0), (6, 0.5, 12))
     tractor = obj("tractorPoint", "TractorPoint", [{"type": "TractorPoint", "Bus": "bus"}], [arrow, map_camera],
-                  position=(level_x(0), 3831.5, START_Z))
+                  position=(start[0], 3831.5, start[2]))
     return obj("map", "Map", [], [tractor])
+
+
+# ---------------------------------------------------------------- the HUD
+
+
+def sprite_button(id_, name, sprite, layout, on_click, active=True):
+    return obj(id_, name, [layout, {"type": "Image", "sprite": sprite, "color": [255, 255, 255, 255]},
+                           {"type": "Button", "onClick": list(on_click)}], active=active)
+
+
+def light_panel():
+    def scale_clip(name, a, b):
+        return {"name": name, "loop": False, "tracks": [{"path": "", "scale": [[0.0] + a, [0.25] + b]}]}
+
+    layout = rect((0.5, 0), pivot=(0.5, 0), position=(-150, 150), size=(240, 90))
+    return obj("lightPanel", "LightPanel", [
+        layout, image((0, 0, 0, 170)),
+        {"type": "Animation", "clips": [scale_clip("headlight", [0.3, 0.3, 1], [1, 1, 1]),
+                                        scale_clip("headlightback", [1, 1, 1], [0.3, 0.3, 1])]},
+    ], [
+        button("lowBeamButton", "SlowLightButton", "LOW", rect(position=(-58, 0), size=(104, 70)),
+               [binding("SlowLight")], color=(60, 60, 20, 230)),
+        button("highBeamButton", "DarkLightButton", "HIGH", rect(position=(58, 0), size=(104, 70)),
+               [binding("DarkLight")], color=(90, 90, 30, 230)),
+    ], active=False)
+
+
+def dashboard():
+    def at(x, size=(90, 90)):
+        return rect((0.5, 0), pivot=(0.5, 0), position=(x, 30), size=size)
+
+    return obj("dashboard", "Dashboard", [stretch()], [
+        sprite_button("leftIndicatorButton", "LeftIndicatorButton", INDICATOR_SPRITES[1], at(-260),
+                      [binding("LeftIndicator")]),
+        sprite_button("lightButton", "LightButton", HEADLIGHT_SPRITES[0], at(-150), [binding("HeadLight")]),
+        sprite_button("rightIndicatorButton", "RightIndicatorButton", INDICATOR_SPRITES[0], at(-40),
+                      [binding("RightIndicator")]),
+        light_panel(),
+        button("steeringLayoutButton", "SteeringLayoutButton", "WHEEL",
+               rect((0, 1), pivot=(0, 1), position=(24, -92), size=(115, 50)), [binding("ChangeControlSteering")],
+               color=(40, 40, 40, 200)),
+        button("buttonsLayoutButton", "ButtonsLayoutButton", "PEDALS",
+               rect((0, 1), pivot=(0, 1), position=(149, -92), size=(115, 50)), [binding("ChangeControlbtnz")],
+               color=(40, 40, 40, 200)),
+    ])
 
 
 def level_ui():
@@ -113,17 +98,23 @@ def level_ui():
         ("Garage", "GarageButton", "Garage", "store"),
     ]), active=False)
 
-    def pedal(id_, name, caption, anchor, position, size=(150, 150)):
-        return button(id_, name, caption, rect(anchor, pivot=anchor, position=position, size=size),
-                      color=(40, 40, 40, 200))
+    def pedal(id_, name, caption, anchor, position, size=(150, 150), extra=()):
+        b = button(id_, name, caption, rect(anchor, pivot=anchor, position=position, size=size),
+                   color=(40, 40, 40, 200))
+        b["components"] += list(extra)
+        return b
 
-    controls = obj("controls", "ControlsCanvas", [stretch()], [
+    buttons = obj("controlerButtons", "ControlerButtons", [stretch()], [
         pedal("throttleButton", "Throttle", "GO", (1, 0), (-30, 30)),
-        pedal("brakeButton", "Brake", "STOP", (1, 0), (-200, 30)),
+        pedal("brakeButton", "Brake", "STOP", (1, 0), (-200, 30), extra=[{"type": "brake", "Car": "bus"}]),
         pedal("steerLeftButton", "SteerLeft", "<", (0, 0), (30, 30), (140, 140)),
         pedal("steerRightButton", "SteerRight", ">", (0, 0), (190, 30), (140, 140)),
+    ])
+    controls = obj("controls", "ControlsCanvas", [stretch()], [
+        buttons,
         pedal("steeringHorn", "Steeringhorn", "HORN", (0, 0), (110, 190), (120, 80)),
         pedal("buttonHorn", "Buttonhorn", "HORN", (1, 0), (-115, 200), (120, 80)),
+        dashboard(),
     ])
     door = button("doorButton", "DoorButton", "DOOR", rect((1, 0.5), pivot=(1, 0.5), position=(-30, 40),
                                                            size=(150, 80)), [binding("BusdoorOpen")], active=False)
@@ -132,7 +123,25 @@ def level_ui():
                     [binding("Engine"), binding("EngineOn")], color=(150, 30, 30, 230))
     hint = label("engineHint", "turnOnEngine", "Start the engine", rect((0.5, 1), pivot=(0.5, 1), position=(0, -40),
                                                                         size=(600, 60)), size=36, bold=True)
-    return canvas([coins, pause, controls, door, engine, hint, pause_panel, complete_panel])
+    chat = obj("chatPanel", "ChatPanel", [rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(260, 150)),
+                                          image((20, 20, 40, 200))], [
+        label("chatTitle", "Title", "On the radio", rect(position=(0, 40), size=(240, 40)), size=26, bold=True),
+        label("chatTrack", "Track", "Coachline FM", rect(position=(0, -15), size=(240, 40)), size=22),
+    ], active=False)
+    fine = label("fineValue", "FineValue", "Red light!  -200 coins", rect((0.5, 0.5), position=(0, 140),
+                                                                         size=(640, 70)),
+                 size=40, bold=True, color=(255, 70, 60, 255))
+    fine["active"] = False
+    notes = []
+    for k, words in enumerate(NOTES):
+        n = label(f"note{k}", f"Note{k}", words, rect((0.5, 0.5), position=(0, 70), size=(600, 60)), size=34,
+                  bold=True, color=(255, 230, 120, 255))
+        n["active"] = False
+        notes.append(n)
+    return canvas([coins, pause, controls, door, engine, hint, chat, fine] + notes + [pause_panel, complete_panel])
+
+
+# ---------------------------------------------------------------- the controller
 
 
 def gameplay():
@@ -157,62 +166,118 @@ def gameplay():
             "Coins": "coinLabel",
             "Bus": "bus",
             "turnOnEngine": "engineHint",
+            "lightPanal": "lightPanel",
+            "Lightbtn": "lightButton",
+            "LeftIndicatorbtn": "leftIndicatorButton",
+            "RightIndicatorbtn": "rightIndicatorButton",
+            "Buslight": "busLights",
+            "Indicatorlight": "busIndicators",
+            "Lights": HEADLIGHT_SPRITES,
+            "IndicatorLights": INDICATOR_SPRITES,
         },
     ])
 
 
+def player_fields(routes):
+    fields = route_levels.player_fields(routes)
+    fields.update({
+        "note": [f"note{k}" for k in range(len(NOTES))],
+        "DoorOpenBtn": "doorButton",
+        "door": "busDoorOpen",
+        "doorclose": "busDoorClosed",
+        "laugage": "busHatchOpen",
+        "laugageclose": "busHatchClosed",
+        "pickcam": "pickCam",
+        "Mountain": "mountain",
+        "dropstopcube": "busDropStop",
+        "Luagagebags": "busBags",
+        "chat": "chatPanel",
+        "ControlerButtons": "controlerButtons",
+        "Map": "map",
+        "sitchar": "busSeats",
+        "FineValue": "fineValue",
+        "myCamera": "mainCamera",
+        "Takeseats": "busTakeseats",
+        "Safejorney": "busSafejorney",
+    })
+    return fields
+
+
 def level_scene():
-    markers = [obj(f"start{i}", f"Start{i}", position=(level_x(i), 0, START_Z)) for i in range(LEVELS)]
+    routes = route_levels.routes()
+    first = routes[0]
+    start = (first.start[0], 0, first.start[1])
     objects = [
         obj("sun", "Directional Light", [{"type": "Light", "kind": "directional", "color": [255, 244, 214, 255],
                                           "intensity": 1.0}], rotation=(50, -30, 0)),
-        obj("mainCamera", "Main Camera", [camera(fov=60.0, far=1500.0)], position=(0, 30, -280),
-            rotation=(15, 0, 0), tag="MainCamera"),
-        obj("ground", "Ground", [mesh("cube", "Ground"), box_collider((1, 1, 1))], position=(0, -0.5, 0),
-            scale=(1200, 1, 1200)),
-        bus(),
-        obj("startPositions", "StartPositions", [], markers),
-        obj("levels", "Levels", [], [level_root(i) for i in range(LEVELS)]),
+        route_world.world(route_levels.approaches(routes), route_levels.station_spots(routes)),
+        route_bus.bus(start, yaw_of(first.start_heading), player_fields(routes)),
+        obj("startPositions", "StartPositions", [], [route_levels.start_marker(rt) for rt in routes]),
+        obj("levels", "Levels", [], [route_levels.level_root(rt) for rt in routes]),
     ]
-    objects += [station_instance("pick", i, PICK_Z) for i in range(LEVELS)]
-    objects += [station_instance("drop", i, DROP_Z) for i in range(LEVELS)]
-    objects += [bridge(), mini_map(), level_ui(), gameplay()]
+    objects += [route_levels.station_instance("pick", rt) for rt in routes]
+    objects += [route_levels.station_instance("drop", rt) for rt in routes]
+    objects += [route_world.bridge(), route_world.mountain(), mini_map(start), level_ui(), gameplay()]
     return {"objects": objects}
 
 
+# ---------------------------------------------------------------- prefabs
+
+
 def station_prefab():
+    """A bus stop at the kerb: its root stands on the kerb line, local -x towards the road."""
     shelter = obj("shelter", "Shelter", [], [
-        shape("roof", "Roof", "cube", "ShelterRoof", (0, 2.6, 0), (3, 0.2, 6)),
-        shape("backWall", "BackWall", "cube", "ShelterGlass", (1.4, 1.3, 0), (0.1, 2.4, 6)),
-        shape("postFront", "PostFront", "cylinder", "Steel", (-1.3, 1.25, 2.8), (0.12, 1.25, 0.12)),
-        shape("postRear", "PostRear", "cylinder", "Steel", (-1.3, 1.25, -2.8), (0.12, 1.25, 0.12)),
-        shape("bench", "Bench", "cube", "Steel", (0.8, 0.5, 0), (0.6, 0.1, 4)),
-    ], position=(1.5, 0, 0))
+        shape("roof", "Roof", "cube", "ShelterRoof", (0, 2.6, 0), (2.4, 0.15, 6)),
+        shape("backWall", "BackWall", "cube", "ShelterGlass", (1.1, 1.3, 0), (0.08, 2.4, 6)),
+        shape("postFront", "PostFront", "cylinder", "Steel", (-1.0, 1.25, 2.8), (0.1, 1.25, 0.1)),
+        shape("postRear", "PostRear", "cylinder", "Steel", (-1.0, 1.25, -2.8), (0.1, 1.25, 0.1)),
+        shape("bench", "Bench", "cube", "Steel", (0.6, 0.5, 0), (0.5, 0.08, 4)),
+    ], position=(3.1, 0, -3.0))
     sign = obj("sign", "Sign", [], [
-        shape("signPost", "Post", "cylinder", "Steel", (0, 1.5, 0), (0.1, 1.5, 0.1)),
-        shape("signBoard", "Board", "cube", "Sign", (0, 3.2, 0), (1.2, 0.7, 0.08)),
-    ], position=(0.3, 0, 4.5))
-    bay = shape("bay", "Bay", "cube", "PickBay", (-2, 0.05, 0), (4, 0.04, 14))
+        shape("signPost", "Post", "cylinder", "Steel", (0, 1.5, 0), (0.08, 1.5, 0.08)),
+        shape("signBoard", "Board", "cube", "Sign", (0, 3.1, 0), (1.0, 0.6, 0.06)),
+    ], position=(0.6, 0, 8.0))
+    bay = shape("bay", "Bay", "cube", "PickBay", (-3.0, 0.045, 0), (3.4, 0.01, 14))
     return {"root": obj("station", "Station", [], [bay, shelter, sign])}
 
 
+def prefabs():
+    return {"station": station_prefab(), **route_people.prefabs()}
+
+
 def assets():
-    return {
-        "material": {
-            "Ground": mat((96, 140, 72)),
-            "Road": mat((58, 58, 62)),
-            "RoadLine": mat((236, 236, 220)),
-            "BusBody": mat((214, 168, 36)),
-            "BusRoof": mat((236, 236, 236)),
-            "Glass": mat((70, 110, 140), 200, _Glossiness=0.9),
-            "Tyre": mat((24, 24, 24)),
-            "Concrete": mat((160, 156, 150)),
-            "ShelterRoof": mat((40, 90, 150)),
-            "ShelterGlass": mat((170, 210, 230), 140),
-            "Steel": mat((130, 134, 140), _Metallic=0.8),
-            "Sign": mat((20, 110, 200)),
-            "PickBay": mat((60, 170, 80)),
-            "DropBay": mat((220, 120, 30)),
-            "BusMarker": mat((230, 40, 40)),
-        },
+    materials = {
+        "BusBody": mat((214, 168, 36)),
+        "BusRoof": mat((236, 236, 236)),
+        "BusStripe": mat((30, 90, 160)),
+        "BusFloor": mat((70, 70, 74)),
+        "SeatCover": mat((130, 30, 40)),
+        "Glass": mat((70, 110, 140), 200, _Glossiness=0.9) | {"shader": "glass"},
+        "Tyre": mat((24, 24, 24)),
+        "Luggage": mat((120, 80, 40)),
+        "LuggageDark": mat((60, 50, 40)),
+        "LampLow": mat((255, 244, 200)),
+        "LampHigh": mat((255, 255, 245)),
+        "Concrete": mat((160, 156, 150)),
+        "ShelterRoof": mat((40, 90, 150)),
+        "ShelterGlass": mat((170, 210, 230), 140) | {"shader": "glass"},
+        "Steel": mat((130, 134, 140), _Metallic=0.8),
+        "Sign": mat((20, 110, 200)),
+        "PickBay": mat((60, 170, 80)),
+        "DropBay": mat((220, 120, 30)),
+        "BayMarker": mat((90, 230, 120), 150),
+        "ParkGlow": mat((70, 200, 255), 80) | {"shader": "glass"},
+        "ParkSign": mat((20, 90, 220)),
+        "DropGlow": mat((255, 170, 40), 80) | {"shader": "glass"},
+        "DropMark": mat((255, 190, 60), 160),
+        "RouteMark": mat((40, 170, 255), 170),
+        "BusMarker": mat((230, 40, 40)),
     }
+    out = {"material": materials}
+    for part in (route_world, route_people):
+        for kind, entries in part.assets().items():
+            for name, value in entries.items():
+                if name in out.setdefault(kind, {}):
+                    raise SystemExit(f"asset {kind}/{name} is defined twice (level, {part.__name__})")
+                out[kind][name] = value
+    return out

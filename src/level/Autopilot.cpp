@@ -1,0 +1,638 @@
+#include "level/Autopilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "level/Gameplay.hpp"
+#include "level/RoutePath.hpp"
+#include "level/TrafficSignal.hpp"
+#include "platform/Engine.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/ui/Ui.hpp"
+#include "platform/vehicle/VehicleController.hpp"
+
+namespace coachline {
+
+namespace {
+
+constexpr float kNever = std::numeric_limits<float>::infinity();
+constexpr float kLateralAccel = 1.5f;  // m/s² it lets a bend throw the passengers
+constexpr float kLockUse = 0.85f;      // of the lock at a speed it plans a bend to need, keeping the rest to correct
+constexpr float kComfortDecel = 1.0f;  // m/s² it plans its stops with
+constexpr float kFirmDecel = 3.0f;     // m/s² it will still brake with for a light that just turned red
+constexpr float kStopSlack = 0.3f;     // m short of a stop point where the profile reaches zero
+constexpr float kArriveAhead = 2.5f;   // a bus standing this close before its stop point has arrived
+constexpr float kArrivePast = 6.0f;    // ... or this far past it, still inside the bay
+constexpr float kStanding = 0.15f;     // m/s
+constexpr float kHeldDrag = 1.0f;      // the scripts hold a bus at a stop with at least this drag
+constexpr float kHazardLook = 90.0f;   // m ahead of the front it looks for red lights
+constexpr float kHazardMargin = 2.0f;  // m between the front and a red trigger when it stops
+constexpr float kLookMin = 4.0f, kLookMax = 12.0f, kLookBase = 2.0f, kLookPerSpeed = 0.45f;
+constexpr float kSpeedGain = 0.35f, kTrimRate = 0.08f, kTrimMost = 0.6f, kBrakeBand = 0.4f, kBrakeGain = 0.35f;
+constexpr float kLostPath = 12.0f;  // m from the path when the whole path is searched again
+constexpr float kButtonWait = 10.0f;  // s standing at a stop before it says it is waiting
+constexpr float kLookupSeconds = 1.0f;  // how stale its list of lights and buttons may get
+
+// Rounding the route's corners. A bus's arc is wider than a lane's corner, so it swings out
+// before a turn, as a bus driver does, until its arc passes no more than the cut inside the
+// lane's corner. Traffic keeps right: a right turn hugs the kerb and may cut little, while a
+// left turn has the crossing road's lanes inside it and only has to miss their stop lines.
+constexpr float kSharpTurn = 0.26f;  // radians; gentler kinks are left to the steering
+constexpr float kTurnRadius = 15.0f;
+constexpr float kMaxCutRight = 2.0f, kMaxCutLeft = 5.0f;
+constexpr float kMaxSwingRight = 4.0f, kMaxSwingLeft = 1.0f;
+constexpr float kSwingHold = 3.0f;   // m before and after a turn's arc the swing is held
+constexpr float kSwingRamp = 25.0f;  // m over which the bus eases out and back in
+constexpr float kSampleStep = 2.0f;
+
+cl::Vec3 Flat(cl::Vec3 v) { return {v.x, 0.0f, v.z}; }
+// The right of a level direction in the engine's frame: forward +z has its right at +x.
+cl::Vec3 RightOf(cl::Vec3 d) { return {d.z, 0.0f, -d.x}; }
+// Turns a level vector by `angle` radians towards its right.
+cl::Vec3 TurnRight(cl::Vec3 v, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
+
+struct DrivingLine {
+    std::vector<cl::Vec3> points;
+    float pickAt = 0.0f;
+    float dropAt = 0.0f;
+};
+
+// Nearest path length on `line` to `p`.
+float LengthAlong(const std::vector<cl::Vec3>& line, cl::Vec3 p) {
+    float best = std::numeric_limits<float>::infinity(), at = 0.0f, walked = 0.0f;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const cl::Vec3 d = Flat(line[i + 1] - line[i]);
+        const float len = glm::length(d);
+        const float t = len > 1e-4f ? std::clamp(glm::dot(Flat(p - line[i]), d) / (len * len), 0.0f, 1.0f) : 0.0f;
+        const float distance = glm::length(Flat(p - line[i]) - d * t);
+        if (distance < best) {
+            best = distance;
+            at = walked + t * len;
+        }
+        walked += len;
+    }
+    return at;
+}
+
+// The route's points as the bus drives them: legs sampled every few metres, each sharp
+// corner an arc, right turns taken from further out.
+DrivingLine RoundCorners(std::vector<cl::Vec3> raw, int pick, int drop) {
+    const cl::Vec3 pickPoint = raw[pick], dropPoint = raw[drop];
+    raw.erase(std::unique(raw.begin(), raw.end(),
+                          [](const cl::Vec3& a, const cl::Vec3& b) { return glm::length(Flat(b - a)) < 1e-3f; }),
+              raw.end());
+    const int n = static_cast<int>(raw.size());
+    DrivingLine out;
+    if (n < 2) return out;
+    std::vector<cl::Vec3> dir(n - 1);
+    std::vector<float> len(n - 1), at(n, 0.0f);
+    for (int j = 0; j + 1 < n; ++j) {
+        const cl::Vec3 d = Flat(raw[j + 1] - raw[j]);
+        len[j] = glm::length(d);
+        dir[j] = d / len[j];
+        at[j + 1] = at[j] + len[j];
+    }
+    struct Corner {
+        float turn = 0.0f, side = 0.0f, radius = 0.0f, tangent = 0.0f, swing = 0.0f;
+    };
+    std::vector<Corner> corner(n);
+    for (int i = 1; i + 1 < n; ++i) {
+        const float turn = std::acos(std::clamp(glm::dot(dir[i - 1], dir[i]), -1.0f, 1.0f));
+        if (turn < kSharpTurn) continue;
+        Corner& c = corner[i];
+        c.turn = turn;
+        c.side = glm::dot(dir[i], RightOf(dir[i - 1])) > 0.0f ? 1.0f : -1.0f;
+        const float half = std::tan(0.5f * std::min(turn, 3.0f));
+        c.tangent = std::min(kTurnRadius * half, 0.45f * std::min(len[i - 1], len[i]));
+        c.radius = c.tangent / half;
+        // Both legs moved out by `swing` take the arc swing / cos(turn / 2) further from the inside.
+        const bool right = c.side > 0.0f;
+        const float cosHalf = std::cos(0.5f * turn);
+        const float needed = c.radius * (1.0f - cosHalf) - (right ? kMaxCutRight : kMaxCutLeft) * cosHalf;
+        c.swing = std::clamp(needed, 0.0f, right ? kMaxSwingRight : kMaxSwingLeft) * (right ? 1.0f : -1.0f);
+    }
+    // How far left of the raw line the bus runs at raw path length x (negative: right).
+    const auto swingAt = [&](float x) {
+        float e = 0.0f;
+        for (int i = 1; i + 1 < n; ++i) {
+            if (corner[i].swing == 0.0f) continue;
+            const float beyond = std::abs(x - at[i]) - corner[i].tangent - kSwingHold;
+            const float here = corner[i].swing * std::clamp(1.0f - beyond / kSwingRamp, 0.0f, 1.0f);
+            if (std::abs(here) > std::abs(e)) e = here;
+        }
+        return e;
+    };
+    const auto onLeg = [&](int j, float x) {
+        const cl::Vec3 p = raw[j] + (raw[j + 1] - raw[j]) * ((x - at[j]) / len[j]);
+        return p - RightOf(dir[j]) * swingAt(x);
+    };
+    const auto arc = [&](int i) {
+        const Corner& c = corner[i];
+        const float e = swingAt(at[i]);
+        // Where the two swung-out legs meet, then the arc tangent to both.
+        const cl::Vec3 p1 = raw[i] - RightOf(dir[i - 1]) * e, p2 = raw[i] - RightOf(dir[i]) * e;
+        const cl::Vec3 d1 = dir[i - 1], d2 = dir[i];
+        const float cross = d1.x * d2.z - d1.z * d2.x;
+        const cl::Vec3 w = p2 - p1;
+        const float t = std::abs(cross) > 1e-6f ? (w.x * d2.z - w.z * d2.x) / cross : 0.0f;
+        const cl::Vec3 meet = p1 + d1 * t;
+        const cl::Vec3 start = meet - d1 * c.tangent;
+        const cl::Vec3 centre = start + RightOf(d1) * (c.side * c.radius);
+        const int steps = std::max(2, static_cast<int>(std::ceil(c.radius * c.turn / kSampleStep)));
+        for (int k = 0; k <= steps; ++k)
+            out.points.push_back(centre + TurnRight(start - centre, c.side * c.turn * k / steps));
+    };
+    for (int j = 0; j + 1 < n; ++j) {
+        if (corner[j].turn > 0.0f) arc(j);
+        const float from = at[j] + corner[j].tangent, to = at[j + 1] - corner[j + 1].tangent;
+        for (float x = corner[j].turn > 0.0f ? from + kSampleStep : from; x < to - 0.5f * kSampleStep; x += kSampleStep)
+            out.points.push_back(onLeg(j, x));
+        if (j + 2 == n) out.points.push_back(onLeg(j, at[n - 1]));
+    }
+    out.pickAt = LengthAlong(out.points, pickPoint);
+    out.dropAt = LengthAlong(out.points, dropPoint);
+    return out;
+}
+
+}  // namespace
+
+namespace {
+// The "notred" trigger of a light that is about to turn red.
+bool ShowsAmber(const cl::GameObject& trigger) {
+    for (const cl::GameObject* o = trigger.parent(); o; o = o->parent())
+        if (const auto* signal = o->GetComponent<TrafficSignal>())
+            return signal->notredTrigger == &trigger && signal->phase() == TrafficSignal::Phase::Amber;
+    return false;
+}
+}  // namespace
+
+// Trigger objects it stops before while they are shown on its lane (and, with a test, only
+// while that holds). A light turning amber is stopped for where there is room, as a careful
+// driver would, rather than met red.
+struct Autopilot::Hazard {
+    const char* tag;
+    bool (*applies)(const cl::GameObject&);
+    const char* what;
+    const char* cleared;
+};
+constexpr Autopilot::Hazard kHazards[] = {
+    {"red", nullptr, "a red light", "the light is green, going on"},
+    {"notred", &ShowsAmber, "an amber light", "the light is green, going on"},
+};
+
+// What it does when the bus stands and a shown control calls for it; tolls and fuel stops
+// add rows of their own (Phase::Any: wherever on the route the bus is held).
+struct Autopilot::StopEvent {
+    Phase when;
+    const char* operation;  // the UI operation the button is bound to
+    const char* line;
+    Phase then;  // Phase::Any: carry on as before
+};
+constexpr Autopilot::StopEvent kStopEvents[] = {
+    {Autopilot::Phase::AtPickUp, "BusdoorOpen", "at the pick-up bay, opening the door", Autopilot::Phase::Boarding},
+    {Autopilot::Phase::AtDropOff, "BusdoorOpen", "at the drop-off, opening the door", Autopilot::Phase::Done},
+};
+
+const char* Autopilot::PhaseName(Phase p) {
+    switch (p) {
+        case Phase::StartEngine: return "starting the engine";
+        case Phase::ToPickUp: return "driving to the pick-up bay";
+        case Phase::AtPickUp: return "at the pick-up bay";
+        case Phase::Boarding: return "boarding";
+        case Phase::ToDropOff: return "driving to the drop-off";
+        case Phase::AtDropOff: return "at the drop-off";
+        case Phase::Done: return "done";
+        case Phase::Any: break;
+    }
+    return "any";
+}
+
+void Autopilot::OnEnable() { Say("autopilot: on"); }
+
+void Autopilot::OnDisable() {
+    if (cl::VehicleController* kit = kit_.get()) kit->ReleaseHold();
+    Say("autopilot: off");
+}
+
+void Autopilot::Say(const std::string& line) { engine().log().Info(line); }
+
+void Autopilot::SayOnce(const std::string& line) {
+    if (line == lastOnce_) return;
+    lastOnce_ = line;
+    Say(line);
+}
+
+// ---------------------------------------------------------------- the bus and its route
+
+bool Autopilot::Acquire() {
+    if (!kit_) {
+        kit_ = gameObject().GetComponent<cl::VehicleController>();
+        body_ = gameObject().GetComponent<cl::Rigidbody>();
+        if (const auto* box = gameObject().GetComponent<cl::BoxCollider>()) {
+            frontOffset_ = box->center.z + 0.5f * box->size.z;
+            halfWidth_ = 0.5f * box->size.x;
+        }
+    }
+    if (!kit_ || !body_) {
+        SayOnce("autopilot: '" + gameObject().Path() + "' has no VehicleController and Rigidbody to drive");
+        return false;
+    }
+    // Only driving needs the route; the level hides it once it is complete.
+    const bool driving = phase_ == Phase::ToPickUp || phase_ == Phase::ToDropOff;
+    const RoutePath* source = route_.source.get();
+    if (driving && (!source || !source->isActiveAndEnabled()) && !FindRoute()) {
+        kit_->Hold({0.0f, 0.0f, 1.0f});
+        SayOnce("autopilot: no route to follow: the level shows no RoutePath");
+        return false;
+    }
+    return true;
+}
+
+bool Autopilot::FindRoute() {
+    RoutePath* path = engine().FindObjectOfType<RoutePath>();
+    if (!path) return false;
+    std::vector<cl::Vec3> raw;
+    for (const auto& p : path->points)
+        if (const cl::GameObject* o = p.get()) raw.push_back(o->transform().position());
+    const std::string where = "autopilot: the RoutePath on '" + path->gameObject().Path() + "'";
+    if (raw.size() < 2) {
+        SayOnce(where + " needs two points or more");
+        return false;
+    }
+    if (raw.size() != path->points.size()) Say(where + " has empty points; following the rest");
+    const int last = static_cast<int>(raw.size()) - 1;
+    const int pick = std::clamp(path->pickIndex, 0, last), drop = std::clamp(path->dropIndex, 0, last);
+    if (pick != path->pickIndex || drop != path->dropIndex)
+        Say(where + " has its pickIndex or dropIndex past its " + std::to_string(raw.size()) + " points; using the nearest");
+    if (drop < pick) Say(where + " has its drop-off before its pick-up bay");
+
+    DrivingLine line = RoundCorners(std::move(raw), pick, drop);
+    const int n = static_cast<int>(line.points.size());
+    if (n < 2) {
+        SayOnce(where + " has all its points in one place");
+        return false;
+    }
+    Route r;
+    r.source = path;
+    r.cruise = path->cruiseSpeed > 0.0f ? path->cruiseSpeed : 12.0f;
+    r.points = std::move(line.points);
+    r.pickAt = line.pickAt;
+    r.dropAt = line.dropAt;
+    r.along.assign(n, 0.0f);
+    for (int i = 1; i < n; ++i) r.along[i] = r.along[i - 1] + glm::length(Flat(r.points[i] - r.points[i - 1]));
+    r.curvature.assign(n, 0.0f);
+    for (int i = 1; i + 1 < n; ++i) {
+        // The circle through three neighbouring points, signed by the way the path bends.
+        const cl::Vec3 a = Flat(r.points[i] - r.points[i - 1]), b = Flat(r.points[i + 1] - r.points[i]);
+        const cl::Vec3 c = Flat(r.points[i + 1] - r.points[i - 1]);
+        const float la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
+        if (la < 1e-3f || lb < 1e-3f || lc < 1e-3f) continue;
+        r.curvature[i] = 2.0f * glm::dot(b, RightOf(a)) / (la * lb * lc);
+    }
+    // Each point is taken no faster than the bend lets the passengers sit easy and the wheel,
+    // whose lock shrinks with speed, still has some turn to spare.
+    r.cornerSpeed.assign(n, r.cruise);
+    const float wheelbase = std::max(kit_->wheelbase(), 1.0f);
+    for (int i = 0; i < n; ++i) {
+        const float k = std::abs(r.curvature[i]);
+        if (k < 1e-4f) continue;
+        const float needed = glm::degrees(std::atan(wheelbase * k)) / kLockUse;
+        float lo = 0.0f, hi = r.cruise;
+        for (int step = 0; step < 24; ++step) {
+            const float mid = 0.5f * (lo + hi);
+            (kit_->LockAt(mid) >= needed ? lo : hi) = mid;
+        }
+        r.cornerSpeed[i] = std::min({r.cruise, std::sqrt(kLateralAccel / k), std::max(lo, 1.0f)});
+    }
+    route_ = std::move(r);
+    segment_ = -1;
+    return true;
+}
+
+float Autopilot::Project(const cl::Vec3& p, float* lateral) {
+    const int last = static_cast<int>(route_.points.size()) - 2;
+    const auto nearest = [&](int from, int to, int& best) {
+        float bestDistance = kNever, bestS = 0.0f, bestSide = 0.0f;
+        for (int i = std::max(0, from); i <= std::min(last, to); ++i) {
+            const cl::Vec3 a = route_.points[i];
+            const cl::Vec3 d = Flat(route_.points[i + 1] - a);
+            const float len = glm::length(d);
+            if (len < 1e-4f) continue;
+            const cl::Vec3 u = d / len;
+            float t = glm::dot(Flat(p - a), u);
+            // Before the first point and after the last, the path runs on straight.
+            if (i > 0) t = std::max(t, 0.0f);
+            if (i < last) t = std::min(t, len);
+            const cl::Vec3 off = Flat(p - a) - u * t;
+            const float distance = glm::length(off);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                bestS = route_.along[i] + t;
+                bestSide = glm::dot(off, RightOf(u));
+                best = i;
+            }
+        }
+        if (lateral) *lateral = bestSide;
+        return std::pair{bestS, bestDistance};
+    };
+    int best = std::max(segment_, 0);
+    auto [s, distance] = segment_ < 0 ? nearest(0, last, best) : nearest(segment_ - 2, segment_ + 6, best);
+    if (distance > kLostPath && segment_ >= 0) std::tie(s, distance) = nearest(0, last, best);
+    segment_ = best;
+    return s;
+}
+
+cl::Vec3 Autopilot::PointAt(float s) const {
+    const auto& along = route_.along;
+    const int n = static_cast<int>(along.size());
+    int i = static_cast<int>(std::upper_bound(along.begin(), along.end(), s) - along.begin()) - 1;
+    i = std::clamp(i, 0, n - 2);
+    const float len = along[i + 1] - along[i];
+    const float t = len > 1e-4f ? (s - along[i]) / len : 0.0f;
+    return route_.points[i] + (route_.points[i + 1] - route_.points[i]) * t;
+}
+
+cl::Vec3 Autopilot::DirectionAt(float s) const {
+    const auto& along = route_.along;
+    const int n = static_cast<int>(along.size());
+    const int i = std::clamp(static_cast<int>(std::upper_bound(along.begin(), along.end(), s) - along.begin()) - 1, 0, n - 2);
+    const cl::Vec3 d = Flat(route_.points[i + 1] - route_.points[i]);
+    const float len = glm::length(d);
+    return len > 1e-4f ? d / len : cl::Vec3(0, 0, 1);
+}
+
+float Autopilot::CurvatureAt(float s) const {
+    const auto& along = route_.along;
+    const int n = static_cast<int>(along.size());
+    if (s <= along.front() || s >= along.back()) return 0.0f;
+    const int i = std::clamp(static_cast<int>(std::upper_bound(along.begin(), along.end(), s) - along.begin()) - 1, 0, n - 2);
+    const float len = along[i + 1] - along[i];
+    const float t = len > 1e-4f ? (s - along[i]) / len : 0.0f;
+    return route_.curvature[i] + (route_.curvature[i + 1] - route_.curvature[i]) * t;
+}
+
+// The most it may go at `s` and still take every bend ahead gently.
+float Autopilot::SpeedLimitAt(float s) const {
+    float limit = route_.cruise;
+    const auto& along = route_.along;
+    for (std::size_t i = 0; i < along.size(); ++i) {
+        const float ahead = along[i] - s;
+        if (ahead < -5.0f) continue;
+        if (ahead > 120.0f) break;
+        const float corner = route_.cornerSpeed[i];
+        if (corner >= route_.cruise) continue;
+        limit = std::min(limit, std::sqrt(corner * corner + 2.0f * kComfortDecel * std::max(0.0f, ahead)));
+    }
+    return limit;
+}
+
+// Where the bus's centre must stop for a red light ahead on its lane, short of `before`;
+// kNever when none.
+float Autopilot::HazardStop(float sBus, float speed, float before) {
+    runThrough_.erase(std::remove_if(runThrough_.begin(), runThrough_.end(),
+                                     [](const cl::Ref<cl::GameObject>& o) { return !o || !o->activeInHierarchy(); }),
+                      runThrough_.end());
+    const float front = sBus + frontOffset_;
+    float best = kNever;
+    cl::GameObject* found = nullptr;
+    const Hazard* kind = nullptr;
+    const cl::Vec3 bus = transform().position();
+    for (const Tagged& t : tagged_) {
+        cl::GameObject* o = t.object.get();
+        const Hazard& h = *t.kind;
+        if (!o || !o->activeInHierarchy() || o->tag != h.tag || (h.applies && !h.applies(*o))) continue;
+        if (glm::length(Flat(o->transform().position() - bus)) > kHazardLook + frontOffset_ + 20.0f) continue;
+        cl::Vec3 centre = o->transform().position();
+        cl::Vec3 half(0.0f);
+        if (const auto* box = o->GetComponent<cl::BoxCollider>()) {
+            centre = cl::Vec3(o->transform().LocalToWorld() * glm::vec4(box->center, 1.0f));
+            half = 0.5f * box->size * o->transform().lossyScale();
+        }
+        const int last = static_cast<int>(route_.points.size()) - 2;
+        float s = 0.0f, side = kNever;
+        // Only the stretch ahead of the bus: a red on a road it crossed earlier is not its own.
+        for (int i = std::max(segment_, 0); i <= last && route_.along[i] < front + kHazardLook; ++i) {
+            const cl::Vec3 a = route_.points[i];
+            const cl::Vec3 d = Flat(route_.points[i + 1] - a);
+            const float len = glm::length(d);
+            if (len < 1e-4f) continue;
+            const cl::Vec3 u = d / len;
+            const float t = std::clamp(glm::dot(Flat(centre - a), u), 0.0f, len);
+            const float off = glm::length(Flat(centre - a) - u * t);
+            if (off < std::abs(side)) {
+                side = off;
+                s = route_.along[i] + t;
+            }
+        }
+        // Ours only if the bus's body would pass through it.
+        const cl::Quat q = o->transform().rotation();
+        const cl::Vec3 dir = DirectionAt(s), across = RightOf(dir);
+        const cl::Vec3 ax = q * cl::Vec3(1, 0, 0), az = q * cl::Vec3(0, 0, 1);
+        const float depth = std::abs(glm::dot(dir, ax)) * half.x + std::abs(glm::dot(dir, az)) * half.z;
+        const float width = std::abs(glm::dot(across, ax)) * half.x + std::abs(glm::dot(across, az)) * half.z;
+        // A light's trigger lies across the lane it guards; one lying along ours guards a
+        // crossing road, even where a turn passes close to it.
+        if (side - width > halfWidth_ || width < depth) continue;
+        const float gap = s - depth - front;
+        if (gap < -0.5f || gap > kHazardLook) continue;
+        const float stopAt = s - depth - kHazardMargin - frontOffset_;
+        if (stopAt >= before) continue;
+        if (o != hazard_.get()) {
+            if (std::any_of(runThrough_.begin(), runThrough_.end(), [o](const auto& r) { return r == o; })) continue;
+            if (stopAt - sBus < speed * speed / (2.0f * kFirmDecel) - 0.5f) {
+                runThrough_.push_back(o);
+                Say(std::string("autopilot: too close to stop for ") + h.what + ", going through");
+                continue;
+            }
+        }
+        if (stopAt < best) {
+            best = stopAt;
+            found = o;
+            kind = &h;
+        }
+    }
+    if (found && found != hazard_.get()) Say(std::string("autopilot: stopping for ") + kind->what);
+    if (!found && hazard_) Say(std::string("autopilot: ") + hazardKind_->cleared);
+    hazard_ = found;
+    if (found) hazardKind_ = kind;
+    return best;
+}
+
+// ---------------------------------------------------------------- driving
+
+void Autopilot::RefreshLookups() {
+    lookupsAge_ += cl::Time::fixedDeltaTime;
+    if (lookupsAge_ < kLookupSeconds) return;
+    lookupsAge_ = 0.0f;
+    tagged_.clear();
+    for (const auto& o : engine().objects())
+        for (const Hazard& h : kHazards)
+            if (!o->destroyed() && o->tag == h.tag) tagged_.push_back({o.get(), &h});
+    buttons_.clear();
+    for (cl::Component* c : engine().components())
+        if (auto* b = dynamic_cast<cl::Button*>(c); b && !b->destroyed() && !b->onClick.empty()) buttons_.push_back(b);
+}
+
+void Autopilot::FixedUpdate() {
+    RefreshLookups();
+    if (!Acquire()) return;
+    switch (phase_) {
+        case Phase::StartEngine:
+            StartEngine();
+            break;
+        case Phase::ToPickUp:
+            DriveTo(route_.pickAt, Phase::AtPickUp, "in the pick-up bay");
+            break;
+        case Phase::ToDropOff:
+            DriveTo(route_.dropAt, Phase::AtDropOff, "at the drop-off");
+            break;
+        case Phase::Boarding:
+            Stand();
+            WaitForBoarding();
+            break;
+        case Phase::AtPickUp:
+        case Phase::AtDropOff:
+        case Phase::Done:
+        case Phase::Any:
+            Stand();
+            ReactToStops();
+            break;
+    }
+}
+
+void Autopilot::StartEngine() {
+    Stand();
+    if (!body_->isKinematic) {
+        Say("autopilot: driving to the pick-up bay");
+        phase_ = Phase::ToPickUp;
+        return;
+    }
+    if (cl::Button* engineButton = ShownButtonFor("Engine"))
+        Press(*engineButton, "starting the engine");
+    else
+        SayOnce("autopilot: waiting for the engine button");
+}
+
+void Autopilot::DriveTo(float stopAt, Phase arrived, const char* arrivalLine) {
+    const float dt = cl::Time::fixedDeltaTime;
+    const cl::Vec3 position = transform().position();
+    const float s = Project(position, nullptr);
+    const float v = kit_->speed();
+    if (phase_ == Phase::ToPickUp && s > stopAt + kArrivePast + frontOffset_) {
+        // Taken over past the bay (a scenario switched it on late): carry on to the drop-off.
+        Say("autopilot: past the pick-up bay, driving to the drop-off");
+        phase_ = Phase::ToDropOff;
+        return;
+    }
+
+    const float toStop = stopAt - s;
+    const float hazard = HazardStop(s, v, stopAt);
+    float target = std::min(route_.cruise, SpeedLimitAt(s));
+    target = std::min(target, std::sqrt(2.0f * kComfortDecel * std::max(0.0f, toStop - kStopSlack)));
+    if (hazard < kNever) target = std::min(target, std::sqrt(2.0f * kComfortDecel * std::max(0.0f, hazard - s - kStopSlack)));
+    targetSpeed_ = target;
+
+    cl::VehicleInput in;
+    const float error = target - v;
+    const float pedal = kSpeedGain * error + throttleTrim_;
+    if (target < 0.05f) {
+        in.brake = 1.0f;
+        throttleTrim_ = 0.0f;
+    } else if (pedal > 0.0f) {
+        in.throttle = std::min(pedal, 1.0f);
+        if (pedal < 1.0f) throttleTrim_ = std::clamp(throttleTrim_ + kTrimRate * error * dt, 0.0f, kTrimMost);
+    } else if (error < -kBrakeBand) {
+        in.brake = std::min(1.0f, -error * kBrakeGain);
+    }
+
+    // Pure pursuit about the rear axle, at a point ahead on the path: on a steady bend it
+    // holds the axle on the path, so the bus's centre runs only a few centimetres outside.
+    const cl::Vec3 rear = kit_->rearAxle();
+    const cl::Quat rotation = transform().rotation();
+    const cl::Vec3 aim = PointAt(s + std::clamp(kLookBase + kLookPerSpeed * std::abs(v), kLookMin, kLookMax));
+    const cl::Vec3 local = glm::inverse(rotation) * Flat(aim - rear);
+    const float ahead = std::max(local.z, 0.5f);
+    const float curvature = 2.0f * local.x / (local.x * local.x + ahead * ahead);
+    const float wheel = glm::degrees(std::atan(kit_->wheelbase() * curvature));
+    in.steer = std::clamp(wheel / kit_->LockAt(std::abs(v)), -1.0f, 1.0f);
+    kit_->Hold(in);
+
+    if (std::abs(v) >= kStanding) return;
+    if (!hazard_ && toStop < kArriveAhead && toStop > -kArrivePast) {
+        Say(std::string("autopilot: stopped ") + arrivalLine);
+        phase_ = arrived;
+        standingFor_ = 0.0f;
+        heldAtStop_ = false;
+        return;
+    }
+    ReactToStops();
+}
+
+void Autopilot::Stand() { kit_->Hold({0.0f, 0.0f, 1.0f}); }
+
+void Autopilot::ReactToStops() {
+    if (std::abs(kit_->speed()) >= kStanding) return;
+    standingFor_ += cl::Time::fixedDeltaTime;
+    for (const StopEvent& e : kStopEvents) {
+        if (e.when != Phase::Any && e.when != phase_) continue;
+        cl::Button* button = ShownButtonFor(e.operation);
+        if (!button) continue;
+        if (Press(*button, e.line) && e.then != Phase::Any) {
+            phase_ = e.then;
+            standingFor_ = 0.0f;
+            heldAtStop_ = false;
+        }
+        return;
+    }
+    if (phase_ == Phase::AtPickUp && standingFor_ > kButtonWait)
+        SayOnce("autopilot: waiting in the pick-up bay for the door button");
+    if (phase_ == Phase::AtDropOff && standingFor_ > kButtonWait)
+        SayOnce("autopilot: waiting at the drop-off for the door button");
+    if (phase_ == Phase::Done) {
+        const Gameplay* level = Gameplay::Instance.get();
+        if (level && level->CompletePanel && level->CompletePanel->activeInHierarchy())
+            SayOnce("autopilot: the level is complete");
+    }
+}
+
+void Autopilot::WaitForBoarding() {
+    // The scripts hold the bus while the passengers board and let it go when all are seated.
+    if (body_->isKinematic || body_->drag >= kHeldDrag) {
+        heldAtStop_ = true;
+    } else if (heldAtStop_) {
+        Say("autopilot: everyone is aboard, driving to the drop-off");
+        phase_ = Phase::ToDropOff;
+        throttleTrim_ = 0.0f;
+    }
+}
+
+cl::Button* Autopilot::ShownButtonFor(const char* operation) const {
+    for (const auto& b : buttons_) {
+        cl::Button* button = b.get();
+        if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
+        for (const cl::UiBinding& b : button->onClick)
+            if (b.method == operation) return button;
+    }
+    return nullptr;
+}
+
+bool Autopilot::Press(cl::Button& button, const char* line) {
+    auto* events = engine().Service<cl::EventSystem>();
+    if (!events) {
+        SayOnce("autopilot: no UI event system to press buttons with");
+        return false;
+    }
+    std::string why;
+    if (!events->Click(button, why)) {
+        SayOnce("autopilot: cannot press a button: " + why);
+        return false;
+    }
+    Say(std::string("autopilot: ") + line);
+    return true;
+}
+
+}  // namespace coachline

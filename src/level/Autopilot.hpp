@@ -1,0 +1,103 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+
+namespace cl {
+class Button;
+class Rigidbody;
+class VehicleController;
+}  // namespace cl
+
+namespace coachline {
+
+class RoutePath;
+
+// The built-in driver. Plays a level as a careful player would, through the bus's real
+// physics and the level's real buttons: starts the engine, follows the level's RoutePath
+// (pure pursuit for the wheel, a speed profile for the pedals), waits at red lights, stops
+// in the pick-up bay and at the drop-off, and presses whatever the scripts show it there.
+// It sits on the bus, beside the VehicleController it drives.
+class Autopilot : public cl::Component {
+public:
+    static constexpr const char* TypeName = "Autopilot";
+
+    enum class Phase { StartEngine, ToPickUp, AtPickUp, Boarding, ToDropOff, AtDropOff, Done, Any };
+    // Its two tables, in Autopilot.cpp: what it stops before, and what it presses at stops.
+    struct Hazard;
+    struct StopEvent;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+    Phase phase() const { return phase_; }
+    static const char* PhaseName(Phase p);
+    float targetSpeed() const { return targetSpeed_; }  // m/s the pedals aim at now
+    bool stoppingForHazard() const { return static_cast<bool>(hazard_); }
+
+    static void Describe(cl::TypeBuilder<Autopilot>& t) {}
+
+private:
+    // The level's RoutePath as the bus drives it: sharp corners rounded, points close together.
+    struct Route {
+        cl::Ref<RoutePath> source;
+        std::vector<cl::Vec3> points;
+        std::vector<float> along;      // path length from the first point
+        std::vector<float> curvature;  // signed, 1/m, positive bending right
+        std::vector<float> cornerSpeed;  // m/s it takes each point at
+        float pickAt = 0.0f;  // path length to where the bus stands in the pick-up bay
+        float dropAt = 0.0f;  // ... and at the drop-off
+        float cruise = 12.0f;
+        float end() const { return along.back(); }
+    };
+    bool Acquire();
+    bool FindRoute();
+    float Project(const cl::Vec3& p, float* lateral);
+    cl::Vec3 PointAt(float s) const;
+    cl::Vec3 DirectionAt(float s) const;
+    float CurvatureAt(float s) const;
+    float SpeedLimitAt(float s) const;
+    float HazardStop(float sBus, float speed, float before);
+
+    void StartEngine();
+    void DriveTo(float stopAt, Phase arrived, const char* arrivalLine);
+    void Stand();
+    void ReactToStops();
+    void WaitForBoarding();
+    void RefreshLookups();
+    cl::Button* ShownButtonFor(const char* operation) const;
+    bool Press(cl::Button& button, const char* line);
+    void Say(const std::string& line);
+    void SayOnce(const std::string& line);
+
+    Phase phase_ = Phase::StartEngine;
+    cl::Ref<cl::VehicleController> kit_;
+    cl::Ref<cl::Rigidbody> body_;
+    Route route_;
+    int segment_ = -1;  // of the bus's last projection; -1 searches the whole path
+    float frontOffset_ = 6.0f;  // from the bus's origin to its front, along its length
+    float halfWidth_ = 1.25f;
+    float targetSpeed_ = 0.0f;
+    float throttleTrim_ = 0.0f;  // the speed controller's integral part
+    float standingFor_ = 0.0f;
+    bool heldAtStop_ = false;
+    cl::Ref<cl::GameObject> hazard_;  // the red light it is stopping for
+    const Hazard* hazardKind_ = nullptr;
+    std::vector<cl::Ref<cl::GameObject>> runThrough_;  // lights that turned red too close to stop for
+    std::string lastOnce_;
+    // What it looks for in the scene, gathered once a second rather than searched every step.
+    struct Tagged {
+        cl::Ref<cl::GameObject> object;
+        const Hazard* kind;
+    };
+    std::vector<Tagged> tagged_;
+    std::vector<cl::Ref<cl::Button>> buttons_;
+    float lookupsAge_ = 1e9f;
+};
+
+}  // namespace coachline

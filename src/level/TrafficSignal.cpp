@@ -1,0 +1,96 @@
+#include "level/TrafficSignal.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "platform/Engine.hpp"
+
+namespace coachline {
+
+namespace {
+
+TrafficSignal::Phase After(TrafficSignal::Phase p) {
+    switch (p) {
+        case TrafficSignal::Phase::Green:
+            return TrafficSignal::Phase::Amber;
+        case TrafficSignal::Phase::Amber:
+            return TrafficSignal::Phase::Red;
+        case TrafficSignal::Phase::Red:
+            return TrafficSignal::Phase::Green;
+    }
+    return TrafficSignal::Phase::Green;
+}
+
+bool Usable(float seconds) { return seconds > 0.0f && std::isfinite(seconds); }
+
+void SetShown(const cl::Ref<cl::GameObject>& o, bool shown) {
+    if (o && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+}  // namespace
+
+void TrafficSignal::Start() {
+    phase_ = Phase::Green;
+    elapsed_ = 0.0f;
+    running_ = Usable(greenSeconds) && Usable(amberSeconds) && Usable(redSeconds) && std::isfinite(startSeconds);
+    if (!running_) {
+        engine().log().Error("TrafficSignal on '" + gameObject().Path() + "': phase times " +
+                             std::to_string(greenSeconds) + ", " + std::to_string(amberSeconds) + ", " +
+                             std::to_string(redSeconds) + " (start " + std::to_string(startSeconds) +
+                             ") must be positive; it stays green");
+    } else {
+        const float cycle = greenSeconds + amberSeconds + redSeconds;
+        elapsed_ = std::fmod(std::fmod(startSeconds, cycle) + cycle, cycle);
+        while (elapsed_ >= Duration(phase_)) {
+            elapsed_ -= Duration(phase_);
+            phase_ = After(phase_);
+        }
+    }
+    Show();
+}
+
+void TrafficSignal::Update() {
+    if (!running_) return;
+    elapsed_ += engine().time().deltaTime;
+    const Phase before = phase_;
+    while (elapsed_ >= Duration(phase_)) {
+        elapsed_ -= Duration(phase_);
+        phase_ = After(phase_);
+    }
+    if (phase_ != before) Show();
+}
+
+float TrafficSignal::Duration(Phase p) const {
+    switch (p) {
+        case Phase::Green:
+            return greenSeconds;
+        case Phase::Amber:
+            return amberSeconds;
+        case Phase::Red:
+            return redSeconds;
+    }
+    return greenSeconds;
+}
+
+void TrafficSignal::Show() {
+    const bool red = phase_ == Phase::Red;
+    SetShown(greenLamp, phase_ == Phase::Green);
+    SetShown(amberLamp, phase_ == Phase::Amber);
+    SetShown(redLamp, red);
+    SetShown(redTrigger, red);
+    SetShown(notredTrigger, !red);
+}
+
+void TrafficSignal::Describe(cl::TypeBuilder<TrafficSignal>& t) {
+    t.Field("greenLamp", &TrafficSignal::greenLamp)
+        .Field("amberLamp", &TrafficSignal::amberLamp)
+        .Field("redLamp", &TrafficSignal::redLamp)
+        .Field("redTrigger", &TrafficSignal::redTrigger)
+        .Field("notredTrigger", &TrafficSignal::notredTrigger)
+        .Field("greenSeconds", &TrafficSignal::greenSeconds)
+        .Field("amberSeconds", &TrafficSignal::amberSeconds)
+        .Field("redSeconds", &TrafficSignal::redSeconds)
+        .Field("startSeconds", &TrafficSignal::startSeconds);
+}
+
+}  // namespace coachline

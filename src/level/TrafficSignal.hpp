@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/Component.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+
+namespace coachline {
+
+// A traffic light on one approach of a junction. It cycles green, amber, red in scaled time
+// and tells the bus which it shows through two triggers across the lane: while red the one
+// tagged "red" is shown, otherwise the one tagged "notred".
+class TrafficSignal : public cl::Component {
+public:
+    static constexpr const char* TypeName = "TrafficSignal";
+    enum class Phase { Green, Amber, Red };
+
+    cl::Ref<cl::GameObject> greenLamp;
+    cl::Ref<cl::GameObject> amberLamp;
+    cl::Ref<cl::GameObject> redLamp;
+    cl::Ref<cl::GameObject> redTrigger;
+    cl::Ref<cl::GameObject> notredTrigger;
+    float greenSeconds = 8.0f;
+    float amberSeconds = 2.0f;
+    float redSeconds = 8.0f;
+    float startSeconds = 0.0f;  // how far into the cycle (from the start of green) the level begins
+
+    void Start() override;
+    void Update() override;
+
+    Phase phase() const { return phase_; }
+
+    static void Describe(cl::TypeBuilder<TrafficSignal>& t);
+
+private:
+    float Duration(Phase p) const;
+    void Show();
+
+    Phase phase_ = Phase::Green;
+    float elapsed_ = 0.0f;  // in the current phase
+    bool running_ = false;
+};
+
+}  // namespace coachline

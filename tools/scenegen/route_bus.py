@@ -1,0 +1,197 @@
+"""The player's bus: body, doors, lamps, the seats and the conductor's places inside it.
+
+Local frame: +z forward, +x right (the door side), floor at y = FLOOR. Everything a walking
+figure heads for is a child of the bus, so the boarding works wherever the bus stopped.
+The triggers that ride along (seats, the conductor's door, the drop-off marker) sit on a
+kinematic body of their own, the cabin, so the bus's trigger handler hears none of them.
+"""
+
+from .common import box_collider, camera, mesh, obj, shape
+from .route_people import (BOARDING_ORDER, CONDUCTOR_LOOK, SEAT_ORDER, instance, look)
+
+FLOOR = 0.6
+DOOR_Z = 4.6
+DOOR_OUTSIDE = (2.3, 0.0, DOOR_Z)
+DOOR_INSIDE = (0.7, FLOOR, DOOR_Z)
+# Up the steps and into the aisle before turning down it, so nobody cuts through the seats.
+AISLE_FRONT = (0.0, FLOOR, 3.9)
+# Where the conductor steps out to and stands while the passengers board or alight.
+DOOR_SIDE = (2.7, 0.0, 6.1)
+CONDUCTOR_POS = (0.75, FLOOR, 3.9)
+DROP_STOP = (5.2, 0.0, 3.0)
+
+ROWS = 9
+ROW_Z0 = 3.0
+ROW_STEP = 0.95
+SEAT_X = 0.75
+
+
+def seat_places():
+    """(x, z) of the seventeen seats: nine down the left, eight down the right behind the door."""
+    places = [(-SEAT_X, ROW_Z0 - ROW_STEP * row) for row in range(ROWS)]
+    places += [(SEAT_X, ROW_Z0 - ROW_STEP * row) for row in range(1, ROWS)]
+    return places
+
+
+def seat_id(name):
+    return "seat" + name.replace("_", "")
+
+
+def aisle_id(name):
+    return "aisle" + name.replace("_", "")
+
+
+def body():
+    wheels = []
+    for side, x in (("L", -1.15), ("R", 1.15)):
+        for axle, z in (("Front", 3.9), ("Rear", -3.6)):
+            wheels.append(shape(f"wheel{axle}{side}", f"Wheel{axle}{side}", "cylinder", "Tyre", (x, 0.55, z),
+                                (1.1, 0.15, 1.1), rotation=(0, 0, 90)))
+    return obj("busShell", "Shell", [], [
+        shape("busBody", "Body", "cube", "BusBody", (0, 1.75, 0), (2.5, 2.5, 12)),
+        shape("busRoof", "Roof", "cube", "BusRoof", (0, 3.08, 0), (2.4, 0.16, 11.6)),
+        shape("busStripe", "Stripe", "cube", "BusStripe", (0, 1.2, 0), (2.54, 0.3, 11.9)),
+        shape("busWindowsL", "WindowsLeft", "cube", "Glass", (-1.26, 2.35, -0.4), (0.04, 0.9, 10.4)),
+        shape("busWindowsR", "WindowsRight", "cube", "Glass", (1.26, 2.35, -1.0), (0.04, 0.9, 9.2)),
+        shape("busWindscreen", "Windscreen", "cube", "Glass", (0, 2.2, 6.01), (2.3, 1.4, 0.04)),
+        shape("busRearWindow", "RearWindow", "cube", "Glass", (0, 2.4, -6.01), (2.1, 0.8, 0.04)),
+        shape("busBumperFront", "BumperFront", "cube", "Tyre", (0, 0.55, 6.05), (2.5, 0.3, 0.15)),
+        shape("busBumperRear", "BumperRear", "cube", "Tyre", (0, 0.55, -6.05), (2.5, 0.3, 0.15)),
+    ] + wheels)
+
+
+def doors():
+    closed = obj("busDoorClosed", "DoorClosed", [mesh("cube", "Glass")], position=(1.27, 1.6, DOOR_Z),
+                 scale=(0.05, 2.1, 1.1))
+    opened = obj("busDoorOpen", "DoorOpen", [mesh("cube", "Glass")], position=(1.33, 1.6, DOOR_Z - 1.15),
+                 scale=(0.05, 2.1, 1.1), active=False)
+    hatch_closed = obj("busHatchClosed", "HatchClosed", [mesh("cube", "BusBody")], position=(1.27, 0.95, -1.6),
+                       scale=(0.05, 0.7, 2.4))
+    hatch_open = obj("busHatchOpen", "HatchOpen", [mesh("cube", "BusBody")], position=(1.6, 1.35, -1.6),
+                     rotation=(0, 0, -60), scale=(0.05, 0.7, 2.4), active=False)
+    bags = obj("busBags", "Luggage", [], [
+        shape("busBag0", "Bag", "cube", "Luggage", (0, 0.3, 0), (0.45, 0.6, 0.7)),
+        shape("busBag1", "Bag", "cube", "LuggageDark", (0.1, 0.25, 0.8), (0.4, 0.5, 0.6)),
+        shape("busBag2", "Bag", "cube", "Luggage", (0.05, 0.85, 0.35), (0.35, 0.5, 0.5)),
+    ], position=(2.1, 0, -1.6), active=False)
+    return [closed, opened, hatch_closed, hatch_open, bags]
+
+
+def lamps():
+    def headlamps(id_, name, material, light):
+        return obj(id_, name, [light], [
+            shape(f"{id_}L", "LampLeft", "cube", material, (-0.9, 0.95, 6.08), (0.45, 0.22, 0.04)),
+            shape(f"{id_}R", "LampRight", "cube", material, (0.9, 0.95, 6.08), (0.45, 0.22, 0.04)),
+        ], active=False)
+
+    low = headlamps("busSlowLight", "SlowLight", "LampLow",
+                    {"type": "Light", "kind": "point", "color": [255, 240, 200, 255], "intensity": 1.0,
+                     "range": 20.0})
+    high = headlamps("busDarkLight", "DarkLight", "LampHigh",
+                     {"type": "Light", "kind": "spot", "color": [255, 250, 235, 255], "intensity": 2.0,
+                      "range": 60.0})
+    beams = obj("busLights", "Headlights", [], [low, high])
+
+    def indicator(id_, name, x):
+        bulbs = obj(f"{id_}Bulbs", "Bulbs", [], [
+            shape(f"{id_}Front", "Front", "cube", "LampAmber", (x, 0.95, 6.06), (0.2, 0.16, 0.04)),
+            shape(f"{id_}Rear", "Rear", "cube", "LampAmber", (x, 0.95, -6.06), (0.2, 0.16, 0.04)),
+        ])
+        return obj(id_, name, [{"type": "Lights", "light": f"{id_}Bulbs"}], [bulbs], active=False)
+
+    blinkers = obj("busIndicators", "Indicators", [], [indicator("busIndicatorLeft", "Left", -1.2),
+                                                       indicator("busIndicatorRight", "Right", 1.2)])
+    return [beams, blinkers]
+
+
+def interior():
+    parts = [shape("busFloor", "Floor", "cube", "BusFloor", (0, FLOOR - 0.05, -0.3), (2.3, 0.1, 11.2)),
+             shape("busDriverSeat", "DriverSeat", "cube", "SeatCover", (-0.7, FLOOR + 0.25, 4.9), (0.5, 0.5, 0.5))]
+    for k, (x, z) in enumerate(seat_places()):
+        parts.append(shape(f"busSeat{k}", "Seat", "cube", "SeatCover", (x, FLOOR + 0.22, z - 0.05),
+                           (0.55, 0.44, 0.5)))
+        parts.append(shape(f"busSeatBack{k}", "SeatBack", "cube", "SeatCover", (x, FLOOR + 0.7, z - 0.32),
+                           (0.55, 0.6, 0.1)))
+    return obj("busInterior", "Interior", [], parts)
+
+
+def seats():
+    """The seat triggers, each holding its passenger's seated figure, hidden until they sit down."""
+    out = []
+    for name, (x, z) in zip(SEAT_ORDER, seat_places()):
+        sitting = instance("seated", f"{seat_id(name)}Figure", "Seated", (0, 0, 0), materials=look(name),
+                           active=False)
+        out.append(obj(seat_id(name), f"{name} Tri", [
+            box_collider((0.6, 1.2, 0.6), center=(0, 0.6, 0), trigger=True),
+            {"type": "SitChar"},
+        ], [sitting], position=(x, FLOOR, z)))
+    return obj("busSeats", "SeatedPassengers", [], out)
+
+
+def waypoints():
+    marks = [obj("busDoorOutside", "DoorOutside", position=DOOR_OUTSIDE),
+             obj("busDoorInside", "DoorInside", position=DOOR_INSIDE),
+             obj("busAisleFront", "AisleFront", position=AISLE_FRONT),
+             obj("busDoorSide", "DoorSide", position=DOOR_SIDE),
+             obj("busConductorPos", "ConductorPos", position=CONDUCTOR_POS, rotation=(0, -90, 0))]
+    for name, (x, z) in zip(SEAT_ORDER, seat_places()):
+        marks.append(obj(aisle_id(name), "Aisle", position=(0, FLOOR, z)))
+    return obj("busWaypoints", "Waypoints", [], marks)
+
+
+def cabin():
+    door = obj("busConductorDoor", "ConductorDoor", [
+        box_collider((1.0, 2.0, 1.0), center=(0, 1.0, 0), trigger=True),
+        {"type": "Conductor", "BusConductor": "busConductor", "BusConductordrop": "busConductorDrop",
+         "Conductordummy": "busConductorDummy", "ConductorPos": "busConductorPos", "Luagagebags": "busBags"},
+    ], position=DOOR_SIDE)
+    drop_stop = obj("busDropStop", "DropStop", [], [
+        shape("busDropStopMark", "Mark", "cylinder", "DropMark", (0, 0.05, 0), (2.0, 0.05, 2.0)),
+        obj("busDropStopZone", "Zone", [box_collider((1.6, 2.0, 1.6), center=(0, 1.0, 0), trigger=True)],
+            tag="dropstop"),
+    ], position=DROP_STOP, active=False)
+    return obj("busCabin", "Cabin", [{"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
+               [seats(), door, drop_stop])
+
+
+def crew():
+    path = ["busDoorInside", "busDoorOutside", "busDoorSide"]
+    rider = instance("conductor", "busConductor", "BusConductor", CONDUCTOR_POS, -90, CONDUCTOR_LOOK, path,
+                     tag="conductor")
+    drop = instance("conductor", "busConductorDrop", "BusConductordrop", CONDUCTOR_POS, -90, CONDUCTOR_LOOK, path,
+                    active=False, tag="conductor")
+    dummy = instance("standing", "busConductorDummy", "Conductordummy", DOOR_SIDE, -120, CONDUCTOR_LOOK,
+                     active=False)
+    return [rider, drop, dummy]
+
+
+def alighting():
+    """Who gets off: the first N of the boarding order, N the level's passenger count."""
+    out = []
+    for k, name in enumerate(BOARDING_ORDER):
+        at = (DOOR_OUTSIDE[0] + 0.5 * (k % 3), 0, DOOR_Z - 0.6 * (k // 3))
+        out.append(instance("alighting", "alight" + name.replace("_", ""), name, at, 90, look(name), ["busDropStop"],
+                            active=False))
+    return obj("busAlighting", "Alighting", [], out)
+
+
+def cameras():
+    driving = obj("mainCamera", "Main Camera", [camera(fov=60.0, far=250.0)], position=(0, 5.2, -15),
+                  rotation=(12, 0, 0), tag="MainCamera")
+    station = obj("pickCam", "PickCam", [camera(fov=55.0, far=300.0, depth=2.0)], position=(10.5, 3.6, 13.0),
+                  rotation=(12, -135, 0), active=False)
+    return [driving, station]
+
+
+def announcers():
+    return [obj("busTakeseats", "Takeseats", [{"type": "AudioSource", "clip": "takeseats", "volume": 1.0}]),
+            obj("busSafejorney", "Safejorney", [{"type": "AudioSource", "clip": "safejourney", "volume": 1.0}])]
+
+
+def bus(start, yaw, player_fields):
+    return obj("bus", "Bus", [
+        {"type": "Rigidbody", "mass": 8000, "drag": 0.01, "isKinematic": True},
+        box_collider((2.5, 3.2, 12), center=(0, 1.6, 0)),
+        {"type": "PlayerScript", **player_fields},
+    ], [body()] + doors() + lamps() + [interior(), waypoints(), cabin()] + crew() + [alighting()] + cameras()
+       + announcers(), position=start, rotation=(0, yaw, 0), tag="Player")

@@ -1,0 +1,177 @@
+"""The vehicle kit's part of the level scene: what the bus carries to drive, and the
+on-screen driving controls in both layouts, with the steering wheel's picture.
+
+How the level generator uses it (ids are those the rest of the level already refers to):
+
+    from . import vehicle
+
+    # The bus: add the kit's components and children to the Bus object, which already has
+    # its Rigidbody (8000 kg, kinematic) and BoxCollider. The wheel ids are its wheel shapes.
+    parts, children = vehicle.bus_kit(["wheelFrontL", "wheelFrontR", "wheelRearL", "wheelRearR"])
+    bus = obj("bus", "Bus", [rigidbody, collider, player_script] + parts, shell + children, ...)
+
+    # The controls: one object holding both layouts, as a child of ControlsCanvas. It is what
+    # PlayerScript's `ControlerButtons` hides at stations; Gameplay's `Steeringhorn` and
+    # `Buttonhorn` are "steeringHorn" and "buttonHorn" inside it. Extra components for the
+    # brake pedals (the `brake` script) go in `brake_parts`.
+    controls = obj("controls", "ControlsCanvas", [stretch()], [
+        vehicle.driving_controls(brake_parts=[{"type": "brake", "Car": "bus"}]), dashboard()])
+
+    # make_scenes.py: `vehicle` and `vehicle_sounds` in PARTS, and `vehicle.write(out)`,
+    # `vehicle_sounds.write(out)` beside the other writers.
+
+Everything here is self-contained: it needs only `common`, and the ids it makes are
+prefixed so they cannot meet the level's own.
+"""
+
+import math
+import struct
+import zlib
+
+from .common import binding, button, obj, rect, stretch
+
+WHEEL_TEXTURE = "steeringWheel"
+WHEEL_PIXELS = 128
+
+# How the bus drives: the VehicleController's fields, as the kit was tuned on the level's bus
+# (8000 kg, a 2.5 x 3.2 x 12 m body whose box sits on its origin, wheels of 0.55 m radius).
+BUS_TUNING = {
+    "wheelRadius": 0.55,
+    "suspensionRestLength": 0.4,
+    "suspensionTravel": 0.25,
+    "suspensionStiffness": 30.0,
+    "suspensionDamping": 4.5,
+    "rideHeight": 0.3,
+    "grip": 2.0,
+    "rollInfluence": 0.1,
+    "topSpeed": 80.0,
+    "reverseSpeed": 15.0,
+    "fullLock": 35.0,
+    "lockAt60": 4.0,
+    "steerSpeed": 90.0,
+    "brakeDeceleration": 5.0,
+    "maxAcceleration": 1.3,
+    "idleVolume": 0.6,
+    "revVolume": 0.8,
+}
+
+
+def sound_source(id_, name, clip, loop):
+    return obj(id_, name, [{"type": "AudioSource", "clip": clip, "volume": 0.0 if loop else 1.0, "loop": loop,
+                            "playOnAwake": False}])
+
+
+def bus_kit(wheel_ids, controls_id="controlerButtons", prefix="bus"):
+    """(components, children) for the Bus object: the kit, its engine-sound switch and its sounds."""
+    children = [
+        sound_source(f"{prefix}EngineIdle", "EngineIdle", "busEngineIdle", True),
+        sound_source(f"{prefix}EngineRev", "EngineRev", "busEngineRev", True),
+        sound_source(f"{prefix}Horn", "Horn", "busHorn", False),
+    ]
+    kit = {
+        "type": "VehicleController",
+        "wheels": list(wheel_ids),
+        **BUS_TUNING,
+        "controls": controls_id,
+        "idleSound": f"{prefix}EngineIdle",
+        "revSound": f"{prefix}EngineRev",
+        "hornSound": f"{prefix}Horn",
+    }
+    return [kit, {"type": "BusEngineSound"}], children
+
+
+def _pedal(id_, name, caption, anchor, position, size=(150, 150), parts=()):
+    b = button(id_, name, caption, rect(anchor, pivot=anchor, position=position, size=size), color=(40, 40, 40, 200))
+    b["components"] += list(parts)
+    return b
+
+
+def _horn(id_, name, anchor, position, bus_id):
+    return button(id_, name, "HORN", rect(anchor, pivot=anchor, position=position, size=(120, 80)),
+                  [binding("Horn", target=bus_id, component="VehicleController")], color=(40, 40, 40, 200))
+
+
+def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bus", brake_parts=()):
+    """Both layouts under one holder, which carries the kit's OnScreenControls."""
+    buttons = obj("drivingButtons", "ButtonsLayout", [stretch()], [
+        _pedal("throttleButton", "Throttle", "GO", (1, 0), (-30, 30)),
+        _pedal("brakeButton", "Brake", "STOP", (1, 0), (-200, 30), parts=brake_parts),
+        _pedal("steerLeftButton", "SteerLeft", "<", (0, 0), (30, 30), (140, 140)),
+        _pedal("steerRightButton", "SteerRight", ">", (0, 0), (190, 30), (140, 140)),
+        _horn("buttonHorn", "Buttonhorn", (1, 0), (-115, 200), bus_id),
+    ])
+    wheel = obj("steeringWheel", "Wheel", [
+        rect((0, 0), pivot=(0.5, 0.5), position=(170, 170), size=(280, 280)),
+        {"type": "Image", "sprite": WHEEL_TEXTURE, "color": [255, 255, 255, 255], "raycastTarget": False},
+    ])
+    steering = obj("drivingWheel", "SteeringWheelLayout", [stretch()], [
+        wheel,
+        _pedal("wheelThrottleButton", "Throttle", "GO", (1, 0), (-30, 30)),
+        _pedal("wheelBrakeButton", "Brake", "STOP", (1, 0), (-200, 30), parts=brake_parts),
+        _horn("steeringHorn", "Steeringhorn", (0, 0), (110, 330), bus_id),
+    ], active=False)
+    panel = {
+        "type": "OnScreenControls",
+        "buttonsLayout": "drivingButtons",
+        "wheelLayout": "drivingWheel",
+        "throttleButton": "throttleButton",
+        "brakeButton": "brakeButton",
+        "leftButton": "steerLeftButton",
+        "rightButton": "steerRightButton",
+        "wheel": "steeringWheel",
+        "wheelThrottleButton": "wheelThrottleButton",
+        "wheelBrakeButton": "wheelBrakeButton",
+        "wheelTurn": 180.0,
+        "wheelReturnSpeed": 540.0,
+        "buttonSteerSpeed": 3.0,
+    }
+    return obj(id_, name, [stretch(), panel], [buttons, steering])
+
+
+# ---------------------------------------------------------------- the wheel's picture
+
+def _wheel_pixel(x, y):
+    """A dark rim with three spokes and a hub, transparent outside; the top marked so its turn shows."""
+    c = (WHEEL_PIXELS - 1) / 2
+    dx, dy = x - c, c - y
+    r = math.hypot(dx, dy) / c
+    if r > 1.0:
+        return (0, 0, 0, 0)
+    rim = 0.78 <= r <= 0.98
+    hub = r <= 0.2
+    angle = math.degrees(math.atan2(dy, dx)) % 360
+    spoke = r < 0.8 and any(abs((angle - a + 180) % 360 - 180) * math.pi / 180 * r * c < 5 for a in (0, 180, 270))
+    if rim and abs((angle - 90 + 180) % 360 - 180) < 9:
+        return (230, 70, 50, 255)
+    if rim:
+        return (35, 35, 40, 255)
+    if hub:
+        return (70, 72, 80, 255)
+    if spoke:
+        return (50, 52, 58, 255)
+    return (0, 0, 0, 0)
+
+
+def _png(pixel, size):
+    rows = b"".join(b"\x00" + bytes(v for x in range(size) for v in pixel(x, y)) for y in range(size))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+def assets():
+    return {
+        "texture": {WHEEL_TEXTURE: {"file": f"textures/{WHEEL_TEXTURE}.png", "width": WHEEL_PIXELS,
+                                    "height": WHEEL_PIXELS}},
+        "sprite": {WHEEL_TEXTURE: {"texture": WHEEL_TEXTURE}},
+    }
+
+
+def write(out):
+    folder = out / "textures"
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / f"{WHEEL_TEXTURE}.png").write_bytes(_png(_wheel_pixel, WHEEL_PIXELS))

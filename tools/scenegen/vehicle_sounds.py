@@ -1,0 +1,84 @@
+"""The bus's engine and horn, synthesised from nothing and written as WAV files.
+
+The two engine sounds are loops the vehicle kit cross-fades by the revs: every partial in
+them makes a whole number of cycles in the loop's length, so the loop point cannot click.
+"""
+
+import math
+import struct
+import wave
+
+RATE = 22050
+LOOP_SECONDS = 1.0
+HORN_SECONDS = 0.7
+
+
+def _normalised(samples, peak=0.8):
+    top = max(abs(s) for s in samples) or 1.0
+    return [int(round(32767 * peak * s / top)) for s in samples]
+
+
+def engine_loop(firing, partials, wobble, roughness):
+    """A diesel's beat: the firing frequency and its harmonics, throbbing `wobble` times a second."""
+    count = int(RATE * LOOP_SECONDS)
+    out = []
+    for n in range(count):
+        t = n / RATE
+        v = 0.0
+        for k in range(1, partials + 1):
+            # Odd harmonics carry the knock, even ones the body of the sound.
+            weight = (1.0 if k % 2 else 0.55) / k ** roughness
+            v += weight * math.sin(2 * math.pi * firing * k * t + 0.7 * k)
+        throb = 0.75 + 0.25 * math.sin(2 * math.pi * wobble * t)
+        out.append(v * throb)
+    return _normalised(out)
+
+
+def idle_samples():
+    return engine_loop(firing=36, partials=9, wobble=4, roughness=1.1)
+
+
+def rev_samples():
+    return engine_loop(firing=92, partials=14, wobble=11, roughness=0.8)
+
+
+def horn_samples():
+    """Two reed tones a fourth apart, with a quick swell and a short fall."""
+    count = int(RATE * HORN_SECONDS)
+    out = []
+    for n in range(count):
+        t = n / RATE
+        envelope = min(1.0, t / 0.025, (HORN_SECONDS - t) / 0.09)
+        v = 0.0
+        for freq in (311.0, 415.0):
+            for k in (1, 3, 5, 7):
+                v += math.sin(2 * math.pi * freq * k * t) / k
+        out.append(envelope * v)
+    return _normalised(out, 0.7)
+
+
+CLIPS = {
+    "busEngineIdle": ("bus_engine_idle", idle_samples),
+    "busEngineRev": ("bus_engine_rev", rev_samples),
+    "busHorn": ("bus_horn", horn_samples),
+}
+
+
+def write_wav(path, samples):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with wave.open(str(path), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(struct.pack("<%dh" % len(samples), *samples))
+
+
+def assets():
+    lengths = {"busEngineIdle": LOOP_SECONDS, "busEngineRev": LOOP_SECONDS, "busHorn": HORN_SECONDS}
+    return {"clip": {name: {"file": f"sounds/{file}.wav", "length": round(lengths[name], 4)}
+                     for name, (file, _) in CLIPS.items()}}
+
+
+def write(out):
+    for _, (file, make) in CLIPS.items():
+        write_wav(out / "sounds" / f"{file}.wav", make())
