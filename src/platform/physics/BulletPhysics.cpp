@@ -344,6 +344,16 @@ void BulletPhysics::Unregister(Rigidbody& rb) {
     RefreshIgnores();
 }
 
+btRigidBody* BulletPhysics::BulletBody(const Rigidbody& rb) const {
+    const auto* b = static_cast<const BodyEntry*>(rb.physicsHandle);
+    return b ? b->body.get() : nullptr;
+}
+
+Vec3 BulletPhysics::CenterOfMass(const Rigidbody& rb) const {
+    const auto* b = static_cast<const BodyEntry*>(rb.physicsHandle);
+    return b ? b->com : Vec3(0.0f);
+}
+
 void BulletPhysics::Adopt(BodyEntry& b) {
     std::vector<GameObject*> stack{&b.rb->gameObject()};
     while (!stack.empty()) {

@@ -30,6 +30,13 @@ public:
     void Unregister(Rigidbody& rb) override;
     void IgnoreCollision(Collider& a, Collider& b, bool ignore) override;
 
+    // For kits that drive a body through Bullet itself (the vehicle kit's raycast vehicle).
+    btDiscreteDynamicsWorld& world() { return *world_; }
+    // The Bullet body of a registered Rigidbody; null while it is not registered.
+    btRigidBody* BulletBody(const Rigidbody& rb) const;
+    // Where the body's centre of mass sits in its object's unscaled frame.
+    Vec3 CenterOfMass(const Rigidbody& rb) const;
+
     struct BodyEntry;
 
     // One registered box collider.

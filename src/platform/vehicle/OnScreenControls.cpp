@@ -1,0 +1,105 @@
+#include "platform/vehicle/OnScreenControls.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace cl {
+
+namespace {
+
+// Screen angle of `p` about `centre` in degrees; screen y points down, so it grows clockwise.
+float AngleAbout(Vec2 centre, Vec2 p) { return glm::degrees(std::atan2(p.y - centre.y, p.x - centre.x)); }
+
+float Wrap180(float degrees) { return std::remainder(degrees, 360.0f); }
+
+float Approach(float value, float target, float step) { return value + std::clamp(target - value, -step, step); }
+
+}  // namespace
+
+void OnScreenControls::Describe(TypeBuilder<OnScreenControls>& t) {
+    t.Field("buttonsLayout", &OnScreenControls::buttonsLayout)
+        .Field("wheelLayout", &OnScreenControls::wheelLayout)
+        .Field("throttleButton", &OnScreenControls::throttleButton)
+        .Field("brakeButton", &OnScreenControls::brakeButton)
+        .Field("leftButton", &OnScreenControls::leftButton)
+        .Field("rightButton", &OnScreenControls::rightButton)
+        .Field("wheel", &OnScreenControls::wheel)
+        .Field("wheelThrottleButton", &OnScreenControls::wheelThrottleButton)
+        .Field("wheelBrakeButton", &OnScreenControls::wheelBrakeButton)
+        .Field("wheelTurn", &OnScreenControls::wheelTurn)
+        .Field("wheelReturnSpeed", &OnScreenControls::wheelReturnSpeed)
+        .Field("buttonSteerSpeed", &OnScreenControls::buttonSteerSpeed);
+}
+
+void OnScreenControls::Start() { ShowLayout(CurrentControlLayout()); }
+
+void OnScreenControls::ShowLayout(ControlLayout layout) {
+    const bool wheelShown = layout == ControlLayout::SteeringWheel;
+    if (GameObject* b = buttonsLayout.get()) b->SetActive(!wheelShown);
+    if (GameObject* w = wheelLayout.get()) w->SetActive(wheelShown);
+    shown_ = layout;
+    layoutApplied_ = true;
+}
+
+bool OnScreenControls::Held(const Ref<Button>& b) const {
+    const Button* button = b.get();
+    return button && button->pressed && button->isActiveAndEnabled() && button->interactable;
+}
+
+void OnScreenControls::Update() {
+    if (!layoutApplied_ || CurrentControlLayout() != shown_) ShowLayout(CurrentControlLayout());
+    // The controls answer the finger in real time, also while the level runs slowed down.
+    const float dt = engine().time().unscaledDeltaTime;
+    VehicleInput in;
+    if (shown_ == ControlLayout::Buttons) {
+        const float target = (Held(rightButton) ? 1.0f : 0.0f) - (Held(leftButton) ? 1.0f : 0.0f);
+        buttonSteer_ = Approach(buttonSteer_, target, buttonSteerSpeed * dt);
+        in.steer = buttonSteer_;
+        in.throttle = (Held(throttleButton) ? 1.0f : 0.0f) - (Held(brakeButton) ? 1.0f : 0.0f);
+        grabbing_ = false;
+    } else {
+        TurnWheel(dt);
+        in.steer = wheelTurn > 0.0f ? std::clamp(wheelAngle_ / wheelTurn, -1.0f, 1.0f) : 0.0f;
+        in.throttle = (Held(wheelThrottleButton) ? 1.0f : 0.0f) - (Held(wheelBrakeButton) ? 1.0f : 0.0f);
+        buttonSteer_ = 0.0f;
+    }
+    input_ = in;
+}
+
+void OnScreenControls::TurnWheel(float dt) {
+    Image* image = wheel.get();
+    const auto* events = engine().Service<EventSystem>();
+    const auto* rt = image ? image->gameObject().GetComponent<RectTransform>() : nullptr;
+    const bool usable = image && rt && events && image->isActiveAndEnabled();
+    const PointerState pointer = events ? events->pointer() : PointerState{};
+    if (usable) {
+        const glm::vec4 r = rt->ScreenRect(engine().screen.width, engine().screen.height);
+        const Vec2 centre(r.x + rt->pivot.x * r.z, r.y + (1.0f - rt->pivot.y) * r.w);
+        if (pointer.down && !pointerWasDown_) {
+            // A touch that lands on the wheel takes hold of it.
+            const float radius = 0.5f * std::min(r.z, r.w);
+            grabbing_ = glm::length(pointer.position - centre) <= radius;
+            grabAngle_ = AngleAbout(centre, pointer.position);
+        } else if (pointer.down && grabbing_) {
+            const float now = AngleAbout(centre, pointer.position);
+            wheelAngle_ = std::clamp(wheelAngle_ + Wrap180(now - grabAngle_), -wheelTurn, wheelTurn);
+            grabAngle_ = now;
+        }
+    }
+    if (!pointer.down || !usable) grabbing_ = false;
+    if (!grabbing_) wheelAngle_ = Approach(wheelAngle_, 0.0f, wheelReturnSpeed * dt);
+    pointerWasDown_ = pointer.down;
+    // The UI turns positive angles anticlockwise.
+    if (image) image->transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, -wheelAngle_));
+}
+
+void OnScreenControls::OnDisable() {
+    input_ = VehicleInput{};
+    grabbing_ = false;
+    buttonSteer_ = 0.0f;
+}
+
+}  // namespace cl

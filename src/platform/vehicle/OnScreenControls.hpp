@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/Component.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
+#include "platform/vehicle/VehicleInput.hpp"
+
+namespace cl {
+
+class Button;
+class Image;
+
+// The touch-screen driving controls in both layouts: pedal and steering buttons, or a
+// steering wheel turned by dragging it, with pedals. Shows the layout the kit is set to
+// and turns what is held into a VehicleInput for the VehicleController.
+class OnScreenControls : public Component {
+public:
+    static constexpr const char* TypeName = "OnScreenControls";
+
+    Ref<GameObject> buttonsLayout;  // shown in the buttons layout
+    Ref<GameObject> wheelLayout;    // shown in the steering-wheel layout
+    Ref<Button> throttleButton;
+    Ref<Button> brakeButton;  // brakes, and from a standstill reverses
+    Ref<Button> leftButton;
+    Ref<Button> rightButton;
+    Ref<Image> wheel;
+    Ref<Button> wheelThrottleButton;
+    Ref<Button> wheelBrakeButton;
+    float wheelTurn = 180.0f;          // degrees of the wheel from centre to full lock
+    float wheelReturnSpeed = 540.0f;   // degrees a second a let-go wheel turns back
+    float buttonSteerSpeed = 3.0f;     // steer a second the steering buttons build up
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    const VehicleInput& input() const { return input_; }
+    ControlLayout shownLayout() const { return shown_; }
+    float wheelAngle() const { return wheelAngle_; }  // degrees, clockwise on screen
+
+    static void Describe(TypeBuilder<OnScreenControls>& t);
+
+private:
+    void ShowLayout(ControlLayout layout);
+    void TurnWheel(float dt);
+    bool Held(const Ref<Button>& b) const;
+
+    VehicleInput input_;
+    ControlLayout shown_ = kDefaultControlLayout;
+    bool layoutApplied_ = false;
+    float buttonSteer_ = 0.0f;
+    float wheelAngle_ = 0.0f;
+    float grabAngle_ = 0.0f;
+    bool grabbing_ = false;
+    bool pointerWasDown_ = false;
+};
+
+}  // namespace cl

@@ -1,0 +1,137 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+#include "platform/vehicle/Drivetrain.hpp"
+#include "platform/vehicle/VehicleInput.hpp"
+
+class btRaycastVehicle;
+class btRigidBody;
+
+namespace cl {
+
+class AudioSource;
+class BulletPhysics;
+class OnScreenControls;
+class Rigidbody;
+class WheelRaycaster;
+
+// Drives its object's Rigidbody as a bus on four raycast wheels: suspension, an automatic
+// gearbox with reverse, speed-sensitive steering, brakes and a governed top speed. A frozen
+// (kinematic) body is left alone; the body's drag is the physics system's and slows the bus
+// on top of what the kit does. Engine sounds follow the revs only in physics steps whose
+// `soundGate` says yes.
+class VehicleController : public Component {
+public:
+    static constexpr const char* TypeName = "VehicleController";
+
+    // Wheels ahead of the centre of mass steer, those behind it drive.
+    std::vector<Ref<GameObject>> wheels;
+    float wheelRadius = 0.55f;
+    float suspensionRestLength = 0.4f;
+    float suspensionTravel = 0.25f;     // metres either side of the rest length
+    float suspensionStiffness = 30.0f;  // per kilogram of the body
+    float suspensionDamping = 4.5f;
+    float rideHeight = 0.3f;  // how high the object's origin rides above the road, at rest
+    float grip = 2.0f;
+    float rollInfluence = 0.1f;  // below 1 keeps a cornering bus from leaning over
+    float topSpeed = 80.0f;      // km/h
+    float reverseSpeed = 15.0f;  // km/h
+    float fullLock = 35.0f;      // degrees of the front wheels at walking pace
+    float lockAt60 = 4.0f;       // degrees at 60 km/h
+    float steerSpeed = 90.0f;    // degrees a second the front wheels turn
+    float brakeDeceleration = 5.0f;  // m/s² at full brake
+    float maxAcceleration = 1.3f;    // m/s² the drive may give at most
+    Ref<OnScreenControls> controls;
+    Ref<AudioSource> idleSound;
+    Ref<AudioSource> revSound;
+    Ref<AudioSource> hornSound;
+    float idleVolume = 0.6f;
+    float revVolume = 0.8f;
+    // Read-outs for dashboards and scenarios, written by every physics step.
+    float speedKmh = 0.0f;  // signed: negative while reversing
+    int gearNumber = 0;     // -1 reverse, 0 neutral, 1..
+    float odometer = 0.0f;  // metres driven, either way
+
+    // Asked in every physics step; the engine sounds change only when it answers true.
+    // Without one they always follow the revs.
+    std::function<bool()> soundGate;
+
+    VehicleController();
+    ~VehicleController() override;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // A driver that overrides the player's controls until released (scenarios, the autopilot).
+    void Hold(const VehicleInput& input) { hold_ = input; held_ = true; }
+    void ReleaseHold() { held_ = false; }
+    bool held() const { return held_; }
+
+    // Plays the horn once (the horn buttons).
+    void Horn();
+
+    float speed() const { return speed_; }  // m/s along the bus's forward axis
+    int gear() const { return drivetrain_.gear(); }
+    float rpm() const { return drivetrain_.rpm(); }
+    float revs() const { return drivetrain_.revs(); }
+    // Degrees of front-wheel lock the steering allows at a road speed in m/s.
+    float LockAt(float speedMs) const;
+    float steerAngle() const { return steerAngle_; }  // degrees, positive to the right
+    const VehicleInput& input() const { return input_; }
+    bool driving() const { return inWorld_; }  // released and on the road's physics
+    int wheelsOnGround() const;
+    float wheelbase() const;
+    // Midpoint of the driven axle in world space: pure-pursuit drivers steer about it.
+    Vec3 rearAxle() const;
+
+    static void Describe(TypeBuilder<VehicleController>& t);
+
+private:
+    struct WheelRest {
+        Ref<GameObject> wheel;
+        Vec3 position{0.0f};  // in the bus object's frame
+        Quat rotation{1, 0, 0, 0};
+        bool steered = false;
+    };
+
+    bool EnsureVehicle();
+    void DropVehicle();
+    void AddToWorld();
+    void RemoveFromWorld();
+    void SettleOnSuspension();
+    VehicleInput GatherInput() const;
+    void Drive(const VehicleInput& in, float dt);
+    void UpdateSounds();
+    void UpdateHorn(bool held);
+    void PlaceWheels();
+
+    Drivetrain drivetrain_;
+    std::unique_ptr<WheelRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    BulletPhysics* physics_ = nullptr;
+    btRigidBody* chassis_ = nullptr;  // the body vehicle_ was built on
+    Ref<Rigidbody> body_;
+    Vec3 com_{0.0f};
+    std::vector<WheelRest> rest_;
+    std::vector<float> spin_;
+    bool inWorld_ = false;
+    bool wasKinematic_ = true;
+    bool warned_ = false;
+    bool held_ = false;
+    bool hornHeld_ = false;
+    VehicleInput hold_;
+    VehicleInput input_;
+    float speed_ = 0.0f;
+    float steerAngle_ = 0.0f;
+};
+
+}  // namespace cl

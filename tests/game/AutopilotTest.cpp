@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/RegisterGame.hpp"
+#include "level/Autopilot.hpp"
+#include "level/RoutePath.hpp"
+#include "level/TrafficSignal.hpp"
+#include "platform/Engine.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/ui/Ui.hpp"
+#include "platform/vehicle/VehicleController.hpp"
+
+namespace {
+
+using coachline::Autopilot;
+using Phase = coachline::Autopilot::Phase;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kBendRadius = 30.0f;
+
+// The level's engine button: releases the frozen bus.
+struct Ignition : cl::Component {
+    static constexpr const char* TypeName = "AutopilotTestIgnition";
+    cl::Ref<cl::Rigidbody> bus;
+    int presses = 0;
+    void Engine() {
+        ++presses;
+        bus->isKinematic = false;
+    }
+    static void Describe(cl::TypeBuilder<Ignition>& t) { t.Method("Engine", &Ignition::Engine); }
+};
+
+// A stop as the level's scripts run one: the bus standing in the bay gets drag 2.5 and the
+// door button; the door lets the passengers on, and a few seconds later the bus is freed.
+struct Station : cl::Component {
+    static constexpr const char* TypeName = "AutopilotTestStation";
+    cl::Ref<cl::Rigidbody> bus;
+    cl::Ref<cl::GameObject> door;
+    cl::Vec3 bay{0.0f};
+    bool arrived = false;
+    int opened = 0;
+    float boardingLeft = 0.0f;
+    void Update() override {
+        const cl::Vec3 at = bus->transform().position();
+        if (!arrived && glm::length(at - bay) < 3.0f && glm::length(bus->velocity()) < 0.5f) {
+            arrived = true;
+            bus->drag = 2.5f;
+            door->SetActive(true);
+        }
+        if (boardingLeft > 0.0f && (boardingLeft -= engine().time().deltaTime) <= 0.0f) bus->drag = 0.01f;
+    }
+    void BusdoorOpen() {
+        ++opened;
+        door->SetActive(false);
+        boardingLeft = 3.0f;
+    }
+    static void Describe(cl::TypeBuilder<Station>& t) { t.Method("BusdoorOpen", &Station::BusdoorOpen); }
+};
+
+// Counts the bus driving into a trigger.
+struct Entered : cl::Component {
+    int enters = 0;
+    void OnTriggerEnter(cl::Collider&) override { ++enters; }
+};
+
+// A small course: 65 m north, a right bend of 30 m radius, then east; the bus frozen at the
+// start with the engine button shown.
+struct AutopilotTest : ::testing::Test {
+    cl::Engine engine;
+    std::shared_ptr<cl::EventSystem> events;
+    cl::GameObject* bus = nullptr;
+    cl::Rigidbody* body = nullptr;
+    cl::VehicleController* car = nullptr;
+    coachline::RoutePath* route = nullptr;
+    std::vector<cl::Vec3> path;
+    Ignition* ignition = nullptr;
+
+    void SetUp() override {
+        engine.log().SetEcho(nullptr);
+        engine.log().Clear();
+        coachline::RegisterAllTypes();
+        cl::Registry::Get().Register<Ignition>();
+        cl::Registry::Get().Register<Station>();
+        engine.SetPhysics(cl::CreateBulletPhysics(engine));
+        events = std::make_shared<cl::EventSystem>(engine);
+        engine.Provide(events);
+
+        cl::GameObject* ground = engine.CreateObject("Ground");
+        ground->transform().SetPosition({100, -0.5f, 50});
+        ground->AddComponent<cl::BoxCollider>()->size = {600, 1, 600};
+
+        for (float z = -5; z < 60; z += 5) path.push_back({0, 0, z});
+        for (int deg = 0; deg <= 90; deg += 5) {
+            const float a = glm::radians(static_cast<float>(deg));
+            path.push_back({kBendRadius - kBendRadius * std::cos(a), 0, 60 + kBendRadius * std::sin(a)});
+        }
+        for (float x = 35; x <= 250; x += 5) path.push_back({x, 0, 90});
+        cl::GameObject* routeObj = engine.CreateObject("Route");
+        route = routeObj->AddComponent<coachline::RoutePath>();
+        for (const cl::Vec3& p : path) {
+            cl::GameObject* point = engine.CreateObject("Point", routeObj);
+            point->transform().SetPosition(p);
+            route->points.push_back(point);
+        }
+        route->pickIndex = IndexAt({120, 0, 90});
+        route->dropIndex = IndexAt({220, 0, 90});
+        route->cruiseSpeed = 12.0f;
+
+        bus = engine.CreateObject("Bus");
+        body = bus->AddComponent<cl::Rigidbody>();
+        body->mass = 8000;
+        body->drag = 0.01f;
+        body->isKinematic = true;
+        auto* box = bus->AddComponent<cl::BoxCollider>();
+        box->size = {2.5f, 3.2f, 12};
+        box->center = {0, 1.6f, 0};
+        car = bus->AddComponent<cl::VehicleController>();
+        for (float x : {-1.15f, 1.15f})
+            for (float z : {3.9f, -3.6f}) {
+                cl::GameObject* w = engine.CreateObject("Wheel", bus);
+                w->transform().SetLocalPosition({x, 0.55f, z});
+                car->wheels.push_back(w);
+            }
+
+        cl::GameObject* engineButton = engine.CreateObject("EngineButton");
+        ignition = engineButton->AddComponent<Ignition>();
+        ignition->bus = body;
+        engineButton->AddComponent<cl::Button>()->onClick.push_back({engineButton, Ignition::TypeName, "Engine", {}});
+        engine.Frame(kFrame);
+    }
+
+    int IndexAt(cl::Vec3 p) const {
+        for (std::size_t i = 0; i < path.size(); ++i)
+            if (glm::length(path[i] - p) < 0.01f) return static_cast<int>(i);
+        ADD_FAILURE() << "no path point there";
+        return 0;
+    }
+    // The bus's centre from the path's centre line.
+    float OffPath() const {
+        const cl::Vec3 p = bus->transform().position();
+        float best = 1e9f;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            const cl::Vec3 a = path[i], d = path[i + 1] - a;
+            const float t = std::clamp(glm::dot(cl::Vec3(p.x, 0, p.z) - a, d) / glm::dot(d, d), 0.0f, 1.0f);
+            best = std::min(best, glm::length(cl::Vec3(p.x, 0, p.z) - (a + d * t)));
+        }
+        return best;
+    }
+    Station* AddStation(const char* name, cl::Vec3 bay) {
+        cl::GameObject* door = engine.CreateObject(std::string(name) + "Door");
+        cl::GameObject* o = engine.CreateObject(name);
+        auto* s = o->AddComponent<Station>();
+        s->bus = body;
+        s->door = door;
+        s->bay = bay;
+        door->AddComponent<cl::Button>()->onClick.push_back({o, Station::TypeName, "BusdoorOpen", {}});
+        door->SetActive(false);
+        return s;
+    }
+    Autopilot* SwitchOn() { return bus->AddComponent<Autopilot>(); }
+    // Runs until `done` holds or `seconds` have passed; false on the timeout.
+    bool RunUntil(const std::function<bool()>& done, float seconds, const std::function<void()>& each = {}) {
+        for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
+            if (done()) return true;
+            engine.Frame(kFrame);
+            if (each) each();
+        }
+        return done();
+    }
+    void Seconds(float s) {
+        for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i) engine.Frame(kFrame);
+    }
+    bool Logged(const std::string& text) { return engine.log().Contains(text); }
+    std::size_t LineOf(const std::string& text) {
+        const auto& lines = engine.log().Lines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos) return i;
+        return lines.size();
+    }
+};
+
+TEST_F(AutopilotTest, StartsTheEngineFollowsTheBendInItsLaneAndStopsAtTheStopPoint) {
+    Autopilot* pilot = SwitchOn();
+    float worst = 0.0f, fastestInBend = 0.0f;
+    const auto inBend = [&] {
+        const cl::Vec3 p = bus->transform().position();
+        return p.z > 60 && p.x < kBendRadius;
+    };
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 120, [&] {
+        worst = std::max(worst, OffPath());
+        if (inBend()) fastestInBend = std::max(fastestInBend, car->speed());
+    }));
+    EXPECT_EQ(ignition->presses, 1);
+    EXPECT_TRUE(Logged("autopilot: starting the engine"));
+    // A 2.5 m bus in a 3.5 m lane has half a metre either side.
+    EXPECT_LT(worst, 0.5f);
+    // It slows for the bend, to well under 2 m/s² of sideways pull, but does not crawl.
+    EXPECT_GT(fastestInBend, 3.0f);
+    EXPECT_LT(fastestInBend * fastestInBend / kBendRadius, 2.0f);
+
+    Seconds(3);
+    EXPECT_EQ(pilot->phase(), Phase::AtPickUp) << "no door button: it waits in the bay";
+    EXPECT_LT(glm::length(bus->transform().position() - cl::Vec3(120, 0.3f, 90)), 1.0f);
+    EXPECT_NEAR(car->speed(), 0.0f, 0.05f);
+}
+
+struct RedLightCase {
+    const char* name;
+    float redFromX;  // the light turns red when the bus's centre, past the bend, passes this x
+    bool stops;
+};
+
+struct AutopilotRedLightTest : AutopilotTest, ::testing::WithParamInterface<RedLightCase> {};
+
+// A red shown from the start is stopped for; one that turns red a few metres before the bus
+// cannot be stopped for gently, and a careful driver goes through rather than brake hard.
+INSTANTIATE_TEST_SUITE_P(Lights, AutopilotRedLightTest,
+                         ::testing::Values(RedLightCase{"RedFromTheStart", -1000, true},
+                                           RedLightCase{"RedAtTheLastMoment", 55, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(AutopilotRedLightTest, WaitsBeforeARedLightAndGoesWhenItClears) {
+    const RedLightCase c = GetParam();
+    cl::GameObject* light = engine.CreateObject("RedTrigger");
+    light->tag = "red";
+    light->transform().SetPosition({70, 1.5f, 90});
+    auto* trigger = light->AddComponent<cl::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {1, 3, 8};
+    auto* entered = light->AddComponent<Entered>();
+    light->SetActive(c.stops);
+
+    Autopilot* pilot = SwitchOn();
+    float closestFront = 1e9f;
+    float stoodFor = 0.0f;
+    const auto front = [&] { return bus->transform().position().x + 6.0f; };
+    ASSERT_TRUE(RunUntil([&] { return stoodFor > 4.0f || front() > 71; }, 90, [&] {
+        const cl::Vec3 at = bus->transform().position();
+        if (!light->activeSelf() && at.z > 89 && at.x > c.redFromX) light->SetActive(true);
+        if (light->activeSelf()) closestFront = std::min(closestFront, 69.5f - front());
+        stoodFor = std::abs(car->speed()) < 0.05f && at.x > 30 ? stoodFor + kFrame : 0.0f;
+    }));
+    if (c.stops) {
+        EXPECT_GT(closestFront, 0.5f) << "stops with its front short of the trigger";
+        EXPECT_LT(closestFront, 5.0f) << "and close to it, at the stop line";
+        EXPECT_EQ(entered->enters, 0);
+        EXPECT_TRUE(pilot->stoppingForHazard());
+        EXPECT_TRUE(Logged("autopilot: stopping for a red light"));
+        light->SetActive(false);
+    } else {
+        EXPECT_TRUE(Logged("autopilot: too close to stop for a red light, going through"));
+        EXPECT_FALSE(Logged("autopilot: stopping for a red light"));
+    }
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 60));
+    if (c.stops) EXPECT_LT(LineOf("stopping for a red light"), LineOf("the light is green, going on"));
+}
+
+TEST_F(AutopilotTest, StopsForAnAmberLightWhenThereIsRoom) {
+    // A light across the lane after the bend, amber the whole time the bus comes up to it.
+    cl::GameObject* post = engine.CreateObject("Signal");
+    post->transform().SetPosition({70, 0, 95});
+    auto* signal = post->AddComponent<coachline::TrafficSignal>();
+    const auto lane = [&](const char* name, const char* tag) {
+        cl::GameObject* o = engine.CreateObject(name, post);
+        o->tag = tag;
+        o->transform().SetPosition({70, 1.5f, 90});
+        auto* box = o->AddComponent<cl::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1, 3, 8};
+        return o;
+    };
+    signal->redTrigger = lane("Red", "red");
+    signal->notredTrigger = lane("NotRed", "notred");
+    signal->greenSeconds = 1;
+    signal->amberSeconds = 600;
+    signal->redSeconds = 1;
+    signal->startSeconds = 1.5f;
+    auto* entered = signal->notredTrigger->AddComponent<Entered>();
+
+    Autopilot* pilot = SwitchOn();
+    float stoodFor = 0.0f;
+    ASSERT_TRUE(RunUntil([&] { return stoodFor > 3.0f; }, 90, [&] {
+        const bool past = bus->transform().position().x > 30;
+        stoodFor = past && std::abs(car->speed()) < 0.05f ? stoodFor + kFrame : 0.0f;
+    }));
+    EXPECT_EQ(signal->phase(), coachline::TrafficSignal::Phase::Amber);
+    EXPECT_EQ(entered->enters, 0);
+    EXPECT_LT(bus->transform().position().x + 6.0f, 69.5f);
+    EXPECT_TRUE(Logged("autopilot: stopping for an amber light"));
+    EXPECT_EQ(pilot->phase(), Phase::ToPickUp);
+
+    post->SetActive(false);
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 60));
+}
+
+TEST_F(AutopilotTest, RoundsASquareRightTurnSwingingOutFirst) {
+    // Only the corners, as a level's route gives them: north, then a right angle to the east.
+    const std::vector<cl::Vec3> corners{{0, 0, -5}, {0, 0, 80}, {70, 0, 80}, {120, 0, 80}};
+    route->points.clear();
+    for (const cl::Vec3& p : corners) {
+        cl::GameObject* point = engine.CreateObject("Corner", &route->gameObject());
+        point->transform().SetPosition(p);
+        route->points.push_back(point);
+    }
+    route->pickIndex = 2;
+    route->dropIndex = 3;
+    Autopilot* pilot = SwitchOn();
+    // The lanes run 3 m right of the centres of 12 m roads, so the kerb's corner inside the
+    // turn stands 3 m east and 3 m south of the lane's corner.
+    const cl::Vec3 kerbCorner(3, 0, 77);
+    float closest = 1e9f, widestSwing = 0.0f, afterwards = 0.0f;
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 120, [&] {
+        const cl::Vec3 at = bus->transform().position();
+        closest = std::min(closest, glm::length(cl::Vec3(at.x, 0, at.z) - kerbCorner));
+        if (at.z < 80) widestSwing = std::max(widestSwing, -at.x);
+        if (at.x > 50) afterwards = std::max(afterwards, std::abs(at.z - 80));
+    }));
+    EXPECT_GT(closest, 2.5f) << "the bus's side clears the inside kerb";
+    EXPECT_GT(widestSwing, 1.5f);
+    EXPECT_LT(widestSwing, 5.0f);
+    EXPECT_LT(afterwards, 0.5f) << "back in its lane after the turn";
+    EXPECT_LT(glm::length(bus->transform().position() - cl::Vec3(70, 0.3f, 80)), 1.0f);
+}
+
+TEST_F(AutopilotTest, PressesTheDoorAtBothStopsAndWaitsForBoarding) {
+    Station* pick = AddStation("PickUp", {120, 0.3f, 90});
+    Station* drop = AddStation("DropOff", {220, 0.3f, 90});
+    Autopilot* pilot = SwitchOn();
+    std::vector<Phase> seen;
+    bool movedWhileHeld = false;
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::Done; }, 180, [&] {
+        if (seen.empty() || seen.back() != pilot->phase()) seen.push_back(pilot->phase());
+        if (pilot->phase() == Phase::Boarding && std::abs(car->speed()) > 0.05f) movedWhileHeld = true;
+    }));
+    EXPECT_EQ(seen, (std::vector<Phase>{Phase::StartEngine, Phase::ToPickUp, Phase::AtPickUp, Phase::Boarding,
+                                        Phase::ToDropOff, Phase::AtDropOff, Phase::Done}));
+    EXPECT_EQ(pick->opened, 1);
+    EXPECT_EQ(drop->opened, 1);
+    EXPECT_FALSE(movedWhileHeld) << "it waits while the passengers board";
+    EXPECT_LT(LineOf("at the pick-up bay, opening the door"), LineOf("everyone is aboard, driving to the drop-off"));
+    EXPECT_LT(LineOf("everyone is aboard"), LineOf("at the drop-off, opening the door"));
+    Seconds(5);
+    EXPECT_LT(glm::length(bus->transform().position() - drop->bay), 1.5f);
+    EXPECT_EQ(drop->opened, 1) << "a stop's button is pressed once";
+}
+
+TEST_F(AutopilotTest, WithoutARouteItHoldsTheBusAndSaysWhy) {
+    route->gameObject().SetActive(false);
+    SwitchOn();
+    body->isKinematic = false;
+    const cl::Vec3 start = bus->transform().position();
+    Seconds(5);
+    EXPECT_TRUE(Logged("autopilot: no route to follow"));
+    EXPECT_LT(glm::length(bus->transform().position() - start), 0.5f);
+
+    // Once the level shows its route, it drives it.
+    route->gameObject().SetActive(true);
+    Seconds(5);
+    EXPECT_GT(bus->transform().position().z, start.z + 5.0f);
+}
+
+}  // namespace

@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/input/DrivingInput.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/ui/Ui.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
+#include "platform/vehicle/OnScreenControls.hpp"
+#include "platform/vehicle/Vehicle.hpp"
+#include "platform/vehicle/VehicleController.hpp"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kKmh = 3.6f;
+
+// A flat road four kilometres long and a bus as the level builds it: frozen until released.
+struct VehicleTest : ::testing::Test {
+    cl::Engine engine;
+    cl::GameObject* bus = nullptr;
+    cl::Rigidbody* body = nullptr;
+    cl::VehicleController* car = nullptr;
+
+    void SetUp() override {
+        engine.log().SetEcho(nullptr);
+        engine.log().Clear();
+        cl::RegisterUiTypes(cl::Registry::Get());
+        cl::RegisterAudioTypes(cl::Registry::Get());
+        cl::RegisterVehicleTypes(cl::Registry::Get());
+        engine.SetPhysics(cl::CreateBulletPhysics(engine));
+        cl::GameObject* ground = engine.CreateObject("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<cl::BoxCollider>()->size = {400, 1, 4000};
+        bus = engine.CreateObject("Bus");
+        bus->transform().SetPosition({0, 0, -1800});
+        body = bus->AddComponent<cl::Rigidbody>();
+        body->mass = 8000;
+        body->drag = 0.01f;
+        body->isKinematic = true;
+        auto* box = bus->AddComponent<cl::BoxCollider>();
+        box->size = {2.5f, 3.2f, 12};
+        box->center = {0, 1.6f, 0};
+        car = bus->AddComponent<cl::VehicleController>();
+        for (float x : {-1.15f, 1.15f})
+            for (float z : {3.9f, -3.6f}) {
+                cl::GameObject* w = engine.CreateObject("Wheel", bus);
+                w->transform().SetLocalPosition({x, 0.55f, z});
+                car->wheels.push_back(w);
+            }
+        engine.Frame(kFrame);
+    }
+    void TearDown() override { cl::SetControlLayout(cl::kDefaultControlLayout); }
+
+    void Seconds(float s) {
+        for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i) engine.Frame(kFrame);
+    }
+    float Kmh() const { return car->speed() * kKmh; }
+    float Z() const { return bus->transform().position().z; }
+    // Full throttle until the bus goes `kmh`, then the pedal is let go.
+    void Reach(float kmh) {
+        body->isKinematic = false;
+        car->Hold({1, 0, 0});
+        for (int i = 0; i < 60 * 120 && Kmh() < kmh; ++i) engine.Frame(kFrame);
+        ASSERT_GE(Kmh(), kmh);
+        car->Hold({});
+    }
+    bool Upright() const {
+        const cl::Vec3 up = bus->transform().up();
+        return up.y > std::cos(glm::radians(3.0f));
+    }
+};
+
+TEST_F(VehicleTest, ThrottlePullsAwayGentlyAndShiftsUpThroughTheGears) {
+    body->isKinematic = false;
+    car->Hold({1, 0, 0});
+    std::vector<int> gears;
+    float previous = 0.0f, hardest = 0.0f;
+    for (int second = 0; second < 40; ++second) {
+        Seconds(1);
+        hardest = std::max(hardest, car->speed() - previous);
+        previous = car->speed();
+        if (gears.empty() || gears.back() != car->gear()) gears.push_back(car->gear());
+        ASSERT_TRUE(Upright()) << "at " << second << " s";
+        ASSERT_EQ(car->wheelsOnGround(), 4) << "at " << second << " s";
+    }
+    EXPECT_GT(Z(), -1800.0f + 300.0f);
+    EXPECT_NEAR(bus->transform().position().x, 0.0f, 0.05f) << "a straight pull stays straight";
+    EXPECT_LE(hardest, 1.5f) << "m/s gained in the briskest second";
+    EXPECT_TRUE(std::is_sorted(gears.begin(), gears.end())) << "no shift down under full throttle";
+    EXPECT_EQ(gears.front(), 1);
+    EXPECT_GE(gears.back(), 4);
+    EXPECT_GT(car->rpm(), 1000.0f);
+}
+
+TEST_F(VehicleTest, ReachesTheTopSpeedAndNeverPassesIt) {
+    body->isKinematic = false;
+    car->Hold({1, 0, 0});
+    float fastest = 0.0f;
+    for (int i = 0; i < 60 * 75; ++i) {
+        engine.Frame(kFrame);
+        fastest = std::max(fastest, Kmh());
+    }
+    EXPECT_LE(fastest, car->topSpeed + 0.5f);
+    EXPECT_GE(Kmh(), car->topSpeed - 4.0f);
+}
+
+TEST_F(VehicleTest, BrakeStopsTheBusAndHoldsIt) {
+    Reach(40.0f);
+    const float from = Z();
+    car->Hold({0, 0, 1});
+    Seconds(4);
+    EXPECT_NEAR(Kmh(), 0.0f, 0.2f);
+    const float stoppedAt = Z();
+    // 40 km/h at about 5 m/s² takes some 12 m; a bus that skids or barely brakes is far off.
+    EXPECT_GT(stoppedAt - from, 8.0f);
+    EXPECT_LT(stoppedAt - from, 20.0f);
+    car->Hold({});
+    Seconds(5);
+    EXPECT_NEAR(Z(), stoppedAt, 0.05f) << "a standing bus with no pedal pressed stays put";
+}
+
+TEST_F(VehicleTest, BrakePedalBrakesAForwardBusThenReversesIt) {
+    Reach(20.0f);
+    car->Hold({-1, 0, 0});
+    float furthest = Z();
+    bool reversedWhileRolling = false;
+    for (int i = 0; i < 60 * 15; ++i) {
+        engine.Frame(kFrame);
+        furthest = std::max(furthest, Z());
+        if (car->speed() > 1.0f && car->gear() < 0) reversedWhileRolling = true;
+    }
+    EXPECT_FALSE(reversedWhileRolling);
+    EXPECT_LT(Z(), furthest - 10.0f) << "the bus backs away from where it stopped";
+    EXPECT_EQ(car->gear(), -1);
+    EXPECT_LT(Kmh(), -car->reverseSpeed + 1.0f);
+    EXPECT_GE(Kmh(), -car->reverseSpeed - 0.5f);
+    EXPECT_TRUE(Upright());
+}
+
+TEST_F(VehicleTest, FrozenBusIgnoresTheThrottleUntilReleased) {
+    const cl::Vec3 start = bus->transform().position();
+    car->Hold({1, 0.5f, 0});
+    Seconds(3);
+    EXPECT_EQ(bus->transform().position(), start);
+    EXPECT_EQ(car->speed(), 0.0f);
+    EXPECT_FALSE(car->driving());
+
+    body->isKinematic = false;
+    Seconds(3);
+    EXPECT_TRUE(car->driving());
+    EXPECT_GT(Z(), start.z + 1.0f);
+
+    // Frozen again mid-drive, as at a station: the bus stops where it is.
+    body->isKinematic = true;
+    Seconds(0.1f);
+    const cl::Vec3 held = bus->transform().position();
+    Seconds(2);
+    EXPECT_EQ(bus->transform().position(), held);
+}
+
+TEST_F(VehicleTest, StationDragStopsACoastingBus) {
+    struct Case {
+        float drag;
+        bool stops;
+    };
+    for (const Case c : {Case{2.5f, true}, Case{0.01f, false}}) {
+        SCOPED_TRACE(c.drag);
+        Reach(36.0f);
+        body->drag = c.drag;
+        Seconds(4);
+        if (c.stops)
+            EXPECT_LT(Kmh(), 1.0f);
+        else
+            EXPECT_GT(Kmh(), 25.0f);
+        body->drag = 0.01f;
+        car->Hold({0, 0, 1});
+        Seconds(8);
+    }
+}
+
+TEST_F(VehicleTest, SteeringLockShrinksWithSpeed) {
+    struct Case {
+        float kmh;
+        float least, most;  // degrees of lock
+    };
+    for (const Case c : {Case{5, 32, 35}, Case{30, 10, 20}, Case{60, 3.5f, 4.5f}, Case{80, 1.5f, 3}}) {
+        SCOPED_TRACE(c.kmh);
+        EXPECT_GE(car->LockAt(c.kmh / kKmh), c.least);
+        EXPECT_LE(car->LockAt(c.kmh / kKmh), c.most);
+    }
+    for (int i = 1; i < 100; ++i) ASSERT_LT(car->LockAt(i * 0.25f), car->LockAt((i - 1) * 0.25f));
+
+    // Held full right at 60 km/h the wheels turn only as far as the lock there, and the bus
+    // bends gently to the right without leaning over.
+    Reach(60.0f);
+    car->Hold({0.6f, 1, 0});
+    Seconds(2);
+    EXPECT_NEAR(car->steerAngle(), car->LockAt(car->speed()), 0.5f);
+    EXPECT_LT(car->steerAngle(), 5.0f);
+    EXPECT_GT(bus->transform().position().x, 1.0f);
+    EXPECT_TRUE(Upright());
+    EXPECT_EQ(car->wheelsOnGround(), 4);
+}
+
+TEST_F(VehicleTest, FullLockAtWalkingPaceTurnsTightly) {
+    body->isKinematic = false;
+    car->Hold({0.15f, -1, 0});
+    Seconds(25);
+    EXPECT_LT(Kmh(), 12.0f);
+    EXPECT_GT(car->steerAngle(), -car->fullLock - 0.01f);
+    EXPECT_LT(car->steerAngle(), -car->fullLock * 0.8f);
+    // Steered left, the bus has swung round by more than a quarter turn on a tight circle.
+    const float yaw = std::remainder(cl::YawOf(bus->transform().rotation()), 360.0f);
+    EXPECT_LT(yaw, -90.0f);
+    EXPECT_LT(bus->transform().position().x, -5.0f);
+    EXPECT_TRUE(Upright());
+}
+
+struct VehicleSoundTest : VehicleTest {
+    cl::AudioClip idleClip{"idle"}, revClip{"rev"}, hornClip{"horn"};
+    cl::AudioSource* idle = nullptr;
+    cl::AudioSource* rev = nullptr;
+    cl::AudioSource* horn = nullptr;
+    bool gate = false;
+
+    void SetUp() override {
+        VehicleTest::SetUp();
+        idle = Source("EngineIdle", idleClip);
+        rev = Source("EngineRev", revClip);
+        horn = Source("Horn", hornClip);
+        car->idleSound = idle;
+        car->revSound = rev;
+        car->hornSound = horn;
+        car->soundGate = [this] { return gate; };
+        cl::SoundLog().clear();
+    }
+    cl::AudioSource* Source(const char* name, cl::AudioClip& clip) {
+        clip.length = 0.8f;
+        cl::GameObject* o = engine.CreateObject(name, bus);
+        auto* s = o->AddComponent<cl::AudioSource>();
+        s->clip = &clip;
+        return s;
+    }
+    int Played(const std::string& clip) const {
+        return static_cast<int>(std::count_if(cl::SoundLog().begin(), cl::SoundLog().end(),
+                                              [&](const cl::PlayedSound& p) { return p.clip == clip; }));
+    }
+};
+
+TEST_F(VehicleSoundTest, EngineSoundsChangeOnlyInStepsTheGateAllows) {
+    // Shut: revving changes nothing and nothing starts.
+    const float idleBefore = idle->volume, revBefore = rev->volume;
+    body->isKinematic = false;
+    car->Hold({1, 0, 0});
+    Seconds(6);
+    ASSERT_GT(car->revs(), 0.5f);
+    EXPECT_EQ(idle->volume, idleBefore);
+    EXPECT_EQ(rev->volume, revBefore);
+    EXPECT_FALSE(idle->isPlaying());
+    EXPECT_FALSE(rev->isPlaying());
+
+    // Open: both loops play and the revving one is the louder at high revs.
+    gate = true;
+    Seconds(0.5f);
+    EXPECT_TRUE(idle->isPlaying());
+    EXPECT_TRUE(rev->isPlaying());
+    EXPECT_TRUE(rev->loop);
+    const float revHigh = rev->volume, idleHigh = idle->volume;
+    EXPECT_GT(revHigh, idleHigh);
+
+    // Shut again while the revs fall: the sounds keep their last state.
+    gate = false;
+    car->Hold({0, 0, 1});
+    Seconds(4);
+    ASSERT_LT(car->revs(), 0.2f);
+    EXPECT_EQ(rev->volume, revHigh);
+    EXPECT_EQ(idle->volume, idleHigh);
+    EXPECT_TRUE(rev->isPlaying());
+
+    // Open at idle: the idle loop takes over.
+    gate = true;
+    Seconds(0.5f);
+    EXPECT_LT(rev->volume, revHigh);
+    EXPECT_GT(idle->volume, rev->volume);
+    EXPECT_EQ(Played("idle"), 1) << "a playing loop is not restarted";
+}
+
+TEST_F(VehicleSoundTest, HornSoundsFromBothHornButtonsAndTheHornKey) {
+    cl::UiBinding toHorn{bus, "VehicleController", "Horn", {}};
+    auto events = std::make_shared<cl::EventSystem>(engine);
+    engine.Provide(events);
+    for (const char* name : {"Steeringhorn", "Buttonhorn"}) {
+        SCOPED_TRACE(name);
+        cl::GameObject* o = engine.CreateObject(name);
+        auto* b = o->AddComponent<cl::Button>();
+        b->onClick.push_back(toHorn);
+        const int before = Played("horn");
+        std::string why;
+        ASSERT_TRUE(events->Click(*b, why)) << why;
+        EXPECT_EQ(Played("horn"), before + 1);
+        EXPECT_TRUE(horn->isPlaying());
+        Seconds(1);
+    }
+
+    auto keys = std::make_shared<cl::DrivingInput>();
+    engine.Provide(keys);
+    const int before = Played("horn");
+    keys->horn = true;
+    Seconds(2);  // held past the clip's length: it sounds on
+    EXPECT_EQ(Played("horn"), before + 3);
+    keys->horn = false;
+    Seconds(1);
+    EXPECT_FALSE(horn->isPlaying());
+    EXPECT_EQ(Played("horn"), before + 3);
+}
+
+// Both layouts on a canvas, as the level shows them.
+struct VehicleControlsTest : VehicleTest {
+    std::shared_ptr<cl::EventSystem> events;
+    cl::OnScreenControls* panel = nullptr;
+    cl::GameObject* buttons = nullptr;
+    cl::GameObject* wheelRoot = nullptr;
+    cl::Image* wheel = nullptr;
+
+    void SetUp() override {
+        VehicleTest::SetUp();
+        events = std::make_shared<cl::EventSystem>(engine);
+        engine.Provide(events);
+        cl::GameObject* canvas = engine.CreateObject("ControlsCanvas");
+        canvas->AddComponent<cl::Canvas>();
+        panel = canvas->AddComponent<cl::OnScreenControls>();
+        buttons = engine.CreateObject("Buttons", canvas);
+        wheelRoot = engine.CreateObject("SteeringWheel", canvas);
+        panel->buttonsLayout = buttons;
+        panel->wheelLayout = wheelRoot;
+        panel->throttleButton = Pedal(buttons, "Throttle", {500, -250});
+        panel->brakeButton = Pedal(buttons, "Brake", {350, -250});
+        panel->leftButton = Pedal(buttons, "SteerLeft", {-500, -250});
+        panel->rightButton = Pedal(buttons, "SteerRight", {-350, -250});
+        panel->wheelThrottleButton = Pedal(wheelRoot, "Throttle", {500, -250});
+        panel->wheelBrakeButton = Pedal(wheelRoot, "Brake", {350, -250});
+        cl::GameObject* w = engine.CreateObject("Wheel", wheelRoot);
+        Place(w, {-400, -150}, {240, 240});
+        wheel = w->AddComponent<cl::Image>();
+        panel->wheel = wheel;
+        car->controls = panel;
+        engine.Frame(kFrame);
+    }
+    static void Place(cl::GameObject* o, cl::Vec2 at, cl::Vec2 size) {
+        auto* rt = o->AddComponent<cl::RectTransform>();
+        rt->anchoredPosition = at;
+        rt->sizeDelta = size;
+    }
+    cl::Button* Pedal(cl::GameObject* root, const char* name, cl::Vec2 at) {
+        cl::GameObject* o = engine.CreateObject(name, root);
+        Place(o, at, {120, 120});
+        o->AddComponent<cl::Image>();
+        return o->AddComponent<cl::Button>();
+    }
+    // Screen pixels of a point given in canvas units from the screen's centre, y up.
+    static cl::Vec2 Screen(cl::Vec2 fromCentre) { return {640 + fromCentre.x, 360 - fromCentre.y}; }
+    void Press(cl::Vec2 at) { events->PointerDown(Screen(at)); }
+    void Lift(cl::Vec2 at) { events->PointerUp(Screen(at)); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            events->BeginFrame();
+            engine.Frame(kFrame);
+        }
+    }
+};
+
+TEST_F(VehicleControlsTest, ShowsTheLayoutTheKitIsSetTo) {
+    struct Case {
+        cl::ControlLayout layout;
+        bool buttonsShown;
+    };
+    for (const Case c : {Case{cl::ControlLayout::SteeringWheel, false}, Case{cl::ControlLayout::Buttons, true},
+                         Case{cl::ControlLayout::SteeringWheel, false}}) {
+        cl::SetControlLayout(c.layout);
+        Frames(1);
+        EXPECT_EQ(buttons->activeSelf(), c.buttonsShown);
+        EXPECT_EQ(wheelRoot->activeSelf(), !c.buttonsShown);
+        EXPECT_EQ(panel->shownLayout(), c.layout);
+    }
+}
+
+TEST_F(VehicleControlsTest, HeldButtonsDriveTheBus) {
+    cl::SetControlLayout(cl::ControlLayout::Buttons);
+    body->isKinematic = false;
+    Frames(1);
+    struct Case {
+        const char* name;
+        cl::Vec2 at;
+        float throttle, steer;
+    };
+    for (const Case c : {Case{"throttle", {500, -250}, 1, 0}, Case{"brake", {350, -250}, -1, 0},
+                         Case{"left", {-500, -250}, 0, -1}, Case{"right", {-350, -250}, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        Press(c.at);
+        Frames(40);  // the steering buttons build up over a third of a second
+        EXPECT_EQ(panel->input().throttle, c.throttle);
+        EXPECT_FLOAT_EQ(panel->input().steer, c.steer);
+        EXPECT_EQ(car->input().throttle, c.throttle);
+        Lift(c.at);
+        Frames(40);
+        EXPECT_EQ(panel->input().throttle, 0.0f);
+        EXPECT_FLOAT_EQ(panel->input().steer, 0.0f);
+    }
+
+    const float z = Z();
+    Press({500, -250});
+    Frames(120);
+    EXPECT_GT(Z(), z + 1.0f);
+    // A scenario or the autopilot holding the controls overrides the finger.
+    car->Hold({0, 0, 1});
+    Frames(240);
+    EXPECT_NEAR(Kmh(), 0.0f, 0.2f);
+    car->ReleaseHold();
+    const float held = Z();
+    Frames(120);
+    EXPECT_GT(Z(), held + 0.5f);
+    Lift({500, -250});
+}
+
+TEST_F(VehicleControlsTest, DraggedWheelSteersAndShowsItsTurn) {
+    cl::SetControlLayout(cl::ControlLayout::SteeringWheel);
+    Frames(1);
+    const cl::Vec2 centre{-400, -150};
+    // From the wheel's right edge down to its bottom: a quarter turn clockwise on screen.
+    Press(centre + cl::Vec2(100, 0));
+    Frames(1);
+    for (int step = 1; step <= 9; ++step) {
+        const float a = glm::radians(10.0f * step);
+        events->PointerMove(Screen(centre + cl::Vec2(100 * std::cos(a), -100 * std::sin(a))));
+        Frames(1);
+    }
+    EXPECT_NEAR(panel->wheelAngle(), 90.0f, 0.5f);
+    EXPECT_NEAR(panel->input().steer, 90.0f / panel->wheelTurn, 0.01f);
+    EXPECT_NEAR(std::remainder(wheel->transform().localEulerAngles().z, 360.0f), -90.0f, 0.5f);
+
+    // Let go, it spins back to the centre.
+    Lift(centre + cl::Vec2(0, -100));
+    Frames(30);
+    EXPECT_EQ(panel->wheelAngle(), 0.0f);
+    EXPECT_EQ(panel->input().steer, 0.0f);
+
+    // A touch that starts off the wheel does not take hold of it.
+    Press(centre + cl::Vec2(300, 0));
+    Frames(1);
+    events->PointerMove(Screen(centre + cl::Vec2(0, -300)));
+    Frames(1);
+    EXPECT_EQ(panel->wheelAngle(), 0.0f);
+    Lift(centre + cl::Vec2(0, -300));
+}
+
+}  // namespace
