@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/DrivingService.hpp"
 #include "game/RegisterGame.hpp"
 #include "platform/ads/AdConfig.hpp"
 #include "platform/ads/AdNetworks.hpp"
@@ -61,6 +62,7 @@ bool App::Boot(std::string& error) {
     e.Provide<cl::FixedClock>(clock_);
     urls_ = std::make_shared<cl::RecordingUrlOpener>();
     e.Provide<cl::UrlOpener>(urls_);
+    e.Provide<scenario::DrivingHooks>(std::make_shared<DrivingService>(e));
     return true;
 }
 

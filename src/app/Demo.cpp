@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/scenario/DrivingHooks.hpp"
 #include "level/Gameplay.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/store/ProgressStore.hpp"
@@ -12,6 +13,9 @@ namespace coachline {
 
 namespace {
 
+// A level the built-in driver has not finished by then is reported as stuck.
+constexpr double kLevelLimitSeconds = 900.0;
+
 std::filesystem::path ScratchDir() {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() / ("coachline-demo-" + std::to_string(rd()));
@@ -19,12 +23,25 @@ std::filesystem::path ScratchDir() {
     return dir;
 }
 
-void Say(App& app, const char* fmt, auto... args) {
-    char line[256];
-    std::snprintf(line, sizeof line, fmt, args...);
-    std::printf("[%7.2f s] %s\n", app.realTime(), line);
-    std::fflush(stdout);
-}
+// Prints the game's log lines as they come, stamped with the real time of the run.
+class LogTail {
+public:
+    explicit LogTail(App& app) : app_(app) {}
+    void Print() {
+        const auto& lines = app_.engine().log().Lines();
+        for (; next_ < lines.size(); ++next_) std::printf("[%7.2f s] %s\n", app_.realTime(), lines[next_].c_str());
+        std::fflush(stdout);
+    }
+    void Say(const std::string& line) {
+        Print();
+        std::printf("[%7.2f s] %s\n", app_.realTime(), line.c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    App& app_;
+    std::size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -40,11 +57,15 @@ int RunDemo(AppOptions options, int level, int mode) {
             return 2;
         }
         app.engine().log().SetEcho(nullptr);
+        LogTail log(app);
         if (!app.Start()) {
-            std::fprintf(stderr, "coachline: the menu scene cannot be loaded (see the log above)\n");
+            log.Print();
+            std::fprintf(stderr, "coachline: the menu scene cannot be loaded\n");
             return 2;
         }
-        Say(app, "menu: %d coins", app.store().GetInt("coins"));
+        const int coinsBefore = app.store().GetInt("coins");
+        log.Say("menu: " + std::to_string(coinsBefore) + " coins; level " + std::to_string(level) + ", mode " +
+                std::to_string(mode));
         MainMenu::mode = mode;
         MainMenu::LevelNumber = level;
         app.engine().LoadScene(1);
@@ -52,27 +73,37 @@ int RunDemo(AppOptions options, int level, int mode) {
         app.Frame();
         Gameplay* gp = Gameplay::Instance.get();
         if (!gp) {
+            log.Print();
             std::fprintf(stderr, "coachline: the level scene did not start\n");
             return 2;
         }
-        const cl::Vec3 p = gp->Bus->transform().position();
-        Say(app, "level %d: the bus waits at its start (%.1f, %.1f, %.1f)", level, p.x, p.y, p.z);
-        gp->Engine();
-        gp->EngineOn();
-        Say(app, "engine started: the bus is released");
-        app.Frames(120);
-        gp->Pause();
-        Say(app, "paused: the level runs on at a tenth of its speed");
-        app.Frames(60);
-        gp->Resume();
-        Say(app, "resumed");
-        app.Frames(60);
-        gp->LevelComplete();
-        app.Frame();
-        Say(app, "level complete: the completion panel is shown");
-        std::printf("summary: level %d, mode %d, %d coins, %.1f s of real time, %llu frames\n", level, mode,
-                    app.store().GetInt("coins"), app.realTime(),
-                    static_cast<unsigned long long>(app.engine().time().frameCount));
+        auto* driver = app.engine().Service<scenario::DrivingHooks>();
+        const double started = app.realTime();
+        if (driver && driver->Autopilot(true, error)) {
+            log.Say("the built-in driver takes the wheel");
+            while (!(gp->CompletePanel && gp->CompletePanel->activeInHierarchy()) &&
+                   app.realTime() - started < kLevelLimitSeconds) {
+                app.Frame();
+                log.Print();
+            }
+        } else {
+            log.Say("no built-in driver: " + error + "; showing the level frame only");
+            gp->Engine();
+            gp->EngineOn();
+            app.Frames(120);
+            gp->Pause();
+            app.Frames(60);
+            gp->Resume();
+            app.Frames(60);
+            gp->LevelComplete();
+            app.Frame();
+        }
+        const bool complete = gp->CompletePanel && gp->CompletePanel->activeInHierarchy();
+        log.Say(complete ? "level complete: the completion panel is shown" : "the level did not finish in time");
+        if (!complete) status = 1;
+        std::printf("summary: level %d, mode %d, %s, coins %d -> %d, %.1f s of game time, %llu frames\n", level, mode,
+                    complete ? "complete" : "not complete", coinsBefore, app.store().GetInt("coins"),
+                    app.realTime() - started, static_cast<unsigned long long>(app.engine().time().frameCount));
     }
     if (!scratch.empty()) std::filesystem::remove_all(scratch);
     return status;
