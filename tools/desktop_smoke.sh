@@ -17,11 +17,19 @@ if [ ! -x "$exe" ]; then
     echo "desktop smoke: no executable at $exe" >&2
     exit 2
 fi
-mkdir -p "$2" || exit 2
-out=$(cd "$2" && pwd)
-
 # The output folder goes into the scenario's quoted paths; sed needs its own specials escaped.
-escaped=$(printf '%s' "$out" | sed -e 's/[\\&#]/\\&/g' -e 's/"/\\\\"/g')
+case "$2" in
+/*) out=$2 ;;
+*) out=$PWD/$2 ;;
+esac
+case "$out" in
+*'"'* | *'\'*)
+    echo "desktop smoke: OUTDIR may not hold a double quote or a backslash: $out" >&2
+    exit 2
+    ;;
+esac
+mkdir -p "$out" || exit 2
+escaped=$(printf '%s' "$out" | sed -e 's/[&#]/\\&/g')
 scenario="$out/screenshots.scn"
 sed "s#OUTDIR#$escaped#g" "$here/screenshots.scn" >"$scenario" || exit 2
 shots=()

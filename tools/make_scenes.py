@@ -13,11 +13,11 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from scenegen import level, menu, route_icons, route_sounds, sounds, vehicle, vehicle_sounds  # noqa: E402
+from scenegen import level, menu, roadstops, route_icons, route_sounds, sounds, vehicle, vehicle_sounds  # noqa: E402
 from scenegen.common import write_json  # noqa: E402
 
 # Each part of the content adds its own assets; a name defined twice is a mistake.
-PARTS = [level, menu, sounds, route_sounds, route_icons, vehicle, vehicle_sounds]
+PARTS = [level, menu, roadstops, sounds, route_sounds, route_icons, vehicle, vehicle_sounds]
 
 
 def merged_assets():

@@ -626,10 +626,11 @@ struct RecordingDriver : DrivingHooks {
 };
 
 TEST_F(ScenarioFixture, DrivingGoesThroughTheVehicleKit) {
+    // The fixture's scene has no bus: the kit refuses, and the refusal stops the file.
     for (const char* line : {"drive 1 0 1", "autopilot on"}) {
         const auto r = Run(line);
         EXPECT_EQ(r.status, Status::ScriptError) << line;
-        EXPECT_EQ(r.found, "driving is not available in this build yet") << line;
+        EXPECT_NE(r.found.find("no bus to drive"), std::string::npos) << line << ": " << r.found;
     }
     auto driver = std::make_shared<RecordingDriver>();
     driver->host = &host_;

@@ -1,6 +1,6 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
-from . import route_bus, route_levels, route_people, route_world
+from . import roadstops, route_bus, route_levels, route_people, route_world
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -76,6 +76,8 @@ def dashboard():
 
 def level_ui():
     top_left = rect((0, 1), pivot=(0, 1), position=(24, -20), size=(240, 60))
+    # The gauge stays outside ControlsCanvas: the pause and the fuel panel hide that, and the tank must keep draining.
+    gauge = roadstops.fuel_gauge()
     coins = obj("coinsPanel", "CoinsPanel", [top_left, image((0, 0, 0, 140))], [
         label("coinLabel", "Coins", "0", stretch(), size=34, bold=True, color=(255, 214, 64, 255)),
     ])
@@ -138,7 +140,10 @@ def level_ui():
                   bold=True, color=(255, 230, 120, 255))
         n["active"] = False
         notes.append(n)
-    return canvas([coins, pause, controls, door, engine, hint, chat, fine] + notes + [pause_panel, complete_panel])
+    # The road-stop panels come after the controls so they draw on top; the no-coins message tops them.
+    stops = [roadstops.fuel_panel(), roadstops.toll_panel(), roadstops.no_coins_popup()]
+    return canvas([coins, gauge, roadstops.beta_version_label(), pause, controls, door, engine,
+                   roadstops.fuel_button(), hint, chat, fine] + notes + stops + [pause_panel, complete_panel])
 
 
 # ---------------------------------------------------------------- the controller
@@ -174,6 +179,7 @@ def gameplay():
             "Indicatorlight": "busIndicators",
             "Lights": HEADLIGHT_SPRITES,
             "IndicatorLights": INDICATOR_SPRITES,
+            **roadstops.gameplay_fuel_fields(),
         },
     ])
 
@@ -207,11 +213,14 @@ def level_scene():
     routes = route_levels.routes()
     first = routes[0]
     start = (first.start[0], 0, first.start[1])
+    bus = route_bus.bus(start, yaw_of(first.start_heading), player_fields(routes))
+    bus["components"].append(roadstops.tool_plaza_controller())
     objects = [
         obj("sun", "Directional Light", [{"type": "Light", "kind": "directional", "color": [255, 244, 214, 255],
                                           "intensity": 1.0}], rotation=(50, -30, 0)),
-        route_world.world(route_levels.approaches(routes), route_levels.station_spots(routes)),
-        route_bus.bus(start, yaw_of(first.start_heading), player_fields(routes)),
+        route_world.world(route_levels.approaches(routes), route_levels.station_spots(routes),
+                          route_levels.road_stop_spots(routes)),
+        bus,
         obj("startPositions", "StartPositions", [], [route_levels.start_marker(rt) for rt in routes]),
         obj("levels", "Levels", [], [route_levels.level_root(rt) for rt in routes]),
     ]

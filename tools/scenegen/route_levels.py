@@ -6,12 +6,13 @@ drives in the lane to the right of it. The pick-up bay is PICK metres along the 
 
 import math
 
+from . import roadstops
 from .common import box_collider, obj, shape
 from .route_bus import aisle_id, seat_id
 from .route_geometry import (LANE_OFFSET, add, heading_at, insert_points, lane_line, length, path_length,
                              point_at, r, right_of, scale, sub, unit, yaw_of)
 from .route_people import BOARDING_ORDER, instance, look
-from .route_world import JUNCTIONS
+from .route_world import BRIDGE_SPAN, BRIDGE_X, CITY_ZONE_X, JUNCTIONS, OFFROAD_ZONE_X, TRACK_ROWS
 
 LEVELS = 10
 
@@ -38,6 +39,33 @@ BAY_TRIGGER = (4.0, 3.0, 4.0)
 BAY_TRIGGER_Z = 3.0
 CRUISE_SPEED = 12.0
 
+# Levels whose route crosses a toll plaza; each needs a long clear straight after the pick-up.
+TOLL_LEVELS = (3, 5, 6)
+# Along the lane, relative to the barrier: the lane block, the toll lane's start and the gate's far end.
+TOLL_BLOCK_FROM = -57.0
+TOLL_TRIGGERS = (-42.0, 22.0)
+# No junction, signal or other trigger this close to a plaza's volumes.
+TOLL_CLEARANCE = 40.0
+# A fuel station's forecourt and canopy reach this far along the lane either side of its centre.
+FUEL_HALF = 10.0
+FUEL_CLEARANCE = 10.0
+# Half-lengths along the lane of what already stands on it. A junction's covers its square and
+# every signal with its stop-line trigger.
+JUNCTION_HALF = 8.0
+BAY_HALF = 8.0
+CHAT_HALF = 2.0
+ZONE_HALF = 2.0
+
+
+def leg_spans(line):
+    """(from, to, start point, heading) of every leg of a lane, in metres along it."""
+    out, at = [], 0.0
+    for k in range(len(line) - 1):
+        n = length(sub(line[k + 1], line[k]))
+        out.append((at, at + n, line[k], unit(sub(line[k + 1], line[k]))))
+        at += n
+    return out
+
 
 class Route:
     def __init__(self, index):
@@ -57,6 +85,58 @@ class Route:
         self.start = self.points[0]
         self.start_heading = heading_at(self.points, 0)
         self.chat, self.chat_heading, _ = point_at(lane, pick + CHAT_AFTER)
+        self.lane = lane
+        self.total = total
+        self.legs = leg_spans(lane)
+        busy = self.busy_spans()
+        self.toll = None
+        if index in TOLL_LEVELS:
+            self.toll = self.first_fit(TOLL_BLOCK_FROM, TOLL_TRIGGERS[1], [(a, b, TOLL_CLEARANCE) for a, b in busy],
+                                       TOLL_TRIGGERS[0])
+            if self.toll is None:
+                raise SystemExit(f"route {index}: no straight stretch after the pick-up is clear for a toll plaza")
+        taken = [(a, b, FUEL_CLEARANCE) for a, b in busy]
+        if self.toll is not None:
+            taken.append((self.toll + TOLL_TRIGGERS[0], self.toll + TOLL_TRIGGERS[1], TOLL_CLEARANCE))
+        self.fuel = self.first_fit(-FUEL_HALF, FUEL_HALF, taken)
+        if self.fuel is None:
+            raise SystemExit(f"route {index}: no straight stretch after the pick-up is clear for a fuel station")
+
+    def busy_spans(self):
+        """(from, to) metres along the lane taken by junctions, corners, zones, the bridge, the bays and the chat
+        trigger."""
+        spans = [(self.pick_distance - BAY_HALF, self.pick_distance + BAY_HALF),
+                 (self.pick_distance + CHAT_AFTER - CHAT_HALF, self.pick_distance + CHAT_AFTER + CHAT_HALF),
+                 (self.total - BAY_HALF, self.total + BAY_HALF)]
+        # The lane's own corners too: the dirt tracks turn where there is no junction.
+        features = [(j, JUNCTION_HALF) for j in JUNCTIONS] + [(leg[2], JUNCTION_HALF) for leg in self.legs[1:]]
+        features += [((x, z), ZONE_HALF) for x in (CITY_ZONE_X, OFFROAD_ZONE_X) for z in TRACK_ROWS]
+        features.append(((BRIDGE_X, sum(BRIDGE_SPAN) / 2), (BRIDGE_SPAN[1] - BRIDGE_SPAN[0]) / 2))
+        for at, half in features:
+            for start, end, a, d in self.legs:
+                along = (at[0] - a[0]) * d[0] + (at[1] - a[1]) * d[1]
+                off = abs((at[0] - a[0]) * d[1] - (at[1] - a[1]) * d[0])
+                if off <= 2 * LANE_OFFSET and -half <= along <= end - start + half:
+                    spans.append((start + along - half, start + along + half))
+        return spans
+
+    def first_fit(self, back, ahead, taken, clear_back=None):
+        """The first distance past the pick-up bay where [d + back, d + ahead] lies on one leg and
+        [d + clear_back, d + ahead] is clear of `taken` ((from, to, clearance) spans); None when there is none."""
+        clear_back = back if clear_back is None else clear_back
+        d = self.pick_distance + BAY_HALF - back
+        while d + ahead <= self.total:
+            on_leg = any(s <= d + back and d + ahead <= e for s, e, _, _ in self.legs)
+            clear = all(d + ahead + gap <= a or b + gap <= d + clear_back for a, b, gap in taken)
+            if on_leg and clear:
+                return d
+            d += 1.0
+        return None
+
+    def frame_at(self, distance):
+        """(position, heading) of the lane point `distance` metres along the route."""
+        point, heading, _ = point_at(self.lane, distance)
+        return point, heading
 
     def approaches(self):
         """(junction, heading) for every junction the route drives into."""
@@ -165,11 +245,39 @@ def start_chat(route):
     return chat
 
 
+def road_stops(route):
+    """The level's fuel station, and its toll plaza on the levels that have one."""
+    def placed(distance):
+        point, heading = route.frame_at(distance)
+        return (r(point[0]), 0, r(point[1])), (0, yaw_of(heading), 0)
+
+    out = [roadstops.fuel_station(f"{route.key}Fuel", *placed(route.fuel))]
+    if route.toll is not None:
+        out.append(roadstops.toll_plaza(f"{route.key}Toll", *placed(route.toll), with_gate=True))
+    return out
+
+
+def road_stop_spots(all_routes, step=15.0):
+    """Points along every fuel station and toll plaza, kept clear of trees and buildings."""
+    spots = []
+    for route in all_routes:
+        spans = [(route.fuel - FUEL_HALF, route.fuel + FUEL_HALF)]
+        if route.toll is not None:
+            spans.append((route.toll + TOLL_BLOCK_FROM, route.toll + TOLL_TRIGGERS[1]))
+        for a, b in spans:
+            d = a
+            while d <= b:
+                point, heading = route.frame_at(d)
+                spots.append(add(point, scale(right_of(heading), 8.0)))
+                d += step
+    return spots
+
+
 def level_root(route):
     return obj(f"level{route.index}", f"Level{route.index}", [], [
         route_path(route), pick_bay(route), waiting_passengers(route), drop_point(route), map_road(route),
         start_chat(route),
-    ], active=False)
+    ] + road_stops(route), active=False)
 
 
 def station_instance(kind, route):

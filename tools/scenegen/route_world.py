@@ -248,10 +248,13 @@ def inset(lo, hi, roads):
     return a, b
 
 
+# Road stops stand on the sidewalk and beyond it; buildings keep this far from their spots.
+BUILDING_CLEARANCE = 8.0
 BUILDING_MATERIALS = ["Building", "BuildingSand", "BuildingBrick", "BuildingSlate"]
 
 
-def buildings():
+def buildings(keep_clear=()):
+    """The city blocks' buildings, none within BUILDING_CLEARANCE of a point in keep_clear."""
     out = []
     for (x0, x1), (z0, z1) in blocks():
         ax, bx = inset(x0, x1, STREETS)
@@ -267,6 +270,9 @@ def buildings():
                 height = 10 + int(noise(z0, x0, rr, c) * 8) * 5
                 centre = (ax + w * (c + 0.5), az + d * (rr + 0.5))
                 size = (w - 5 - 4 * noise(c, rr, x0), height, d - 5 - 4 * noise(rr, c, z0))
+                if any(abs(p[0] - centre[0]) < size[0] / 2 + BUILDING_CLEARANCE
+                       and abs(p[1] - centre[1]) < size[2] / 2 + BUILDING_CLEARANCE for p in keep_clear):
+                    continue
                 material = BUILDING_MATERIALS[int(n * 97) % len(BUILDING_MATERIALS)]
                 key = f"building{len(out)}"
                 roof = box(f"{key}Roof", "Roof", "Roof", (0, 0), (0.94, 0.02, 0.94), height=0.51)
@@ -334,9 +340,10 @@ def mountain():
     return obj("mountain", "Mountain", [], parts, active=False)
 
 
-def world(approaches, keep_clear):
+def world(approaches, keep_clear, road_stops=()):
+    """`keep_clear`: spots free of trees; `road_stops`: spots free of trees and buildings."""
     return obj("world", "World", [], [ground(), city_roads(), tracks(), zones(), signals(approaches),
-                                      buildings(), trees(keep_clear)])
+                                      buildings(road_stops), trees(list(keep_clear) + list(road_stops))])
 
 
 def assets():
