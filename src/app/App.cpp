@@ -74,8 +74,10 @@ bool App::Start() {
 
 void App::Frame() {
     ads_->Tick(engine_->time().unscaledTime);
-    ui_->BeginFrame();
     engine_->Frame(kFrameSeconds);
+    // Pointer edges seen by this frame's scripts are spent; the window's events (in Present)
+    // and a scenario's (between frames) are the next frame's.
+    ui_->BeginFrame();
     if (presenter_) presenter_->Present();
 }
 

@@ -44,6 +44,10 @@ struct Screen {
 struct RenderSettings {
     bool fog = false;
     Color32 fogColor{128, 128, 128, 255};
+    std::string fogMode = "linear";  // linear, exponential, exponentialSquared
+    float fogDensity = 0.01f;        // the exponential modes
+    float fogStartDistance = 0.0f;   // linear
+    float fogEndDistance = 300.0f;
     Color32 ambientLight{80, 80, 90, 255};
     class Material* skybox = nullptr;
 };

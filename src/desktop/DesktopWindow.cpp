@@ -1,0 +1,432 @@
+#include "desktop/DesktopWindow.hpp"
+
+#include <GLES3/gl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string_view>
+
+#include "app/App.hpp"
+#include "desktop/HouseAds.hpp"
+#include "desktop/MixerAudio.hpp"
+#include "desktop/SceneRenderer.hpp"
+#include "desktop/TextEntry.hpp"
+#include "desktop/TextureCache.hpp"
+#include "desktop/UiPainter.hpp"
+#include "platform/Engine.hpp"
+#include "platform/input/DrivingInput.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace coachline {
+
+namespace {
+
+// ImGui's navigation keys, fed from SDL scancodes.
+constexpr std::pair<ImGuiKey, SDL_Scancode> kImGuiKeys[] = {
+    {ImGuiKey_Tab, SDL_SCANCODE_TAB},
+    {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
+    {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT},
+    {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
+    {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},
+    {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
+    {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN},
+    {ImGuiKey_Home, SDL_SCANCODE_HOME},
+    {ImGuiKey_End, SDL_SCANCODE_END},
+    {ImGuiKey_Insert, SDL_SCANCODE_INSERT},
+    {ImGuiKey_Delete, SDL_SCANCODE_DELETE},
+    {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE},
+    {ImGuiKey_Space, SDL_SCANCODE_SPACE},
+    {ImGuiKey_Enter, SDL_SCANCODE_RETURN},
+    {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},
+    {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER},
+    {ImGuiKey_A, SDL_SCANCODE_A},
+    {ImGuiKey_C, SDL_SCANCODE_C},
+    {ImGuiKey_V, SDL_SCANCODE_V},
+    {ImGuiKey_X, SDL_SCANCODE_X},
+    {ImGuiKey_Y, SDL_SCANCODE_Y},
+    {ImGuiKey_Z, SDL_SCANCODE_Z},
+};
+
+SDL_Window* CreateWindow(const DesktopWindow::Options& o, bool multisample) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    return SDL_CreateWindow("Coachline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+}
+
+bool SoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string_view renderer(name);
+    constexpr std::string_view kSoftware[] = {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"};
+    for (std::string_view s : kSoftware)
+        if (renderer.find(s) != std::string_view::npos) return true;
+    return false;
+}
+
+void StyleImGui() {
+    ImGui::StyleColorsDark();
+    ImGuiStyle& s = ImGui::GetStyle();
+    s.WindowRounding = 6.0f;
+    s.FrameRounding = 4.0f;
+    s.GrabRounding = 4.0f;
+    s.Colors[ImGuiCol_WindowBg].w = 0.92f;
+}
+
+}  // namespace
+
+DesktopWindow::DesktopWindow(App& app, const Options& options) : app_(app), options_(options), overlay_(app) {}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(App& app, const Options& options, std::string& error) {
+    std::unique_ptr<DesktopWindow> w(new DesktopWindow(app, options));
+    if (!w->Init(error)) return nullptr;
+    return w;
+}
+
+bool DesktopWindow::Init(std::string& error) {
+    cl::Engine& engine = app_.engine();
+    // Touches are handled as touches; SDL's made-up mouse events would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    window_ = CreateWindow(options_, true);
+    if (window_) gl_ = SDL_GL_CreateContext(window_);
+    // Multisampling where the GPU does it; a software rasteriser (llvmpipe on CI) pays for
+    // every sample, as does a driver with no multisampled buffers (SDL's offscreen one).
+    if (!gl_ || SoftwareRenderer()) {
+        if (gl_) SDL_GL_DeleteContext(gl_);
+        if (window_) SDL_DestroyWindow(window_);
+        gl_ = nullptr;
+        window_ = CreateWindow(options_, false);
+        if (window_) gl_ = SDL_GL_CreateContext(window_);
+    }
+    if (!window_ || !gl_) {
+        error = std::string("OpenGL ES 3.0 window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    engine.log().Info(std::string("desktop: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    SDL_StopTextInput();
+
+    imgui_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.BackendPlatformName = "coachline-sdl";
+    io.BackendRendererName = "coachline-gles3";
+    for (const auto& [key, code] : kImGuiKeys) io.KeyMap[key] = code;
+    StyleImGui();
+    std::string why;
+    if (!fonts_.Load(why)) engine.log().Warn("desktop: " + why);
+    imguiRenderer_ = std::make_unique<ImGuiGlesRenderer>();
+    if (!imguiRenderer_->Init(error)) return false;
+
+    const std::filesystem::path content =
+        engine.assets().contentRoot.empty() ? app_.options().contentRoot : engine.assets().contentRoot;
+    textures_ = std::make_unique<TextureCache>(content, engine.log());
+    scene_ = std::make_unique<SceneRenderer>(engine, *textures_);
+    if (!scene_->Init(error)) return false;
+    painter_ = std::make_unique<UiPainter>(engine, *textures_, fonts_);
+    entry_ = std::make_unique<TextEntry>(engine);
+    ads_ = std::make_unique<HouseAds>(app_.ads(), fonts_, options_.player);
+
+    audio_ = MixerAudio::Open(content, engine.log(), why);
+    if (audio_)
+        engine.Provide<cl::AudioBackend>(audio_);
+    else
+        engine.log().Warn("desktop: sound is off: " + why);
+    if (!engine.Service<cl::DrivingInput>()) engine.Provide(std::make_shared<cl::DrivingInput>());
+
+    RefreshSize();
+    return true;
+}
+
+DesktopWindow::~DesktopWindow() {
+    cl::Engine& engine = app_.engine();
+    ads_.reset();
+    if (audio_) {
+        engine.Provide<cl::AudioBackend>(nullptr);
+        audio_.reset();
+    }
+    if (gl_) SDL_GL_MakeCurrent(window_, gl_);
+    painter_.reset();
+    scene_.reset();
+    textures_.reset();
+    imguiRenderer_.reset();
+    if (imgui_) ImGui::DestroyContext(imgui_);
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+}
+
+void DesktopWindow::RefreshSize() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    if (width_ > 0 && height_ > 0) {
+        app_.engine().screen.width = width_;
+        app_.engine().screen.height = height_;
+    }
+}
+
+cl::Vec2 DesktopWindow::ToPixels(float x, float y) const {
+    const float sx = windowWidth_ > 0 ? static_cast<float>(width_) / windowWidth_ : 1.0f;
+    const float sy = windowHeight_ > 0 ? static_cast<float>(height_) / windowHeight_ : 1.0f;
+    return {x * sx, y * sy};
+}
+
+void DesktopWindow::PointerDown(cl::Vec2 p) {
+    const bool overlayHas = overlay_.shown() && ImGui::GetIO().WantCaptureMouse;
+    if (overlayHas || ads_->Blocks(p, width_, height_)) {
+        pointerToGame_ = false;
+        return;
+    }
+    pointerToGame_ = true;
+    entry_->PointerDown(p, width_, height_);
+    app_.ui().PointerDown(p);
+}
+
+void DesktopWindow::PointerMove(cl::Vec2 p) { app_.ui().PointerMove(p); }
+
+void DesktopWindow::PointerUp(cl::Vec2 p) {
+    if (!pointerToGame_) return;
+    pointerToGame_ = false;
+    app_.ui().PointerUp(p);
+}
+
+void DesktopWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            RefreshSize();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys let go while away never report their release.
+            controls_.Release();
+            if (audio_) audio_->PauseAll();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (audio_) audio_->ResumeAll();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closeRequested_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::HandleKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode k = key.keysym.sym;
+    if (!key.repeat) {
+        if (k == SDLK_F1) {
+            overlay_.Toggle();
+            return;
+        }
+        if (k == SDLK_F11) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            RefreshSize();
+            return;
+        }
+        if (k == SDLK_F12) {
+            shotRequested_ = true;
+            return;
+        }
+    }
+    if (!typing_) return;
+    if (k == SDLK_BACKSPACE)
+        entry_->Backspace();
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE)
+        entry_->Submit();
+}
+
+void DesktopWindow::PumpEvents() {
+    ImGuiIO& io = ImGui::GetIO();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(e.window);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.keysym.scancode < IM_ARRAYSIZE(io.KeysDown))
+                    io.KeysDown[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
+                controls_.Key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+                if (e.type == SDL_KEYDOWN) HandleKey(e.key);
+                break;
+            case SDL_TEXTINPUT:
+                if (typing_)
+                    entry_->Type(e.text.text);
+                else
+                    io.AddInputCharactersUTF8(e.text.text);
+                break;
+            case SDL_MOUSEMOTION: {
+                const cl::Vec2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                io.MousePos = {p.x, p.y};
+                PointerMove(p);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                const cl::Vec2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                io.MousePos = {p.x, p.y};
+                if (e.button.button >= 1 && e.button.button <= 3) io.MouseDown[e.button.button - 1] = down;
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (down)
+                    PointerDown(p);
+                else
+                    PointerUp(p);
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                io.MouseWheel += static_cast<float>(e.wheel.y);
+                io.MouseWheelH += static_cast<float>(e.wheel.x);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // One finger is the pointer; others are ignored until it lifts.
+                const cl::Vec2 p{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
+                if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+                    fingerDown_ = true;
+                    finger_ = e.tfinger.fingerId;
+                    io.MousePos = {p.x, p.y};
+                    io.MouseDown[0] = true;
+                    PointerDown(p);
+                } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                    io.MousePos = {p.x, p.y};
+                    if (e.type == SDL_FINGERMOTION) {
+                        PointerMove(p);
+                    } else {
+                        fingerDown_ = false;
+                        io.MouseDown[0] = false;
+                        PointerUp(p);
+                    }
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                controls_.DeviceAdded(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                controls_.DeviceRemoved(e.cdevice.which);
+                break;
+            default:
+                break;
+        }
+    }
+    const SDL_Keymod mods = SDL_GetModState();
+    io.KeyCtrl = (mods & KMOD_CTRL) != 0;
+    io.KeyShift = (mods & KMOD_SHIFT) != 0;
+    io.KeyAlt = (mods & KMOD_ALT) != 0;
+    io.KeySuper = (mods & KMOD_GUI) != 0;
+}
+
+void DesktopWindow::BuildUi(double realTime) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {static_cast<float>(width_), static_cast<float>(height_)};
+    io.DisplayFramebufferScale = {1.0f, 1.0f};
+    const double delta = realTime - lastRealTime_;
+    io.DeltaTime = static_cast<float>(std::clamp(delta, 1e-4, 0.25));
+    lastRealTime_ = realTime;
+    ImGui::NewFrame();
+    painter_->Paint(*ImGui::GetBackgroundDrawList(), width_, height_, entry_->focused(), scene_->insetViewports(),
+                    realTime);
+    ads_->Draw(width_, height_, realTime);
+    ImGui::PushFont(fonts_.overlay());
+    overlay_.Draw(scene_->lastDrawCalls());
+    ImGui::PopFont();
+    ImGui::Render();
+}
+
+void DesktopWindow::SaveTimestampedShot() {
+    const std::string file = ScreenCapture::TimestampedName(std::time(nullptr));
+    std::string error;
+    if (capture_.Save(file, width_, height_, error))
+        app_.engine().log().Info("screenshot saved: " + file);
+    else
+        app_.engine().log().Warn("screenshot not saved: " + error);
+}
+
+void DesktopWindow::Present() {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (lastPresentCounter_)
+        overlay_.RecordFrame(static_cast<float>(static_cast<double>(start - lastPresentCounter_) * 1000.0 / frequency));
+    lastPresentCounter_ = start;
+
+    SDL_GL_MakeCurrent(window_, gl_);
+    PumpEvents();
+    cl::Engine& engine = app_.engine();
+    if (engine.sleepTimeout != sleepTimeout_) {
+        sleepTimeout_ = engine.sleepTimeout;
+        if (sleepTimeout_ < 0)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+
+    const bool typing = entry_->focused() != nullptr;
+    const bool wantsText = typing || (overlay_.shown() && ImGui::GetIO().WantTextInput);
+    if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wantsText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    typing_ = typing;
+    const bool keysFree = !typing && !(overlay_.shown() && ImGui::GetIO().WantCaptureKeyboard);
+    if (auto* driving = engine.Service<cl::DrivingInput>(); driving && options_.player)
+        controls_.Fill(*driving, keysFree);
+
+    if (width_ <= 0 || height_ <= 0) return;  // minimised: nothing to draw
+    scene_->Draw(width_, height_);
+    BuildUi(app_.realTime());
+    imguiRenderer_->Render(ImGui::GetDrawData());
+    if (shotRequested_) {
+        shotRequested_ = false;
+        SaveTimestampedShot();
+    }
+    SDL_GL_SwapWindow(window_);
+}
+
+bool DesktopWindow::Screenshot(const std::filesystem::path& file, std::string& error) {
+    if (width_ <= 0 || height_ <= 0) {
+        error = "the window is minimised; nothing is drawn";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    // The back buffer is undefined after a swap: draw the frame again as things stand, unswapped.
+    scene_->Draw(width_, height_);
+    BuildUi(app_.realTime());
+    imguiRenderer_->Render(ImGui::GetDrawData());
+    if (!capture_.Save(file, width_, height_, error)) {
+        if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path()))
+            error += ": its folder does not exist";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace coachline

@@ -1,0 +1,99 @@
+#pragma once
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Presenter.hpp"
+#include "desktop/DevOverlay.hpp"
+#include "desktop/DrivingControls.hpp"
+#include "desktop/ImGuiGlesRenderer.hpp"
+#include "desktop/ScreenCapture.hpp"
+#include "desktop/UiFonts.hpp"
+#include "platform/Math.hpp"
+
+struct ImGuiContext;
+
+namespace coachline {
+
+class App;
+class HouseAds;
+class MixerAudio;
+class SceneRenderer;
+class TextEntry;
+class TextureCache;
+class UiPainter;
+
+// The game's window: SDL2 with an OpenGL ES 3.0 context. Each Present handles the
+// window's events (pointer and touch into the UI event system, keys into text fields and
+// the driving input), draws the scene and the UI, and swaps. F1 shows the developer
+// overlay, F11 toggles full screen, F12 saves a screenshot in the working directory.
+class DesktopWindow : public FramePresenter {
+public:
+    struct Options {
+        int width = 1280;
+        int height = 720;
+        bool resizable = true;
+        bool vsync = true;
+        // A player at the window: keys and gamepad drive, the video card's buttons decide
+        // rewarded videos. Scenarios keep their script for both.
+        bool player = true;
+    };
+
+    // Null with `error` when no window or context can be made.
+    static std::unique_ptr<DesktopWindow> Open(App& app, const Options& options, std::string& error);
+    ~DesktopWindow() override;
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    void Present() override;
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override;
+    bool closeRequested() const override { return closeRequested_; }
+
+private:
+    DesktopWindow(App& app, const Options& options);
+    bool Init(std::string& error);
+    void PumpEvents();
+    void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    void PointerDown(cl::Vec2 p);
+    void PointerMove(cl::Vec2 p);
+    void PointerUp(cl::Vec2 p);
+    cl::Vec2 ToPixels(float windowX, float windowY) const;
+    void RefreshSize();
+    void BuildUi(double realTime);
+    void SaveTimestampedShot();
+
+    App& app_;
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    ImGuiContext* imgui_ = nullptr;
+    bool sdlStarted_ = false;
+    int width_ = 0, height_ = 0;              // drawable pixels
+    int windowWidth_ = 0, windowHeight_ = 0;  // window points
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<TextEntry> entry_;
+    std::unique_ptr<HouseAds> ads_;
+    std::shared_ptr<MixerAudio> audio_;
+    UiFonts fonts_;
+    std::unique_ptr<ImGuiGlesRenderer> imguiRenderer_;
+    DevOverlay overlay_;
+    DrivingControls controls_;
+    ScreenCapture capture_;
+    bool closeRequested_ = false;
+    bool fullscreen_ = false;
+    bool pointerToGame_ = false;  // the pointer went down on the game, so its move and up go there too
+    bool shotRequested_ = false;
+    bool typing_ = false;
+    int sleepTimeout_ = 0;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    double lastRealTime_ = 0.0;
+    Uint64 lastPresentCounter_ = 0;
+};
+
+}  // namespace coachline

@@ -1,0 +1,36 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <string>
+
+#include "desktop/GlProgram.hpp"
+
+struct ImDrawData;
+
+namespace coachline {
+
+// Draws Dear ImGui's lists with one GLSL ES 3.00 program, one vertex and one index buffer
+// reused every frame, and a scissor rect per command.
+class ImGuiGlesRenderer {
+public:
+    ImGuiGlesRenderer() = default;
+    ~ImGuiGlesRenderer();
+    ImGuiGlesRenderer(const ImGuiGlesRenderer&) = delete;
+    ImGuiGlesRenderer& operator=(const ImGuiGlesRenderer&) = delete;
+
+    // Builds the program and uploads the current font atlas; false with the reason.
+    bool Init(std::string& error);
+    // Uploads the font atlas again after fonts were added.
+    void RebuildFonts();
+    void Render(const ImDrawData* data);
+
+private:
+    GlProgram program_;
+    GLint projection_ = -1;
+    GLint texture_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint fontTexture_ = 0;
+    GLuint clampSampler_ = 0;  // sprites are cut from atlases: never wrap into a neighbour
+};
+
+}  // namespace coachline

@@ -1,0 +1,587 @@
+#include "desktop/SceneRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "desktop/TextureCache.hpp"
+#include "platform/Engine.hpp"
+#include "platform/render/Render.hpp"
+
+namespace coachline {
+
+namespace {
+
+constexpr cl::Vec3 kDayZenith{0.20f, 0.42f, 0.80f};
+constexpr cl::Vec3 kDayHorizon{0.70f, 0.81f, 0.92f};
+constexpr cl::Vec3 kDayGround{0.42f, 0.44f, 0.42f};
+constexpr float kSpritePixelsPerUnit = 100.0f;
+constexpr glm::vec4 kNoFog{0.0f, 1.0f, 0.0f, 0.0f};
+constexpr int kShadowMapSize = 2048;
+constexpr float kShadowRadius = 60.0f;  // metres of the sun's map around the camera's view
+constexpr float kShadowDepth = 600.0f;
+// Round shapes smaller than this share of their distance (about a dozen pixels across at 720p)
+// are drawn coarse.
+constexpr float kCoarseBelow = 0.02f;
+
+cl::Vec3 Rgb(cl::Color32 c) { return cl::Vec3(c.ToFloat()); }
+
+// Fog modes as the shader numbers them: 1 linear, 2 exponential, 3 exponential squared.
+float FogModeNumber(const std::string& mode) {
+    constexpr std::pair<std::string_view, float> kModes[] = {
+        {"linear", 1.0f}, {"exponential", 2.0f}, {"exp", 2.0f}, {"exponentialSquared", 3.0f}, {"exp2", 3.0f}};
+    for (const auto& [name, number] : kModes)
+        if (name == mode) return number;
+    return 0.0f;
+}
+
+bool HasFloat(const cl::Material& m, std::string_view prop) { return m.floats.find(prop) != m.floats.end(); }
+
+bool HasColor(const cl::Material& m, std::string_view prop) { return m.colors.find(prop) != m.colors.end(); }
+
+// Planes of the view frustum (normals inward) from a view-projection matrix.
+std::array<glm::vec4, 6> FrustumPlanes(const cl::Mat4& m) {
+    const glm::vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+    const glm::vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    const glm::vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+    const glm::vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    std::array<glm::vec4, 6> planes{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (auto& p : planes) p /= glm::length(cl::Vec3(p));
+    return planes;
+}
+
+bool SphereVisible(const std::array<glm::vec4, 6>& planes, const cl::Vec3& c, float r) {
+    for (const auto& p : planes)
+        if (glm::dot(cl::Vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (clampSampler_) glDeleteSamplers(1, &clampSampler_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+bool SceneRenderer::InitShadows() {
+    std::string why;
+    if (!depth_.Build(DepthVertexSource(), DepthFragmentSource(), why)) {
+        engine_.log().Warn("desktop: no shadows: " + why);
+        return false;
+    }
+    depthViewProj_ = depth_.Uniform("uViewProj");
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) engine_.log().Warn("desktop: no shadows: the depth map's framebuffer is incomplete");
+    return complete;
+}
+
+std::size_t SceneRenderer::ProgramIndex(SurfaceKind kind, bool shadows, bool pointLights) {
+    return static_cast<std::size_t>(kind) * 4 + (shadows ? 2 : 0) + (pointLights ? 1 : 0);
+}
+
+bool SceneRenderer::BuildScene(SceneProgram& p, SurfaceKind kind, bool shadows, bool pointLights, std::string& error) {
+    if (!p.program.Build(SceneVertexSource(), SceneFragmentSource(kind, shadows, pointLights), error)) return false;
+    const GlProgram& g = p.program;
+    p.viewProj = g.Uniform("uViewProj");
+    p.meshHalf = g.Uniform("uMeshHalf");
+    p.tex = g.Uniform("uTex");
+    p.lightDir = g.Uniform("uLightDir");
+    p.lightColor = g.Uniform("uLightColor");
+    p.ambient = g.Uniform("uAmbient");
+    p.camPos = g.Uniform("uCamPos");
+    p.fog = g.Uniform("uFog");
+    p.fogColor = g.Uniform("uFogColor");
+    p.skyZenith = g.Uniform("uSkyZenith");
+    p.skyHorizon = g.Uniform("uSkyHorizon");
+    p.night = g.Uniform("uNight");
+    p.pointCount = g.Uniform("uPointCount");
+    p.pointPos = g.Uniform("uPointPos");
+    p.pointColor = g.Uniform("uPointColor");
+    p.shadowMatrix = g.Uniform("uShadowMatrix");
+    p.shadow = g.Uniform("uShadow");
+    return true;
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    if (ready_) return true;
+    constexpr SurfaceKind kinds[] = {SurfaceKind::Standard, SurfaceKind::Road,    SurfaceKind::Building,
+                                     SurfaceKind::Grass,    SurfaceKind::Foliage, SurfaceKind::Glass};
+    for (SurfaceKind k : kinds)
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool shadows = variant & 2, points = variant & 1;
+            std::string why;
+            if (!BuildScene(programs_[ProgramIndex(k, shadows, points)], k, shadows, points, why)) {
+                error = "scene shader " + std::to_string(static_cast<int>(k)) + ": " + why;
+                return false;
+            }
+        }
+    if (!sky_.program.Build(SkyVertexSource(), SkyFragmentSource(), error)) {
+        error = "sky shader: " + error;
+        return false;
+    }
+    const GlProgram& s = sky_.program;
+    sky_.invViewProj = s.Uniform("uInvViewProj");
+    sky_.zenith = s.Uniform("uZenith");
+    sky_.horizon = s.Uniform("uHorizon");
+    sky_.ground = s.Uniform("uGround");
+    sky_.sunDir = s.Uniform("uSunDir");
+    sky_.sunColor = s.Uniform("uSunColor");
+    sky_.exposure = s.Uniform("uExposure");
+    sky_.night = s.Uniform("uNight");
+    sky_.fogOn = s.Uniform("uFogOn");
+    sky_.fogColor = s.Uniform("uFogColor");
+    sky_.time = s.Uniform("uTime");
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenSamplers(1, &clampSampler_);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    shadowsWork_ = InitShadows();
+    meshes_.Build();
+    cameras_.reserve(8);
+    items_.reserve(1024);
+    order_.reserve(1024);
+    instances_.reserve(1024);
+    ready_ = true;
+    return true;
+}
+
+bool SceneRenderer::FirstTime(std::set<std::string, std::less<>>& seen, std::string_view name) {
+    if (seen.find(name) != seen.end()) return false;
+    seen.emplace(name);
+    return true;
+}
+
+void SceneRenderer::GatherAtmosphere() {
+    Atmosphere& a = atmosphere_;
+    const cl::RenderSettings& rs = engine_.renderSettings();
+    a.ambient = Rgb(rs.ambientLight);
+    a.pointCount = 0;
+    bool haveSun = false;
+    for (const cl::Component* c : engine_.components()) {
+        const auto* light = dynamic_cast<const cl::Light*>(c);
+        if (!light || light->destroyed() || !light->isActiveAndEnabled()) continue;
+        const cl::Vec3 colour = Rgb(light->color) * light->intensity;
+        if (light->kind == "directional") {
+            if (haveSun) continue;
+            haveSun = true;
+            a.toSun = -glm::normalize(light->transform().forward());
+            a.sunColor = colour;
+        } else if (a.pointCount < static_cast<int>(a.pointPos.size())) {
+            a.pointPos[static_cast<std::size_t>(a.pointCount)] =
+                glm::vec4(light->transform().position(), std::max(light->range, 0.01f));
+            a.pointColor[static_cast<std::size_t>(a.pointCount)] = colour;
+            ++a.pointCount;
+        }
+    }
+    if (!haveSun) {
+        a.toSun = glm::normalize(cl::Vec3(0.3f, 0.8f, 0.3f));
+        a.sunColor = cl::Vec3(0.0f);
+    }
+
+    a.exposure = 1.0f;
+    a.zenith = kDayZenith;
+    a.horizon = kDayHorizon;
+    a.ground = kDayGround;
+    if (const cl::Material* sky = rs.skybox) {
+        if (HasFloat(*sky, "_Exposure")) a.exposure = std::max(sky->GetFloat("_Exposure"), 0.0f);
+        if (HasColor(*sky, "_SkyTint")) {
+            a.zenith = Rgb(sky->GetColor("_SkyTint"));
+            a.horizon = glm::mix(a.zenith, cl::Vec3(1.0f), 0.6f);
+        }
+        if (HasColor(*sky, "_GroundColor")) a.ground = Rgb(sky->GetColor("_GroundColor"));
+    }
+    // A dark sky or a weak sun switches on the lit windows.
+    const float sunLuma = glm::dot(a.sunColor, cl::Vec3(0.299f, 0.587f, 0.114f));
+    a.night =
+        std::max(std::clamp((0.75f - a.exposure) / 0.5f, 0.0f, 1.0f), std::clamp((0.45f - sunLuma) / 0.3f, 0.0f, 1.0f));
+
+    const float mode = rs.fog ? FogModeNumber(rs.fogMode) : 0.0f;
+    if (rs.fog && mode == 0.0f && FirstTime(badFogModes_, rs.fogMode))
+        engine_.log().Warn("fog mode '" + rs.fogMode +
+                           "' is not linear, exponential or exponentialSquared; fog is off");
+    a.fog = kNoFog;
+    constexpr float kLog2e = 1.44269504f;
+    if (mode == 1.0f) {
+        const float span = std::max(rs.fogEndDistance - rs.fogStartDistance, 0.001f);
+        a.fog = {-1.0f / span, rs.fogEndDistance / span, 0.0f, 0.0f};
+    } else if (mode == 2.0f) {
+        a.fog = {0.0f, 1.0f, rs.fogDensity * kLog2e, 0.0f};
+    } else if (mode == 3.0f) {
+        a.fog = {0.0f, 1.0f, 0.0f, rs.fogDensity * rs.fogDensity * kLog2e};
+    }
+    a.fogColor = Rgb(rs.fogColor);
+}
+
+void SceneRenderer::AddItem(const GpuMesh& mesh, const cl::Material* material, GLuint texture, glm::vec4 color,
+                            glm::vec4 uvRect, const cl::Mat4& model, bool twoSided) {
+    DrawItem d;
+    const glm::mat3 basis(model);
+    const cl::Vec3 scale{glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])};
+    const cl::Vec3 halfSize = mesh.halfExtent * scale;
+    d.centre = cl::Vec3(model[3]);
+    d.radius = glm::length(halfSize);
+    d.mesh = &mesh;
+    d.drawn = &mesh;
+    d.texture = texture;
+    d.kind = SurfaceKind::Standard;
+    glm::vec2 surface{0.0f};
+    if (material) {
+        if (!SurfaceKindOf(material->shader, d.kind) && FirstTime(badShaders_, material->shader))
+            engine_.log().Warn(
+                "material '" + material->name + "' names shader '" + material->shader +
+                "', which is none of standard, road, building, grass, foliage, glass; drawn as standard");
+        surface = {material->GetFloat("_Glossiness"), material->GetFloat("_Metallic")};
+    }
+    d.transparent = IsTransparentSurface(d.kind) || color.a < 0.999f;
+    d.twoSided = twoSided;
+    d.mirrored = glm::determinant(basis) < 0.0f;
+    // Ground and road slabs lie under everything else and would only fill the shadow map.
+    const float spread = std::max(halfSize.x, halfSize.z);
+    d.flat = halfSize.y < 0.01f * spread && std::abs(glm::normalize(basis[1]).y) > 0.9f;
+    const cl::Vec3 p = d.centre;
+    const float seed = std::fmod(std::abs(p.x * 12.9898f + p.y * 4.1414f + p.z * 78.233f), 97.0f);
+    d.instance = {model, color, uvRect, {seed, surface.x, surface.y, 0.0f}};
+    d.sortKey = 0.0f;
+    items_.push_back(d);
+}
+
+void SceneRenderer::GatherItems() {
+    items_.clear();
+    const GpuMesh* quad = meshes_.Find("quad");
+    for (const cl::Component* c : engine_.components()) {
+        if (c->destroyed() || !c->isActiveAndEnabled()) continue;
+        if (const auto* mr = dynamic_cast<const cl::MeshRenderer*>(c)) {
+            const GpuMesh* mesh = meshes_.Find(mr->mesh);
+            if (!mesh) {
+                if (FirstTime(badMeshes_, mr->mesh))
+                    engine_.log().Warn("mesh '" + mr->mesh + "' on '" + mr->gameObject().Path() +
+                                       "' is not cube, plane, quad, cylinder, sphere or capsule; not drawn");
+                continue;
+            }
+            const cl::Material* m = mr->material;
+            const GLuint tex = m && m->mainTexture ? textures_.Get(*m->mainTexture) : textures_.White();
+            const glm::vec4 colour = m ? m->color.ToFloat() : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+            AddItem(*mesh, m, tex, colour, {0, 0, 1, 1}, c->transform().LocalToWorld(), false);
+        } else if (const auto* sr = dynamic_cast<const cl::SpriteRenderer*>(c)) {
+            const cl::Sprite* sprite = sr->sprite;
+            if (!sprite || !sprite->texture || !quad) continue;
+            const cl::Texture& t = *sprite->texture;
+            // Sized by the sprite's pixels, as a quad facing the camera's default view.
+            const glm::vec2 pixels = glm::vec2(textures_.Size(t)) * glm::vec2(sprite->rect.z, sprite->rect.w);
+            const float w = pixels.x / kSpritePixelsPerUnit;
+            const float h = pixels.y / kSpritePixelsPerUnit;
+            const cl::Mat4 model = glm::scale(c->transform().LocalToWorld(), cl::Vec3(w, h, 1.0f));
+            AddItem(*quad, nullptr, textures_.Get(t), sr->color.ToFloat(), sprite->rect, model, true);
+            items_.back().transparent = true;
+        }
+    }
+}
+
+void SceneRenderer::Draw(int width, int height) {
+    drawCalls_ = 0;
+    insets_.clear();
+    if (!ready_ || width <= 0 || height <= 0) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    cameras_.clear();
+    for (const cl::Component* c : engine_.components())
+        if (const auto* cam = dynamic_cast<const cl::Camera*>(c); cam && !cam->destroyed() && cam->isActiveAndEnabled())
+            cameras_.push_back(cam);
+    if (cameras_.empty()) return;
+    // Scene order breaks depth ties; std::sort keeps no order of its own.
+    for (std::size_t i = 0; i < cameras_.size(); ++i)
+        for (std::size_t j = i + 1; j < cameras_.size(); ++j)
+            if (cameras_[j]->depth < cameras_[i]->depth) std::swap(cameras_[i], cameras_[j]);
+
+    GatherAtmosphere();
+    GatherItems();
+    shadowOn_ = false;
+    for (const cl::Camera* cam : cameras_)
+        if (!cam->orthographic && shadowsWork_ && glm::length(atmosphere_.sunColor) > 0.0f) {
+            DrawShadows(*cam);
+            break;
+        }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTexture_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glViewport(0, 0, width, height);
+    for (const cl::Camera* cam : cameras_) DrawCamera(*cam, width, height, ++stamp_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glBindSampler(0, 0);
+}
+
+void SceneRenderer::DrawShadows(const cl::Camera& cam) {
+    const cl::Transform& t = cam.transform();
+    const cl::Vec3 focus = t.position() + t.forward() * (kShadowRadius * 0.55f);
+    const cl::Vec3 toSun = glm::normalize(atmosphere_.toSun);
+    const cl::Vec3 up = std::abs(toSun.y) > 0.99f ? cl::Vec3(0, 0, 1) : cl::Vec3(0, 1, 0);
+    const cl::Mat4 view = glm::lookAt(focus + toSun * (kShadowDepth * 0.5f), focus, up);
+    cl::Mat4 proj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, kShadowDepth);
+    // Moves in whole texels only, so shadow edges do not crawl as the camera moves.
+    const glm::vec4 origin = proj * view * glm::vec4(0, 0, 0, 1);
+    const float half = kShadowMapSize * 0.5f;
+    const glm::vec2 snapped = glm::round(glm::vec2(origin) * half) / half;
+    proj = glm::translate(cl::Mat4(1.0f), cl::Vec3(snapped - glm::vec2(origin), 0.0f)) * proj;
+    const cl::Mat4 lightViewProj = proj * view;
+    shadowMatrix_ =
+        glm::translate(cl::Mat4(1.0f), cl::Vec3(0.5f)) * glm::scale(cl::Mat4(1.0f), cl::Vec3(0.5f)) * lightViewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Thin boards and quads cast from both sides.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.Use();
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const auto planes = FrustumPlanes(lightViewProj);
+    order_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        DrawItem& d = items_[i];
+        if (d.transparent || d.flat || !SphereVisible(planes, d.centre, d.radius)) continue;
+        d.drawn = d.mesh->coarse ? d.mesh->coarse : d.mesh;
+        order_.push_back(i);
+    }
+    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return items_[a].drawn != items_[b].drawn ? items_[a].drawn < items_[b].drawn : a < b;
+    });
+    UploadInstances();
+    for (std::size_t first = 0; first < order_.size();) {
+        const std::size_t end = GroupEnd(first, true);
+        const GpuMesh& mesh = *items_[order_[first]].drawn;
+        MeshLibrary::Bind(mesh, instanceBuffer_, first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(end - first));
+        ++drawCalls_;
+        first = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowOn_ = true;
+}
+
+void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, unsigned stamp) {
+    const glm::vec4 vp = glm::clamp(cam.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+    const int x = static_cast<int>(std::lround(vp.x * width));
+    const int y = static_cast<int>(std::lround(vp.y * height));
+    const int w = std::min(static_cast<int>(std::lround(vp.z * width)), width - x);
+    const int h = std::min(static_cast<int>(std::lround(vp.w * height)), height - y);
+    if (w <= 0 || h <= 0) return;
+    if (w < width || h < height) insets_.push_back({float(x), float(height - y - h), float(w), float(h)});
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float nearClip = std::max(cam.nearClipPlane, 0.01f);
+    const float farClip = std::max(cam.farClipPlane, nearClip + 0.01f);
+    cl::Mat4 proj;
+    if (cam.orthographic) {
+        const float s = cam.orthographicSize;
+        proj = glm::ortho(-s * aspect, s * aspect, -s, s, nearClip, farClip);
+    } else {
+        proj = glm::perspective(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)), aspect, nearClip, farClip);
+    }
+    const cl::Transform& t = cam.transform();
+    const cl::Vec3 camPos = t.position();
+    const cl::Mat4 camWorld = glm::translate(cl::Mat4(1.0f), camPos) * glm::mat4_cast(t.rotation());
+    // The scene looks down +z; GL looks down -z.
+    const cl::Mat4 view = glm::scale(cl::Mat4(1.0f), cl::Vec3(1, 1, -1)) * glm::inverse(camWorld);
+    const cl::Mat4 viewProj = proj * view;
+    cameraFog_ = cam.orthographic ? kNoFog : atmosphere_.fog;
+    cameraShadows_ = shadowOn_ && !cam.orthographic;
+
+    glDepthMask(GL_TRUE);
+    if (cam.orthographic) {
+        const glm::vec4 bg = cam.background.ToFloat();
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const auto planes = FrustumPlanes(viewProj);
+    order_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        DrawItem& d = items_[i];
+        if (!SphereVisible(planes, d.centre, d.radius)) continue;
+        d.sortKey = glm::dot(d.centre - camPos, d.centre - camPos);
+        const bool small = d.radius * d.radius < kCoarseBelow * kCoarseBelow * d.sortKey;
+        d.drawn = d.mesh->coarse && (cam.orthographic || small) ? d.mesh->coarse : d.mesh;
+        order_.push_back(i);
+    }
+    // Opaque grouped into instanced draws, near first within a group; transparent after, far first.
+    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        const DrawItem& da = items_[a];
+        const DrawItem& db = items_[b];
+        if (da.transparent != db.transparent) return !da.transparent;
+        if (da.transparent) return da.sortKey > db.sortKey || (da.sortKey == db.sortKey && a < b);
+        if (da.flat != db.flat) return !da.flat;
+        if (da.kind != db.kind) return da.kind < db.kind;
+        if (da.drawn != db.drawn) return da.drawn < db.drawn;
+        if (da.texture != db.texture) return da.texture < db.texture;
+        if (da.mirrored != db.mirrored) return db.mirrored;
+        if (da.twoSided != db.twoSided) return db.twoSided;
+        return da.sortKey < db.sortKey || (da.sortKey == db.sortKey && a < b);
+    });
+    UploadInstances();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    bool skyDrawn = cam.orthographic;
+    for (std::size_t first = 0; first < order_.size();) {
+        const bool transparent = items_[order_[first]].transparent;
+        if (transparent && !skyDrawn) {
+            skyDrawn = true;
+            DrawSky(viewProj);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        const std::size_t end = GroupEnd(first, false);
+        DrawGroup(first, end, viewProj, camPos, stamp);
+        first = end;
+    }
+    if (!skyDrawn) DrawSky(viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::UploadInstances() {
+    instances_.clear();
+    for (std::size_t i : order_) instances_.push_back(items_[i].instance);
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t bytes = instances_.size() * sizeof(MeshInstance);
+    // A fresh store each pass, so no draw still reading the last one has to be waited for.
+    instanceCapacity_ = std::max(instanceCapacity_, instances_.capacity() * sizeof(MeshInstance));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+std::size_t SceneRenderer::GroupEnd(std::size_t first, bool depthOnly) const {
+    const DrawItem& a = items_[order_[first]];
+    std::size_t end = first + 1;
+    for (; end < order_.size(); ++end) {
+        const DrawItem& b = items_[order_[end]];
+        if (b.drawn != a.drawn) break;
+        if (depthOnly) continue;
+        if (b.transparent != a.transparent || b.flat != a.flat || b.kind != a.kind || b.texture != a.texture ||
+            b.mirrored != a.mirrored || b.twoSided != a.twoSided)
+            break;
+    }
+    return end;
+}
+
+void SceneRenderer::DrawSky(const cl::Mat4& viewProj) {
+    const Atmosphere& a = atmosphere_;
+    sky_.program.Use();
+    glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(sky_.zenith, 1, glm::value_ptr(a.zenith));
+    glUniform3fv(sky_.horizon, 1, glm::value_ptr(a.horizon));
+    glUniform3fv(sky_.ground, 1, glm::value_ptr(a.ground));
+    glUniform3fv(sky_.sunDir, 1, glm::value_ptr(a.toSun));
+    glUniform3fv(sky_.sunColor, 1, glm::value_ptr(a.sunColor));
+    glUniform1f(sky_.exposure, a.exposure);
+    glUniform1f(sky_.night, a.night);
+    glUniform1f(sky_.fogOn, cameraFog_ != kNoFog ? 1.0f : 0.0f);
+    glUniform3fv(sky_.fogColor, 1, glm::value_ptr(a.fogColor));
+    glUniform1f(sky_.time, static_cast<float>(engine_.time().unscaledTime));
+    // Drawn after the opaque objects at the far plane, so only the sky that shows is shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++drawCalls_;
+}
+
+void SceneRenderer::DrawGroup(std::size_t first, std::size_t end, const cl::Mat4& viewProj, const cl::Vec3& camPos,
+                              unsigned stamp) {
+    const DrawItem& d = items_[order_[first]];
+    SceneProgram& p = programs_[ProgramIndex(d.kind, cameraShadows_, atmosphere_.pointCount > 0)];
+    p.program.Use();
+    if (p.setupStamp != stamp) {
+        const Atmosphere& a = atmosphere_;
+        p.setupStamp = stamp;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p.camPos, 1, glm::value_ptr(camPos));
+        glUniform3fv(p.lightDir, 1, glm::value_ptr(a.toSun));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(a.sunColor));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(a.ambient));
+        glUniform4fv(p.fog, 1, glm::value_ptr(cameraFog_));
+        glUniform3fv(p.fogColor, 1, glm::value_ptr(a.fogColor));
+        const cl::Vec3 zenith = a.zenith * a.exposure;
+        const cl::Vec3 horizon = a.horizon * a.exposure;
+        glUniform3fv(p.skyZenith, 1, glm::value_ptr(zenith));
+        glUniform3fv(p.skyHorizon, 1, glm::value_ptr(horizon));
+        glUniform1f(p.night, a.night);
+        glUniform1i(p.pointCount, a.pointCount);
+        glUniform4fv(p.pointPos, 4, glm::value_ptr(a.pointPos[0]));
+        glUniform3fv(p.pointColor, 4, glm::value_ptr(a.pointColor[0]));
+        glUniform1i(p.tex, 0);
+        glUniform1i(p.shadow, 1);
+        glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    }
+    glUniform3fv(p.meshHalf, 1, glm::value_ptr(d.drawn->halfExtent));
+    if (d.twoSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        // The view's z flip turns outward-wound triangles clockwise; a mirrored object turns them back.
+        glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.texture);
+    glBindSampler(0, d.twoSided ? clampSampler_ : 0);
+    MeshLibrary::Bind(*d.drawn, instanceBuffer_, first);
+    glDrawElementsInstanced(GL_TRIANGLES, d.drawn->indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(end - first));
+    ++drawCalls_;
+}
+
+}  // namespace coachline

@@ -1,0 +1,139 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/GlProgram.hpp"
+#include "desktop/MeshLibrary.hpp"
+#include "desktop/ShaderSources.hpp"
+#include "platform/Math.hpp"
+
+namespace cl {
+class Camera;
+class Engine;
+class Material;
+}  // namespace cl
+
+namespace coachline {
+
+class TextureCache;
+
+// Draws the running scene: the sun's shadow map around the first perspective camera, then
+// one pass per enabled camera in depth order, each into its viewport: opaque objects in
+// instanced groups, the sky behind them, transparent objects back to front. Buffers are kept
+// between frames, so a loaded scene draws without allocating.
+class SceneRenderer {
+public:
+    SceneRenderer(cl::Engine& engine, TextureCache& textures) : engine_(engine), textures_(textures) {}
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    ~SceneRenderer();
+
+    // Compiles the programs and builds the primitive meshes; false with the reason.
+    bool Init(std::string& error);
+    // Draws into the bound framebuffer of width x height pixels.
+    void Draw(int width, int height);
+    // Screen rects (x, y from the top left, width, height) of the cameras drawn in a part of
+    // the screen only, such as the mini-map, so the UI can frame them.
+    const std::vector<glm::vec4>& insetViewports() const { return insets_; }
+    std::size_t lastDrawCalls() const { return drawCalls_; }
+
+private:
+    struct SceneProgram {
+        GlProgram program;
+        GLint viewProj = -1, meshHalf = -1, tex = -1, lightDir = -1, lightColor = -1, ambient = -1, camPos = -1;
+        GLint fog = -1, fogColor = -1, skyZenith = -1, skyHorizon = -1, night = -1;
+        GLint pointCount = -1, pointPos = -1, pointColor = -1, shadowMatrix = -1, shadow = -1;
+        unsigned setupStamp = 0;
+    };
+    struct SkyProgram {
+        GlProgram program;
+        GLint invViewProj = -1, zenith = -1, horizon = -1, ground = -1, sunDir = -1, sunColor = -1;
+        GLint exposure = -1, night = -1, fogOn = -1, fogColor = -1, time = -1;
+    };
+    struct DrawItem {
+        MeshInstance instance;
+        cl::Vec3 centre;
+        float radius;
+        const GpuMesh* mesh;
+        const GpuMesh* drawn;  // the mesh or its coarse copy, chosen per pass
+        GLuint texture;
+        SurfaceKind kind;
+        float sortKey;
+        bool transparent;
+        bool twoSided;  // sprites: seen from both sides, clamped to their rect
+        bool mirrored;
+        bool flat;
+    };
+    // The frame's sun, sky and fog, shared by every camera.
+    struct Atmosphere {
+        cl::Vec3 toSun{0.3f, 0.8f, 0.3f};
+        cl::Vec3 sunColor{1.0f};
+        cl::Vec3 ambient{0.3f};
+        cl::Vec3 zenith{0.0f}, horizon{0.0f}, ground{0.0f};
+        float exposure = 1.0f;
+        float night = 0.0f;
+        glm::vec4 fog{0.0f, 1.0f, 0.0f, 0.0f};  // as the shaders' fog formula takes it
+        cl::Vec3 fogColor{0.5f};
+        int pointCount = 0;
+        std::array<glm::vec4, 4> pointPos{};
+        std::array<cl::Vec3, 4> pointColor{};
+    };
+
+    // One program per surface with shadows and point lights compiled in or out.
+    static std::size_t ProgramIndex(SurfaceKind kind, bool shadows, bool pointLights);
+    bool BuildScene(SceneProgram& p, SurfaceKind kind, bool shadows, bool pointLights, std::string& error);
+    void GatherAtmosphere();
+    void GatherItems();
+    void AddItem(const GpuMesh& mesh, const cl::Material* material, GLuint texture, glm::vec4 color, glm::vec4 uvRect,
+                 const cl::Mat4& model, bool twoSided);
+    // Copies the items of order_ into the instance buffer, in that order.
+    void UploadInstances();
+    // Items of order_ from `first` that draw in one call with it.
+    std::size_t GroupEnd(std::size_t first, bool depthOnly) const;
+    bool InitShadows();
+    // The sun's depth map around what `cam` looks at.
+    void DrawShadows(const cl::Camera& cam);
+    void DrawCamera(const cl::Camera& cam, int width, int height, unsigned stamp);
+    void DrawSky(const cl::Mat4& viewProj);
+    // Draws order_[first, end): one group of instances.
+    void DrawGroup(std::size_t first, std::size_t end, const cl::Mat4& viewProj, const cl::Vec3& camPos,
+                   unsigned stamp);
+    // True the first time a bad name is seen, so each gets one log line.
+    static bool FirstTime(std::set<std::string, std::less<>>& seen, std::string_view name);
+
+    cl::Engine& engine_;
+    TextureCache& textures_;
+    MeshLibrary meshes_;
+    std::array<SceneProgram, kSurfaceKinds * 4> programs_;
+    SkyProgram sky_;
+    GLuint skyVao_ = 0;
+    GLuint clampSampler_ = 0;
+    GlProgram depth_;
+    GLint depthViewProj_ = -1;
+    GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    cl::Mat4 shadowMatrix_{1.0f};
+    bool shadowsWork_ = false;
+    bool shadowOn_ = false;
+    // The camera being drawn: map views stay clear of fog and skip the sun's map.
+    glm::vec4 cameraFog_{0.0f, 1.0f, 0.0f, 0.0f};
+    bool cameraShadows_ = false;
+    Atmosphere atmosphere_;
+    std::vector<const cl::Camera*> cameras_;
+    std::vector<DrawItem> items_;
+    std::vector<std::size_t> order_;
+    std::vector<MeshInstance> instances_;
+    GLuint instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    std::vector<glm::vec4> insets_;
+    std::set<std::string, std::less<>> badShaders_, badMeshes_, badFogModes_;
+    std::size_t drawCalls_ = 0;
+    unsigned stamp_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace coachline

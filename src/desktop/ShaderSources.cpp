@@ -1,0 +1,431 @@
+#include "desktop/ShaderSources.hpp"
+
+#include <array>
+#include <utility>
+
+namespace coachline {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, SurfaceKind>, 6> kSurfaces{{
+    {"standard", SurfaceKind::Standard},
+    {"road", SurfaceKind::Road},
+    {"building", SurfaceKind::Building},
+    {"grass", SurfaceKind::Grass},
+    {"foliage", SurfaceKind::Foliage},
+    {"glass", SurfaceKind::Glass},
+}};
+
+constexpr const char* kNoise = R"(
+float hash12(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash12(i), hash12(i + vec2(1.0, 0.0)), u.x),
+               mix(hash12(i + vec2(0.0, 1.0)), hash12(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+float fbm(vec2 p, int octaves) {
+    float sum = 0.0;
+    float amp = 0.5;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amp * noise(p);
+        p = p * 2.03 + vec2(17.1, 9.3);
+        amp *= 0.5;
+    }
+    return sum;
+}
+)";
+
+// Per-instance attributes carry each object: its model matrix, colour, uv rect and
+// (seed, glossiness, metallic).
+constexpr const char* kSceneVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvRect;
+layout(location = 9) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform vec3 uMeshHalf;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vLocal;
+out vec3 vLocalN;
+flat out vec4 vColor;
+flat out vec3 vHalfSize;
+flat out vec3 vAlongAxis;
+flat out vec3 vParams;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat3 basis = mat3(model);
+    vec3 scale = vec3(length(basis[0]), length(basis[1]), length(basis[2]));
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    // The inverse transpose of a rotation times a scale.
+    vNormal = basis * (aNormal / max(scale * scale, vec3(1e-8)));
+    vUv = iUvRect.xy + aUv * iUvRect.zw;
+    vLocal = aPos * scale;
+    vLocalN = aNormal;
+    vColor = iColor;
+    vHalfSize = uMeshHalf * scale;
+    vAlongAxis = normalize(vHalfSize.z >= vHalfSize.x ? basis[2] : basis[0]);
+    vParams = iParams.xyz;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kSceneHeader = R"(#version 300 es
+precision highp float;
+)";
+
+constexpr const char* kSceneUniforms = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vLocal;
+in vec3 vLocalN;
+flat in vec4 vColor;
+flat in vec3 vHalfSize;
+flat in vec3 vAlongAxis;
+flat in vec3 vParams;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform float uNight;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform mat4 uShadowMatrix;
+uniform highp sampler2DShadow uShadow;
+)";
+
+// Lambert from the sun (with an optional wrap for soft surfaces), a sky-and-ground
+// ambient, a Blinn highlight and up to four point lights; then fog.
+constexpr const char* kSceneLighting = R"(
+// The sun's depth map through the hardware's 2 x 2 filter, fading out towards the map's edge.
+float Sunlight(vec3 n) {
+#if !SHADOWS
+    return 1.0;
+#else
+    vec4 p = uShadowMatrix * vec4(vWorld + n * 0.06, 1.0);
+    vec3 c = p.xyz / p.w;
+    float edge = max(abs(c.x - 0.5), abs(c.y - 0.5));
+    if (edge > 0.5 || c.z > 1.0) return 1.0;
+    float lit = texture(uShadow, vec3(c.xy, c.z - 0.0008));
+    return mix(lit, 1.0, smoothstep(0.4, 0.5, edge));
+#endif
+}
+// What reaches a surface: light to multiply its albedo by, and what the sun's highlight needs.
+struct Incoming {
+    vec3 diffuse;
+    float sun;
+    float facing;
+};
+Incoming LightAt(vec3 n, float wrap) {
+    vec3 l = normalize(uLightDir);
+    float ndl = dot(n, l);
+    float sun = Sunlight(n);
+    float hemi = 0.78 + 0.22 * n.y;
+    vec3 diffuse = uLightColor * (max((ndl + wrap) / (1.0 + wrap), 0.0) * sun) + uAmbient * hemi;
+#if POINT_LIGHTS
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = max(length(d), 0.001);
+        float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        diffuse += uPointColor[i] * att * att * max(dot(n, d / dist), 0.0);
+    }
+#endif
+    return Incoming(diffuse, sun, ndl);
+}
+vec3 Highlight(Incoming li, vec3 n, float amount, float power) {
+    vec3 h = normalize(normalize(uLightDir) + normalize(uCamPos - vWorld));
+    return uLightColor * amount * pow(max(dot(n, h), 0.0), power) * step(0.0, li.facing) * li.sun;
+}
+vec3 Lighting(vec3 albedo, vec3 n, float wrap, float specAmount, float specPower) {
+    Incoming li = LightAt(n, wrap);
+    return albedo * li.diffuse + Highlight(li, n, specAmount, specPower);
+}
+vec3 SkyAlong(vec3 dir) {
+    return dir.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(clamp(dir.y, 0.0, 1.0)))
+                        : mix(uSkyHorizon, uSkyHorizon * 0.45, clamp(-dir.y * 3.0, 0.0, 1.0));
+}
+// uFog holds one formula for every mode: clamp(x * d + y) * 2^-(z * d + w * d * d); linear
+// fog sets x and y, exponential z, exponential squared w, and no fog keeps all of the colour.
+vec3 ApplyFog(vec3 colour, float dist) {
+    float keep = clamp(uFog.x * dist + uFog.y, 0.0, 1.0) * exp2(-(uFog.z + uFog.w * dist) * dist);
+    return mix(uFogColor, colour, keep);
+}
+float Band(float x, float halfWidth) {
+    float aa = max(fwidth(x), 0.0001);
+    return 1.0 - smoothstep(halfWidth - aa, halfWidth + aa, abs(x));
+}
+)";
+
+constexpr const char* kStandard = R"(
+void main() {
+    vec4 base = vColor;
+    if (vParams.z < -0.5) base *= texture(uTex, vUv);
+    vec3 n = normalize(vNormal);
+    vec3 colour = Lighting(base.rgb, n, 0.0, mix(0.03, 0.6, vParams.y), mix(8.0, 96.0, vParams.y));
+    if (vParams.z > 0.0) {
+        vec3 mirrored = SkyAlong(reflect(normalize(vWorld - uCamPos), n)) * base.rgb;
+        colour = mix(colour, colour * 0.6 + mirrored * 0.5, vParams.z * 0.5);
+    }
+    fragColor = vec4(ApplyFog(colour, length(uCamPos - vWorld)), base.a);
+}
+)";
+
+// Asphalt with two lanes: a dashed centre line, edge lines and kerb stones, laid along the
+// longer horizontal side of the object; dashes follow world position so pieces line up.
+constexpr const char* kRoad = R"(
+void main() {
+    vec3 n = normalize(vNormal);
+    float dist = length(uCamPos - vWorld);
+    float fade = clamp(1.0 - dist / 70.0, 0.0, 1.0);
+    bool alongZ = vHalfSize.z >= vHalfSize.x;
+    float across = alongZ ? vLocal.x : vLocal.z;
+    float halfWidth = alongZ ? vHalfSize.x : vHalfSize.z;
+    float along = dot(vWorld, vAlongAxis);
+    vec3 kerb = vec3(0.63, 0.62, 0.59) * (0.92 + 0.08 * noise(vWorld.xz * 3.0));
+    kerb *= 1.0 - 0.35 * Band(fract(along) - 0.5, 0.02);
+    vec3 albedo;
+    if (vLocalN.y < 0.5) {
+        albedo = kerb;
+    } else {
+        vec3 asphalt = vColor.rgb;
+        float grain = hash12(floor(vWorld.xz * 28.0)) - 0.5;
+        float blotch = fbm(vWorld.xz * 0.12, 2) - 0.5;
+        asphalt *= 1.0 + 0.16 * grain * fade + 0.32 * blotch;
+        float lane = abs(across) - halfWidth * 0.5;
+        asphalt *= 1.0 - 0.12 * Band(abs(lane) - 0.85, 0.35) * (0.6 + 0.4 * noise(vec2(along * 0.2, across)));
+        albedo = asphalt;
+        vec3 paint = vec3(0.93, 0.92, 0.84) * (0.82 + 0.18 * noise(vWorld.xz * 4.0));
+        float marks = 0.0;
+        if (halfWidth > 2.4) {
+            float dash = step(fract(along / 9.0), 0.42);
+            marks = max(marks, Band(across, 0.08) * dash);
+        }
+        if (halfWidth > 1.2) marks = max(marks, Band(abs(across) - (halfWidth - 0.55), 0.07));
+        albedo = mix(albedo, paint, marks);
+        if (halfWidth > 1.2) albedo = mix(albedo, kerb, step(halfWidth - 0.3, abs(across)));
+    }
+    vec3 colour = Lighting(albedo, n, 0.0, 0.05, 12.0);
+    fragColor = vec4(ApplyFog(colour, dist), 1.0);
+}
+)";
+
+// Facades: floors of 3.2 m with bays of about 2.8 m, shop windows on the ground floor, and a
+// share of the windows lit after dark.
+constexpr const char* kBuilding = R"(
+void main() {
+    vec3 n = normalize(vNormal);
+    float dist = length(uCamPos - vWorld);
+    vec3 base = vColor.rgb * (0.88 + 0.24 * hash12(vec2(vParams.x, 3.7)));
+    vec3 colour;
+    if (abs(vLocalN.y) > 0.5) {
+        vec3 roof = base * 0.5 * (0.85 + 0.3 * noise(vWorld.xz * 2.0));
+        colour = Lighting(roof, n, 0.0, 0.02, 8.0);
+    } else {
+        bool sideX = abs(vLocalN.x) > 0.5;
+        float h = sideX ? vLocal.z : vLocal.x;
+        float faceHalf = sideX ? vHalfSize.z : vHalfSize.x;
+        float y = vLocal.y + vHalfSize.y;
+        float bays = max(1.0, floor(2.0 * faceHalf / 2.8));
+        float bx = (h + faceHalf) / (2.0 * faceHalf / bays);
+        float fy = y / 3.2;
+        float floors = floor(2.0 * vHalfSize.y / 3.2);
+        vec2 cell = vec2(floor(bx), floor(fy));
+        vec2 f = vec2(fract(bx), fract(fy));
+        vec2 aa = max(fwidth(vec2(bx, fy)), vec2(0.0001));
+        bool ground = cell.y < 0.5;
+        vec2 lo = ground ? vec2(0.08, 0.06) : vec2(0.2, 0.3);
+        vec2 hi = ground ? vec2(0.92, 0.78) : vec2(0.8, 0.84);
+        vec2 inside = smoothstep(lo - aa, lo + aa, f) * (1.0 - smoothstep(hi - aa, hi + aa, f));
+        float window = inside.x * inside.y * step(fy, floors - 0.15);
+        float frame = inside.x * inside.y * (1.0 - window);
+        vec3 wall = base * (0.94 + 0.06 * noise(vec2(h * 0.7, y * 3.0)));
+        wall *= 1.0 - 0.18 * (1.0 - smoothstep(0.0, 0.05 + aa.y, f.y)) * step(0.5, cell.y);
+        vec3 v = normalize(uCamPos - vWorld);
+        vec3 sky = SkyAlong(reflect(-v, n));
+        float fres = 0.25 + 0.6 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
+        vec3 glass = mix(vec3(0.10, 0.14, 0.19), sky, fres);
+        float lit = step(0.52, hash12(cell + vec2(vParams.x * 7.3, vParams.x))) * uNight;
+        vec3 warm = vec3(1.0, 0.80, 0.48) * (0.75 + 0.5 * hash12(cell * 1.7 + vParams.x));
+        Incoming li = LightAt(n, 0.0);
+        vec3 litWall = wall * li.diffuse;
+        vec3 litGlass = (glass * li.diffuse + Highlight(li, n, 0.8, 80.0)) * 0.6 + glass * 0.4;
+        colour = mix(litWall, litGlass, window);
+        colour = mix(colour, colour * 0.7, frame);
+        colour = mix(colour, warm * 1.15, window * lit);
+    }
+    fragColor = vec4(ApplyFog(colour, dist), 1.0);
+}
+)";
+
+constexpr const char* kGrass = R"(
+void main() {
+    vec3 n = normalize(vNormal);
+    float dist = length(uCamPos - vWorld);
+    float fade = clamp(1.0 - dist / 60.0, 0.0, 1.0);
+    vec2 p = vWorld.xz;
+    vec3 base = vColor.rgb;
+    vec3 dry = base * vec3(1.28, 1.16, 0.68);
+    vec3 albedo = mix(base * 0.82, dry, smoothstep(0.45, 0.78, fbm(p * 0.025, 3)));
+    albedo *= 0.88 + 0.24 * noise(p * 0.35);
+    albedo *= 1.0 + (hash12(floor(p * 22.0)) - 0.5) * 0.22 * fade;
+    vec3 colour = Lighting(albedo, n, 0.1, 0.0, 1.0);
+    fragColor = vec4(ApplyFog(colour, dist), vColor.a);
+}
+)";
+
+// Leaves: clumps of light and shade, a bumpy normal and soft wrap lighting.
+constexpr const char* kFoliage = R"(
+void main() {
+    vec3 n = normalize(vNormal);
+    float dist = length(uCamPos - vWorld);
+    vec3 q = vWorld * 2.6;
+    vec3 bump = vec3(noise(q.yz), noise(q.zx + 5.1), noise(q.xy + 9.7)) - 0.5;
+    n = normalize(n + bump * 0.9);
+    float clump = fbm(vWorld.xz * 1.4 + vec2(vWorld.y * 1.9, vParams.x), 3);
+    vec3 albedo = vColor.rgb * mix(0.55, 1.2, clump);
+    albedo *= vec3(1.0 + 0.12 * (hash12(vec2(vParams.x, 1.3)) - 0.5), 1.0, 1.0 - 0.1 * hash12(vec2(vParams.x, 8.1)));
+    vec3 colour = Lighting(albedo, n, 0.45, 0.03, 10.0);
+    fragColor = vec4(ApplyFog(colour, dist), 1.0);
+}
+)";
+
+// Tinted glass that mirrors the sky at grazing angles and catches the sun.
+constexpr const char* kGlass = R"(
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCamPos - vWorld);
+    float dist = length(uCamPos - vWorld);
+    vec3 r = reflect(-v, n);
+    float fres = 0.18 + 0.82 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 tint = vColor.rgb * texture(uTex, vUv).rgb;
+    vec3 colour = mix(tint * (uAmbient + uLightColor * 0.35), SkyAlong(r), fres * 0.85);
+    colour += uLightColor * 2.5 * pow(max(dot(r, normalize(uLightDir)), 0.0), 220.0);
+    float alpha = clamp(vColor.a + fres * 0.45, 0.0, 1.0);
+    fragColor = vec4(ApplyFog(colour, dist), alpha);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+constexpr const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uExposure;
+uniform float uNight;
+uniform float uFogOn;
+uniform vec3 uFogColor;
+uniform float uTime;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float t = dir.y;
+    vec3 colour;
+    if (t >= 0.0) {
+        colour = mix(uHorizon, uZenith, pow(t, 0.45));
+        vec2 cp = dir.xz / (t + 0.12) * 1.3 + vec2(uTime * 0.004, uTime * 0.002);
+        float cloud = smoothstep(0.52, 0.82, fbm(cp, 4)) * smoothstep(0.0, 0.2, t);
+        vec3 cloudColour = mix(vec3(0.92, 0.93, 0.96), uSunColor, 0.15) * mix(1.0, 0.25, uNight);
+        colour = mix(colour, cloudColour, cloud * 0.8);
+        float star = step(0.9975, hash12(floor(dir.xz / (t + 0.35) * 260.0))) * smoothstep(0.05, 0.3, t);
+        colour += vec3(star * uNight * 0.9);
+    } else {
+        colour = mix(uHorizon, uGround, pow(min(-t * 4.0, 1.0), 0.6));
+    }
+    float s = max(dot(dir, normalize(uSunDir)), 0.0);
+    colour += uSunColor * (pow(s, 900.0) * 6.0 + pow(s, 10.0) * 0.22) * step(-0.05, t);
+    colour *= uExposure;
+    if (uFogOn > 0.5) colour = mix(colour, uFogColor, (1.0 - smoothstep(0.0, 0.3, t)) * 0.9);
+    fragColor = vec4(colour, 1.0);
+}
+)";
+
+constexpr const char* kSkyHeader = R"(#version 300 es
+precision highp float;
+)";
+
+}  // namespace
+
+bool SurfaceKindOf(std::string_view shader, SurfaceKind& out) {
+    for (const auto& [name, kind] : kSurfaces)
+        if (name == shader) {
+            out = kind;
+            return true;
+        }
+    return false;
+}
+
+bool IsTransparentSurface(SurfaceKind kind) { return kind == SurfaceKind::Glass; }
+
+std::string SceneVertexSource() { return kSceneVertex; }
+
+std::string SceneFragmentSource(SurfaceKind kind, bool shadows, bool pointLights) {
+    constexpr std::array<const char*, 6> bodies{kStandard, kRoad, kBuilding, kGrass, kFoliage, kGlass};
+    // Features are compiled in or out: a software rasteriser pays for a branch not taken.
+    const std::string features = std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define POINT_LIGHTS " +
+                                 (pointLights ? "1" : "0") + "\n";
+    return std::string(kSceneHeader) + features + kSceneUniforms + kNoise + kSceneLighting +
+           bodies[static_cast<std::size_t>(kind)];
+}
+
+std::string DepthVertexSource() { return kDepthVertex; }
+
+std::string DepthFragmentSource() { return kDepthFragment; }
+
+std::string SkyVertexSource() { return kSkyVertex; }
+
+std::string SkyFragmentSource() { return std::string(kSkyHeader) + kNoise + kSkyFragment; }
+
+}  // namespace coachline

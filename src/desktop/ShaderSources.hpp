@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace coachline {
+
+// The procedural surfaces a material picks by its shader name.
+enum class SurfaceKind { Standard, Road, Building, Grass, Foliage, Glass };
+
+// "standard", "road", "building", "grass", "foliage", "glass"; false for any other name.
+bool SurfaceKindOf(std::string_view shader, SurfaceKind& out);
+bool IsTransparentSurface(SurfaceKind kind);
+constexpr std::size_t kSurfaceKinds = 6;
+
+// GLSL ES 3.00 sources of the scene pass, the sun's shadow pass and the sky.
+std::string SceneVertexSource();
+// Shadows and point lights are compiled in or left out.
+std::string SceneFragmentSource(SurfaceKind kind, bool shadows, bool pointLights);
+// The sun's depth map: positions only.
+std::string DepthVertexSource();
+std::string DepthFragmentSource();
+std::string SkyVertexSource();
+std::string SkyFragmentSource();
+
+}  // namespace coachline

@@ -1,0 +1,77 @@
+#include "desktop/TextureCache.hpp"
+
+#include <stb_image.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/Log.hpp"
+#include "platform/render/Render.hpp"
+
+namespace coachline {
+
+namespace {
+
+GLuint MakeTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return id;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+    for (auto& [file, t] : byFile_)
+        if (t.id != white_) glDeleteTextures(1, &t.id);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+GLuint TextureCache::White() {
+    if (!white_) {
+        const unsigned char texel[4] = {255, 255, 255, 255};
+        white_ = MakeTexture(1, 1, texel, false);
+    }
+    return white_;
+}
+
+const TextureCache::Loaded& TextureCache::Find(const cl::Texture& t) {
+    auto it = byFile_.find(t.file);
+    if (it == byFile_.end()) it = byFile_.emplace(t.file, Load(t.file)).first;
+    return it->second;
+}
+
+GLuint TextureCache::Get(const cl::Texture& t) { return Find(t).id; }
+
+glm::ivec2 TextureCache::Size(const cl::Texture& t) { return Find(t).size; }
+
+TextureCache::Loaded TextureCache::Load(const std::string& file) {
+    const std::filesystem::path path = root_ / file;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        log_.Warn("texture '" + file + "' cannot be read from " + path.string() + ": " + stbi_failure_reason() +
+                  "; drawn white");
+        return {White(), {1, 1}};
+    }
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char> flipped(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(flipped.data() + row * static_cast<std::size_t>(height - 1 - y),
+                    pixels + row * static_cast<std::size_t>(y), row);
+    stbi_image_free(pixels);
+    return {MakeTexture(width, height, flipped.data(), true), {width, height}};
+}
+
+}  // namespace coachline

@@ -1,0 +1,45 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <string>
+#include <unordered_map>
+
+namespace cl {
+class Log;
+class Texture;
+}  // namespace cl
+
+namespace coachline {
+
+// GL textures of the content's PNG files, loaded on first use and kept for the run. Rows
+// are stored bottom-up, so uv (0, 0) is the image's bottom left as meshes and sprites expect.
+class TextureCache {
+public:
+    TextureCache(std::filesystem::path contentRoot, cl::Log& log) : root_(std::move(contentRoot)), log_(log) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of `t`; a white texel (with one log line) when its file cannot be read.
+    GLuint Get(const cl::Texture& t);
+    GLuint White();
+    // Pixels of the texture as loaded (1 x 1 for the white stand-in).
+    glm::ivec2 Size(const cl::Texture& t);
+
+private:
+    struct Loaded {
+        GLuint id = 0;
+        glm::ivec2 size{1, 1};
+    };
+    const Loaded& Find(const cl::Texture& t);
+    Loaded Load(const std::string& file);
+
+    std::filesystem::path root_;
+    cl::Log& log_;
+    std::unordered_map<std::string, Loaded> byFile_;
+    GLuint white_ = 0;
+};
+
+}  // namespace coachline

@@ -1,0 +1,340 @@
+#include "desktop/UiPainter.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "desktop/TextureCache.hpp"
+#include "desktop/UiFonts.hpp"
+#include "platform/Engine.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace coachline {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kReferenceHeight = 720.0f;
+
+enum Align { kLeft, kCenter, kRight };
+
+constexpr std::pair<std::string_view, int> kAligns[] = {{"left", kLeft}, {"center", kCenter}, {"right", kRight}};
+
+enum class Fill { None, Horizontal, Vertical, Radial };
+
+constexpr std::pair<std::string_view, Fill> kFills[] = {
+    {"none", Fill::None}, {"horizontal", Fill::Horizontal}, {"vertical", Fill::Vertical}, {"radial", Fill::Radial}};
+
+ImU32 ToImColor(cl::Color32 c) { return IM_COL32(c.r, c.g, c.b, c.a); }
+
+cl::Color32 Scaled(cl::Color32 c, float rgb, float alpha) {
+    const auto ch = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); };
+    return {ch(c.r * rgb), ch(c.g * rgb), ch(c.b * rgb), ch(c.a * alpha)};
+}
+
+float Luma(cl::Color32 c) { return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f; }
+
+ImTextureID TexId(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)); }
+
+const cl::Canvas* CanvasOf(const cl::GameObject& obj) {
+    for (const cl::GameObject* o = &obj; o; o = o->parent())
+        if (auto* c = o->GetComponent<cl::Canvas>()) return c;
+    return nullptr;
+}
+
+bool Shown(const cl::Component* c) { return c && !c->destroyed() && c->enabled(); }
+
+bool HasChildWith(const cl::GameObject& obj, bool text) {
+    for (const cl::GameObject* child : obj.children()) {
+        if (!text) return true;
+        if (child->GetComponent<cl::Text>()) return true;
+    }
+    return false;
+}
+
+void Quad(std::vector<ImVec2>& out, float s0, float t0, float s1, float t1) {
+    out.push_back({s0, t0});
+    out.push_back({s1, t0});
+    out.push_back({s1, t1});
+    out.push_back({s0, t1});
+}
+
+const char* NextCodePoint(const char* s, const char* end) {
+    ++s;
+    while (s < end && (static_cast<unsigned char>(*s) & 0xC0) == 0x80) ++s;
+    return s;
+}
+
+// Calls fn(begin, end) for each line of the text wrapped to `wrapWidth` pixels (0: no wrap).
+template <class Fn>
+void ForEachLine(const ImFont& font, float pixels, float wrapWidth, const char* begin, const char* end, Fn fn) {
+    const float scale = pixels / font.FontSize;
+    const char* s = begin;
+    while (s < end) {
+        const char* newline = static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
+        const char* lineEnd = newline ? newline : end;
+        bool wrapped = false;
+        if (wrapWidth > 0.0f && font.CalcTextSizeA(pixels, FLT_MAX, 0.0f, s, lineEnd).x > wrapWidth) {
+            const char* cut = font.CalcWordWrapPositionA(scale, s, lineEnd, wrapWidth);
+            if (cut <= s) cut = NextCodePoint(s, lineEnd);
+            wrapped = cut < lineEnd;
+            lineEnd = cut;
+        }
+        fn(s, lineEnd);
+        s = lineEnd;
+        if (wrapped)
+            while (s < end && *s == ' ') ++s;
+        else if (s < end && *s == '\n') {
+            ++s;
+            if (s == end) fn(s, s);  // a closing newline still makes an empty line
+        }
+    }
+}
+
+}  // namespace
+
+template <class T, std::size_t N>
+T UiPainter::Lookup(const std::pair<std::string_view, T> (&table)[N], const std::string& name, T fallback,
+                    const char* what, const cl::Component& owner) {
+    for (const auto& [key, value] : table)
+        if (key == name) return value;
+    if (badNames_.find(name) == badNames_.end()) {
+        badNames_.emplace(name);
+        engine_.log().Warn(std::string(what) + " '" + name + "' on '" + owner.gameObject().Path() +
+                           "' is not one the UI knows; drawn with the default");
+    }
+    return fallback;
+}
+
+ImVec2 UiPainter::Placement::At(float s, float t) const {
+    const ImVec2 p{rect.x + s * rect.z, rect.y + t * rect.w};
+    if (!rotated) return p;
+    const float dx = p.x - pivot.x;
+    const float dy = p.y - pivot.y;
+    // Positive angles turn anticlockwise on screen, whose y points down.
+    return {pivot.x + dx * cosAngle + dy * sinAngle, pivot.y - dx * sinAngle + dy * cosAngle};
+}
+
+void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputField* focused,
+                      const std::vector<glm::vec4>& insets, double realTime) {
+    const float frameScale = static_cast<float>(height) / kReferenceHeight;
+    for (const glm::vec4& r : insets) {
+        const ImVec2 lo{r.x, r.y};
+        const ImVec2 hi{r.x + r.z, r.y + r.w};
+        list.AddRect({lo.x - 1, lo.y - 1}, {hi.x + 1, hi.y + 1}, IM_COL32(0, 0, 0, 110), 4.0f * frameScale, 0,
+                     4.0f * frameScale);
+        list.AddRect(lo, hi, IM_COL32(250, 250, 245, 230), 3.0f * frameScale, 0, 2.5f * frameScale);
+    }
+
+    for (cl::GameObject* o : order_.Collect(engine_)) {
+        const auto* rt = o->GetComponent<cl::RectTransform>();
+        if (!rt || rt->destroyed()) continue;
+        const cl::Canvas* canvas = CanvasOf(*o);
+        if (canvas && !canvas->enabled()) continue;
+
+        Placement at;
+        at.rect = rt->ScreenRect(width, height);
+        const float reference =
+            canvas && canvas->referenceResolution.y > 0.0f ? canvas->referenceResolution.y : kReferenceHeight;
+        at.scale = static_cast<float>(height) / reference;
+        const float degrees = o->transform().eulerAngles().z;
+        if (std::abs(std::remainder(degrees, 360.0f)) > 0.01f) {
+            at.rotated = true;
+            at.cosAngle = std::cos(glm::radians(degrees));
+            at.sinAngle = std::sin(glm::radians(degrees));
+        }
+        at.pivot = {at.rect.x + rt->pivot.x * at.rect.z, at.rect.y + (1.0f - rt->pivot.y) * at.rect.w};
+
+        const auto* image = o->GetComponent<cl::Image>();
+        const auto* button = o->GetComponent<cl::Button>();
+        if (Shown(image)) PaintImage(list, *image, at, Shown(button));
+        if (const auto* slider = o->GetComponent<cl::Slider>(); Shown(slider) && !HasChildWith(*o, false))
+            PaintSlider(list, *slider, at);
+        if (const auto* field = o->GetComponent<cl::InputField>(); Shown(field))
+            PaintField(list, *field, at, field == focused, !Shown(image), realTime);
+        if (const auto* text = o->GetComponent<cl::Text>(); Shown(text) && !text->text.empty()) {
+            const char* begin = text->text.data();
+            PaintText(list, begin, begin + text->text.size(), static_cast<float>(text->fontSize) * at.scale, text->bold,
+                      ToImColor(text->color), Lookup(kAligns, text->alignment, int{kCenter}, "text alignment", *text),
+                      at.rect, false);
+        }
+    }
+}
+
+void UiPainter::Fan(ImDrawList& list, const Placement& at, ImTextureID texture, const glm::vec4& uv, ImU32 colour) {
+    const int n = static_cast<int>(fan_.size());
+    if (n < 3) return;
+    list.PushTextureID(texture);
+    list.PrimReserve((n - 2) * 3, n);
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    for (int i = 1; i + 1 < n; ++i) {
+        list.PrimWriteIdx(base);
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
+    // Sprite rects measure v from the bottom of the texture, unit points t from the top.
+    for (const ImVec2& p : fan_)
+        list.PrimWriteVtx(at.At(p.x, p.y), {uv.x + p.x * uv.z, uv.y + (1.0f - p.y) * uv.w}, colour);
+    list.PopTextureID();
+}
+
+void UiPainter::PaintImage(ImDrawList& list, const cl::Image& image, const Placement& at, bool isButton) {
+    cl::Color32 colour = image.color;
+    if (isButton) {
+        const auto* b = image.gameObject().GetComponent<cl::Button>();
+        if (!b->interactable)
+            colour = Scaled(colour, 0.6f, 0.75f);
+        else if (b->pressed)
+            colour = Scaled(colour, 0.72f, 1.0f);
+    }
+    if (colour.a == 0) return;
+    const Fill fill = Lookup(kFills, image.fillMethod, Fill::None, "fill method", image);
+    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    const bool partial = fill != Fill::None && amount < 1.0f;
+    if (partial && amount <= 0.0f) return;
+    const cl::Sprite* sprite = image.sprite;
+    const bool textured = sprite && sprite->texture;
+    const glm::vec4& r = at.rect;
+
+    if (!textured && !partial && !at.rotated) {
+        const ImVec2 lo{r.x, r.y};
+        const ImVec2 hi{r.x + r.z, r.y + r.w};
+        // Plain buttons get rounded corners, a drop shadow and a light top edge; a button as
+        // big as a panel is a click blocker behind one and stays a plain rect.
+        if (!isButton || r.w > 0.3f * kReferenceHeight * at.scale) {
+            list.AddRectFilled(lo, hi, ToImColor(colour));
+            return;
+        }
+        const float radius = std::min(std::min(r.z, r.w) * 0.22f, 16.0f * at.scale);
+        const bool pressed = image.gameObject().GetComponent<cl::Button>()->pressed;
+        const float drop = (pressed ? 1.0f : 3.0f) * at.scale;
+        list.AddRectFilled({lo.x, lo.y + drop}, {hi.x, hi.y + drop}, IM_COL32(0, 0, 0, colour.a / 4), radius);
+        list.AddRectFilled(lo, hi, ToImColor(colour), radius);
+        list.AddRectFilled({lo.x + 2 * at.scale, lo.y + 2 * at.scale}, {hi.x - 2 * at.scale, lo.y + r.w * 0.45f},
+                           IM_COL32(255, 255, 255, colour.a / 9), radius * 0.8f, ImDrawFlags_RoundCornersTop);
+        return;
+    }
+
+    fan_.clear();
+    switch (partial ? fill : Fill::None) {
+        case Fill::Horizontal:
+            Quad(fan_, 0, 0, amount, 1);
+            break;
+        case Fill::Vertical:
+            Quad(fan_, 0, 1 - amount, 1, 1);
+            break;
+        case Fill::Radial: {
+            // Clockwise from the top, each ray clipped to the rect; corners fall on the 7.5 degree steps.
+            fan_.push_back({0.5f, 0.5f});
+            const float end = amount * 2.0f * kPi;
+            const float step = 7.5f * kPi / 180.0f;
+            for (float a = 0.0f;; a += step) {
+                const float angle = std::min(a, end);
+                const float dx = std::sin(angle), dy = -std::cos(angle);
+                const float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
+                fan_.push_back({0.5f + dx * k, 0.5f + dy * k});
+                if (angle >= end) break;
+            }
+            break;
+        }
+        case Fill::None:
+            Quad(fan_, 0, 0, 1, 1);
+            break;
+    }
+    const GLuint tex = textured ? textures_.Get(*sprite->texture) : textures_.White();
+    glm::vec4 uv{0, 0, 1, 1};
+    if (textured) {
+        // Half a texel in from the rect's edge, so filtering never reaches a neighbour in the atlas.
+        const glm::vec2 texel = 1.0f / glm::vec2(textures_.Size(*sprite->texture));
+        uv = sprite->rect;
+        uv.x += texel.x * 0.5f;
+        uv.y += texel.y * 0.5f;
+        uv.z = std::max(0.0f, uv.z - texel.x);
+        uv.w = std::max(0.0f, uv.w - texel.y);
+    }
+    Fan(list, at, TexId(tex), uv, ToImColor(colour));
+}
+
+void UiPainter::PaintSlider(ImDrawList& list, const cl::Slider& s, const Placement& at) {
+    const glm::vec4& r = at.rect;
+    const float span = s.maxValue - s.minValue;
+    const float t = span != 0.0f ? std::clamp((s.value - s.minValue) / span, 0.0f, 1.0f) : 0.0f;
+    const float alpha = s.interactable ? 1.0f : 0.55f;
+    const float trackHalf = std::max(2.0f, r.w * 0.14f);
+    const float cy = r.y + r.w * 0.5f;
+    const float knobX = r.x + t * r.z;
+    const auto a = [alpha](int v) { return static_cast<int>(static_cast<float>(v) * alpha); };
+    list.AddRectFilled({r.x, cy - trackHalf}, {r.x + r.z, cy + trackHalf}, IM_COL32(18, 22, 30, a(170)), trackHalf);
+    if (t > 0.0f)
+        list.AddRectFilled({r.x, cy - trackHalf}, {knobX, cy + trackHalf}, IM_COL32(255, 184, 36, a(255)), trackHalf);
+    const float knob = std::max(6.0f, r.w * 0.42f);
+    list.AddCircleFilled({knobX, cy + 2.0f * at.scale}, knob, IM_COL32(0, 0, 0, a(70)), 24);
+    list.AddCircleFilled({knobX, cy}, knob, IM_COL32(250, 250, 248, a(255)), 24);
+    list.AddCircle({knobX, cy}, knob * 0.55f, IM_COL32(255, 184, 36, a(255)), 24, std::max(1.5f, knob * 0.18f));
+}
+
+void UiPainter::PaintField(ImDrawList& list, const cl::InputField& field, const Placement& at, bool focused, bool boxed,
+                           double realTime) {
+    const glm::vec4& r = at.rect;
+    const ImVec2 lo{r.x, r.y};
+    const ImVec2 hi{r.x + r.z, r.y + r.w};
+    cl::Color32 background{250, 250, 248, 235};
+    if (!boxed) background = field.gameObject().GetComponent<cl::Image>()->color;
+    if (boxed) {
+        const float radius = std::min(r.z, r.w) * 0.18f;
+        list.AddRectFilled(lo, hi, ToImColor(background), radius);
+        list.AddRect(lo, hi, focused ? IM_COL32(255, 176, 30, 255) : IM_COL32(120, 124, 132, 200), radius, 0,
+                     focused ? 2.5f * at.scale : 1.0f * at.scale);
+    }
+    if (HasChildWith(field.gameObject(), true)) return;
+    const ImU32 ink = Luma(background) > 0.5f ? IM_COL32(28, 30, 36, 255) : IM_COL32(245, 245, 245, 255);
+    const float pad = r.w * 0.25f;
+    const glm::vec4 inner{r.x + pad, r.y, std::max(0.0f, r.z - 2 * pad), r.w};
+    const bool caretOn = focused && std::fmod(realTime, 1.0) < 0.55;
+    list.PushClipRect(lo, hi, true);
+    const char* begin = field.text.data();
+    PaintText(list, begin, begin + field.text.size(), r.w * 0.5f, false, ink, kLeft, inner, caretOn);
+    list.PopClipRect();
+}
+
+void UiPainter::PaintText(ImDrawList& list, const char* begin, const char* end, float pixels, bool bold, ImU32 colour,
+                          int align, const glm::vec4& rect, bool caret) {
+    if (pixels < 1.0f) return;
+    const ImFont* font = fonts_.Pick(pixels, bold);
+    if (!font) return;
+    const float wrap = caret ? 0.0f : rect.z;
+    int lines = 0;
+    ForEachLine(*font, pixels, wrap, begin, end, [&](const char*, const char*) { ++lines; });
+    if (lines == 0) lines = 1;
+    const float lineHeight = pixels * 1.12f;
+    float y = rect.y + (rect.w - lineHeight * static_cast<float>(lines)) * 0.5f + (lineHeight - pixels) * 0.5f;
+    const bool light = ((colour >> IM_COL32_R_SHIFT) & 0xFF) + ((colour >> IM_COL32_G_SHIFT) & 0xFF) +
+                           ((colour >> IM_COL32_B_SHIFT) & 0xFF) >
+                       3 * 140;
+    const ImU32 alpha = (colour >> IM_COL32_A_SHIFT) & 0xFF;
+    const ImU32 shadow = IM_COL32(0, 0, 0, alpha * 100 / 255);
+    const float drop = std::max(1.0f, pixels / 22.0f);
+    float caretX = rect.x;
+    float caretY = y;
+    ForEachLine(*font, pixels, wrap, begin, end, [&](const char* b, const char* e) {
+        const float w = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, b, e).x;
+        float x = rect.x;
+        if (align == kCenter)
+            x = rect.x + (rect.z - w) * 0.5f;
+        else if (align == kRight)
+            x = rect.x + rect.z - w;
+        if (light) list.AddText(font, pixels, {x + drop, y + drop}, shadow, b, e);
+        list.AddText(font, pixels, {x, y}, colour, b, e);
+        caretX = x + w;
+        caretY = y;
+        y += lineHeight;
+    });
+    if (caret) {
+        const float x = std::round(caretX + pixels * 0.05f);
+        list.AddLine({x, caretY}, {x, caretY + pixels}, colour, std::max(1.0f, pixels / 14.0f));
+    }
+}
+
+}  // namespace coachline
