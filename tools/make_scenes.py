@@ -47,6 +47,8 @@ def main():
     sounds.write(out)
     route_sounds.write(out)
     route_icons.write(out)
+    vehicle.write(out)
+    vehicle_sounds.write(out)
 
 
 if __name__ == "__main__":

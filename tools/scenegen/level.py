@@ -1,6 +1,6 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
-from . import roadstops, route_bus, route_levels, route_people, route_world
+from . import roadstops, route_bus, route_levels, route_people, route_world, vehicle
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -100,22 +100,9 @@ def level_ui():
         ("Garage", "GarageButton", "Garage", "store"),
     ]), active=False)
 
-    def pedal(id_, name, caption, anchor, position, size=(150, 150), extra=()):
-        b = button(id_, name, caption, rect(anchor, pivot=anchor, position=position, size=size),
-                   color=(40, 40, 40, 200))
-        b["components"] += list(extra)
-        return b
-
-    buttons = obj("controlerButtons", "ControlerButtons", [stretch()], [
-        pedal("throttleButton", "Throttle", "GO", (1, 0), (-30, 30)),
-        pedal("brakeButton", "Brake", "STOP", (1, 0), (-200, 30), extra=[{"type": "brake", "Car": "bus"}]),
-        pedal("steerLeftButton", "SteerLeft", "<", (0, 0), (30, 30), (140, 140)),
-        pedal("steerRightButton", "SteerRight", ">", (0, 0), (190, 30), (140, 140)),
-    ])
+    # Both layouts of the driving controls (touch buttons, steering wheel) and both horn buttons.
     controls = obj("controls", "ControlsCanvas", [stretch()], [
-        buttons,
-        pedal("steeringHorn", "Steeringhorn", "HORN", (0, 0), (110, 190), (120, 80)),
-        pedal("buttonHorn", "Buttonhorn", "HORN", (1, 0), (-115, 200), (120, 80)),
+        vehicle.driving_controls(brake_parts=[{"type": "brake", "Car": "bus"}]),
         dashboard(),
     ])
     door = button("doorButton", "DoorButton", "DOOR", rect((1, 0.5), pivot=(1, 0.5), position=(-30, 40),

@@ -6,6 +6,7 @@ The triggers that ride along (seats, the conductor's door, the drop-off marker) 
 kinematic body of their own, the cabin, so the bus's trigger handler hears none of them.
 """
 
+from . import vehicle
 from .common import box_collider, camera, mesh, obj, shape
 from .route_people import (BOARDING_ORDER, CONDUCTOR_LOOK, SEAT_ORDER, instance, look)
 
@@ -189,9 +190,11 @@ def announcers():
 
 
 def bus(start, yaw, player_fields):
+    # The vehicle kit drives the body: raycast wheels, gearbox, engine sounds, horn.
+    kit_parts, kit_children = vehicle.bus_kit(["wheelFrontL", "wheelFrontR", "wheelRearL", "wheelRearR"])
     return obj("bus", "Bus", [
         {"type": "Rigidbody", "mass": 8000, "drag": 0.01, "isKinematic": True},
         box_collider((2.5, 3.2, 12), center=(0, 1.6, 0)),
         {"type": "PlayerScript", **player_fields},
-    ], [body()] + doors() + lamps() + [interior(), waypoints(), cabin()] + crew() + [alighting()] + cameras()
-       + announcers(), position=start, rotation=(0, yaw, 0), tag="Player")
+    ] + kit_parts, [body()] + doors() + lamps() + [interior(), waypoints(), cabin()] + crew() + [alighting()]
+       + cameras() + announcers() + kit_children, position=start, rotation=(0, yaw, 0), tag="Player")
