@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "level/Gameplay.hpp"
 #include "level/RoutePath.hpp"
 #include "level/TrafficSignal.hpp"
 #include "platform/Engine.hpp"
+#include "platform/store/ProgressStore.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/VehicleController.hpp"
@@ -30,8 +33,8 @@ constexpr float kHazardLook = 90.0f;   // m ahead of the front it looks for red 
 constexpr float kHazardMargin = 2.0f;  // m between the front and a red trigger when it stops
 constexpr float kLookMin = 4.0f, kLookMax = 12.0f, kLookBase = 2.0f, kLookPerSpeed = 0.45f;
 constexpr float kSpeedGain = 0.35f, kTrimRate = 0.08f, kTrimMost = 0.6f, kBrakeBand = 0.4f, kBrakeGain = 0.35f;
-constexpr float kLostPath = 12.0f;  // m from the path when the whole path is searched again
-constexpr float kButtonWait = 10.0f;  // s standing at a stop before it says it is waiting
+constexpr float kLostPath = 12.0f;      // m from the path when the whole path is searched again
+constexpr float kButtonWait = 10.0f;    // s standing at a stop before it says it is waiting
 constexpr float kLookupSeconds = 1.0f;  // how stale its list of lights and buttons may get
 
 // Rounding the route's corners. A bus's arc is wider than a lane's corner, so it swings out
@@ -195,18 +198,40 @@ struct Autopilot::StopEvent {
 constexpr Autopilot::StopEvent kStopEvents[] = {
     {Autopilot::Phase::AtPickUp, "BusdoorOpen", "at the pick-up bay, opening the door", Autopilot::Phase::Boarding},
     {Autopilot::Phase::AtDropOff, "BusdoorOpen", "at the drop-off, opening the door", Autopilot::Phase::Done},
+    {Autopilot::Phase::Any, "ToolplazaCoins", "at the toll plaza, paying the toll", Autopilot::Phase::Any},
+    // A careful player fills the tank when the fuel panel holds the bus, as far as the coins go.
+    {Autopilot::Phase::Any, "Fuel500", "the tank is low, buying a full tank", Autopilot::Phase::Any},
+    {Autopilot::Phase::Any, "Fuel300", "the tank is low, buying fuel", Autopilot::Phase::Any},
+    {Autopilot::Phase::Any, "Fuel100", "the tank is low, buying a little fuel", Autopilot::Phase::Any},
 };
+
+// Prices of the fuel offers, so the driver does not press what it cannot pay for.
+struct FuelPrice {
+    const char* operation;
+    int coins;
+};
+constexpr FuelPrice kFuelPrices[] = {{"Fuel500", 500}, {"Fuel300", 300}, {"Fuel100", 100}};
+// A pressed offer keeps its panel up while the needle turns: one press, then wait.
+constexpr double kRepressSeconds = 6.0;
 
 const char* Autopilot::PhaseName(Phase p) {
     switch (p) {
-        case Phase::StartEngine: return "starting the engine";
-        case Phase::ToPickUp: return "driving to the pick-up bay";
-        case Phase::AtPickUp: return "at the pick-up bay";
-        case Phase::Boarding: return "boarding";
-        case Phase::ToDropOff: return "driving to the drop-off";
-        case Phase::AtDropOff: return "at the drop-off";
-        case Phase::Done: return "done";
-        case Phase::Any: break;
+        case Phase::StartEngine:
+            return "starting the engine";
+        case Phase::ToPickUp:
+            return "driving to the pick-up bay";
+        case Phase::AtPickUp:
+            return "at the pick-up bay";
+        case Phase::Boarding:
+            return "boarding";
+        case Phase::ToDropOff:
+            return "driving to the drop-off";
+        case Phase::AtDropOff:
+            return "at the drop-off";
+        case Phase::Done:
+            return "done";
+        case Phase::Any:
+            break;
     }
     return "any";
 }
@@ -267,7 +292,8 @@ bool Autopilot::FindRoute() {
     const int last = static_cast<int>(raw.size()) - 1;
     const int pick = std::clamp(path->pickIndex, 0, last), drop = std::clamp(path->dropIndex, 0, last);
     if (pick != path->pickIndex || drop != path->dropIndex)
-        Say(where + " has its pickIndex or dropIndex past its " + std::to_string(raw.size()) + " points; using the nearest");
+        Say(where + " has its pickIndex or dropIndex past its " + std::to_string(raw.size()) +
+            " points; using the nearest");
     if (drop < pick) Say(where + " has its drop-off before its pick-up bay");
 
     DrivingLine line = RoundCorners(std::move(raw), pick, drop);
@@ -313,10 +339,10 @@ bool Autopilot::FindRoute() {
     return true;
 }
 
-float Autopilot::Project(const cl::Vec3& p, float* lateral) {
+float Autopilot::Project(const cl::Vec3& p) {
     const int last = static_cast<int>(route_.points.size()) - 2;
     const auto nearest = [&](int from, int to, int& best) {
-        float bestDistance = kNever, bestS = 0.0f, bestSide = 0.0f;
+        float bestDistance = kNever, bestS = 0.0f;
         for (int i = std::max(0, from); i <= std::min(last, to); ++i) {
             const cl::Vec3 a = route_.points[i];
             const cl::Vec3 d = Flat(route_.points[i + 1] - a);
@@ -327,16 +353,13 @@ float Autopilot::Project(const cl::Vec3& p, float* lateral) {
             // Before the first point and after the last, the path runs on straight.
             if (i > 0) t = std::max(t, 0.0f);
             if (i < last) t = std::min(t, len);
-            const cl::Vec3 off = Flat(p - a) - u * t;
-            const float distance = glm::length(off);
+            const float distance = glm::length(Flat(p - a) - u * t);
             if (distance < bestDistance) {
                 bestDistance = distance;
                 bestS = route_.along[i] + t;
-                bestSide = glm::dot(off, RightOf(u));
                 best = i;
             }
         }
-        if (lateral) *lateral = bestSide;
         return std::pair{bestS, bestDistance};
     };
     int best = std::max(segment_, 0);
@@ -346,33 +369,24 @@ float Autopilot::Project(const cl::Vec3& p, float* lateral) {
     return s;
 }
 
-cl::Vec3 Autopilot::PointAt(float s) const {
+int Autopilot::SegmentAt(float s) const {
     const auto& along = route_.along;
-    const int n = static_cast<int>(along.size());
-    int i = static_cast<int>(std::upper_bound(along.begin(), along.end(), s) - along.begin()) - 1;
-    i = std::clamp(i, 0, n - 2);
-    const float len = along[i + 1] - along[i];
-    const float t = len > 1e-4f ? (s - along[i]) / len : 0.0f;
+    const int i = static_cast<int>(std::upper_bound(along.begin(), along.end(), s) - along.begin()) - 1;
+    return std::clamp(i, 0, static_cast<int>(along.size()) - 2);
+}
+
+cl::Vec3 Autopilot::PointAt(float s) const {
+    const int i = SegmentAt(s);
+    const float len = route_.along[i + 1] - route_.along[i];
+    const float t = len > 1e-4f ? (s - route_.along[i]) / len : 0.0f;
     return route_.points[i] + (route_.points[i + 1] - route_.points[i]) * t;
 }
 
 cl::Vec3 Autopilot::DirectionAt(float s) const {
-    const auto& along = route_.along;
-    const int n = static_cast<int>(along.size());
-    const int i = std::clamp(static_cast<int>(std::upper_bound(along.begin(), along.end(), s) - along.begin()) - 1, 0, n - 2);
+    const int i = SegmentAt(s);
     const cl::Vec3 d = Flat(route_.points[i + 1] - route_.points[i]);
     const float len = glm::length(d);
     return len > 1e-4f ? d / len : cl::Vec3(0, 0, 1);
-}
-
-float Autopilot::CurvatureAt(float s) const {
-    const auto& along = route_.along;
-    const int n = static_cast<int>(along.size());
-    if (s <= along.front() || s >= along.back()) return 0.0f;
-    const int i = std::clamp(static_cast<int>(std::upper_bound(along.begin(), along.end(), s) - along.begin()) - 1, 0, n - 2);
-    const float len = along[i + 1] - along[i];
-    const float t = len > 1e-4f ? (s - along[i]) / len : 0.0f;
-    return route_.curvature[i] + (route_.curvature[i + 1] - route_.curvature[i]) * t;
 }
 
 // The most it may go at `s` and still take every bend ahead gently.
@@ -401,17 +415,13 @@ float Autopilot::HazardStop(float sBus, float speed, float before) {
     cl::GameObject* found = nullptr;
     const Hazard* kind = nullptr;
     const cl::Vec3 bus = transform().position();
-    for (const Tagged& t : tagged_) {
-        cl::GameObject* o = t.object.get();
-        const Hazard& h = *t.kind;
-        if (!o || !o->activeInHierarchy() || o->tag != h.tag || (h.applies && !h.applies(*o))) continue;
-        if (glm::length(Flat(o->transform().position() - bus)) > kHazardLook + frontOffset_ + 20.0f) continue;
-        cl::Vec3 centre = o->transform().position();
-        cl::Vec3 half(0.0f);
-        if (const auto* box = o->GetComponent<cl::BoxCollider>()) {
-            centre = cl::Vec3(o->transform().LocalToWorld() * glm::vec4(box->center, 1.0f));
-            half = 0.5f * box->size * o->transform().lossyScale();
-        }
+    for (const Tagged& entry : tagged_) {
+        cl::GameObject* o = entry.object.get();
+        const Hazard& h = *entry.kind;
+        if (!o || !o->activeInHierarchy() || o->tag != h.tag) continue;
+        const cl::Vec3 centre = entry.centre, half = entry.half;
+        if (glm::length(Flat(centre - bus)) > kHazardLook + frontOffset_ + 20.0f) continue;
+        if (h.applies && !h.applies(*o)) continue;
         const int last = static_cast<int>(route_.points.size()) - 2;
         float s = 0.0f, side = kNever;
         // Only the stretch ahead of the bus: a red on a road it crossed earlier is not its own.
@@ -429,7 +439,7 @@ float Autopilot::HazardStop(float sBus, float speed, float before) {
             }
         }
         // Ours only if the bus's body would pass through it.
-        const cl::Quat q = o->transform().rotation();
+        const cl::Quat q = entry.rotation;
         const cl::Vec3 dir = DirectionAt(s), across = RightOf(dir);
         const cl::Vec3 ax = q * cl::Vec3(1, 0, 0), az = q * cl::Vec3(0, 0, 1);
         const float depth = std::abs(glm::dot(dir, ax)) * half.x + std::abs(glm::dot(dir, az)) * half.z;
@@ -469,9 +479,19 @@ void Autopilot::RefreshLookups() {
     if (lookupsAge_ < kLookupSeconds) return;
     lookupsAge_ = 0.0f;
     tagged_.clear();
-    for (const auto& o : engine().objects())
-        for (const Hazard& h : kHazards)
-            if (!o->destroyed() && o->tag == h.tag) tagged_.push_back({o.get(), &h});
+    for (const auto& o : engine().objects()) {
+        for (const Hazard& h : kHazards) {
+            if (o->destroyed() || o->tag != h.tag) continue;
+            // Lights stand still, so where their triggers are is worked out here, not every step.
+            const cl::Transform& t = o->transform();
+            Tagged entry{o.get(), &h, t.position(), cl::Vec3(0.0f), t.rotation()};
+            if (const auto* box = o->GetComponent<cl::BoxCollider>()) {
+                entry.centre = cl::Vec3(t.LocalToWorld() * glm::vec4(box->center, 1.0f));
+                entry.half = 0.5f * box->size * t.lossyScale();
+            }
+            tagged_.push_back(entry);
+        }
+    }
     buttons_.clear();
     for (cl::Component* c : engine().components())
         if (auto* b = dynamic_cast<cl::Button*>(c); b && !b->destroyed() && !b->onClick.empty()) buttons_.push_back(b);
@@ -520,7 +540,7 @@ void Autopilot::StartEngine() {
 void Autopilot::DriveTo(float stopAt, Phase arrived, const char* arrivalLine) {
     const float dt = cl::Time::fixedDeltaTime;
     const cl::Vec3 position = transform().position();
-    const float s = Project(position, nullptr);
+    const float s = Project(position);
     const float v = kit_->speed();
     if (phase_ == Phase::ToPickUp && s > stopAt + kArrivePast + frontOffset_) {
         // Taken over past the bay (a scenario switched it on late): carry on to the drop-off.
@@ -533,7 +553,8 @@ void Autopilot::DriveTo(float stopAt, Phase arrived, const char* arrivalLine) {
     const float hazard = HazardStop(s, v, stopAt);
     float target = std::min(route_.cruise, SpeedLimitAt(s));
     target = std::min(target, std::sqrt(2.0f * kComfortDecel * std::max(0.0f, toStop - kStopSlack)));
-    if (hazard < kNever) target = std::min(target, std::sqrt(2.0f * kComfortDecel * std::max(0.0f, hazard - s - kStopSlack)));
+    if (hazard < kNever)
+        target = std::min(target, std::sqrt(2.0f * kComfortDecel * std::max(0.0f, hazard - s - kStopSlack)));
     targetSpeed_ = target;
 
     cl::VehicleInput in;
@@ -550,7 +571,7 @@ void Autopilot::DriveTo(float stopAt, Phase arrived, const char* arrivalLine) {
     }
 
     // Pure pursuit about the rear axle, at a point ahead on the path: on a steady bend it
-    // holds the axle on the path, so the bus's centre runs only a few centimetres outside.
+    // holds the axle on the path and the bus's centre, ahead of it, a little outside.
     const cl::Vec3 rear = kit_->rearAxle();
     const cl::Quat rotation = transform().rotation();
     const cl::Vec3 aim = PointAt(s + std::clamp(kLookBase + kLookPerSpeed * std::abs(v), kLookMin, kLookMax));
@@ -577,11 +598,19 @@ void Autopilot::Stand() { kit_->Hold({0.0f, 0.0f, 1.0f}); }
 void Autopilot::ReactToStops() {
     if (std::abs(kit_->speed()) >= kStanding) return;
     standingFor_ += cl::Time::fixedDeltaTime;
+    const double now = engine().time().time;
     for (const StopEvent& e : kStopEvents) {
         if (e.when != Phase::Any && e.when != phase_) continue;
         cl::Button* button = ShownButtonFor(e.operation);
         if (!button) continue;
-        if (Press(*button, e.line) && e.then != Phase::Any) {
+        if (!Affordable(e.operation)) continue;
+        if (e.when == Phase::Any && lastAnyPress_ == e.operation && now - lastAnyPressAt_ < kRepressSeconds) return;
+        const bool pressed = Press(*button, e.line);
+        if (pressed && e.when == Phase::Any) {
+            lastAnyPress_ = e.operation;
+            lastAnyPressAt_ = now;
+        }
+        if (pressed && e.then != Phase::Any) {
             phase_ = e.then;
             standingFor_ = 0.0f;
             heldAtStop_ = false;
@@ -608,6 +637,12 @@ void Autopilot::WaitForBoarding() {
         phase_ = Phase::ToDropOff;
         throttleTrim_ = 0.0f;
     }
+}
+
+bool Autopilot::Affordable(const char* operation) const {
+    for (const FuelPrice& p : kFuelPrices)
+        if (std::string_view(p.operation) == operation) return engine().hasStore() && engine().store().GetInt("coins") >= p.coins;
+    return true;
 }
 
 cl::Button* Autopilot::ShownButtonFor(const char* operation) const {

@@ -47,20 +47,21 @@ private:
     struct Route {
         cl::Ref<RoutePath> source;
         std::vector<cl::Vec3> points;
-        std::vector<float> along;      // path length from the first point
-        std::vector<float> curvature;  // signed, 1/m, positive bending right
+        std::vector<float> along;        // path length from the first point
+        std::vector<float> curvature;    // signed, 1/m, positive bending right
         std::vector<float> cornerSpeed;  // m/s it takes each point at
-        float pickAt = 0.0f;  // path length to where the bus stands in the pick-up bay
-        float dropAt = 0.0f;  // ... and at the drop-off
+        float pickAt = 0.0f;             // path length to where the bus stands in the pick-up bay
+        float dropAt = 0.0f;             // ... and at the drop-off
         float cruise = 12.0f;
         float end() const { return along.back(); }
     };
     bool Acquire();
     bool FindRoute();
-    float Project(const cl::Vec3& p, float* lateral);
+    // Path length at the bus's position, searched near where it was last.
+    float Project(const cl::Vec3& p);
+    int SegmentAt(float s) const;
     cl::Vec3 PointAt(float s) const;
     cl::Vec3 DirectionAt(float s) const;
-    float CurvatureAt(float s) const;
     float SpeedLimitAt(float s) const;
     float HazardStop(float sBus, float speed, float before);
 
@@ -71,6 +72,7 @@ private:
     void WaitForBoarding();
     void RefreshLookups();
     cl::Button* ShownButtonFor(const char* operation) const;
+    bool Affordable(const char* operation) const;
     bool Press(cl::Button& button, const char* line);
     void Say(const std::string& line);
     void SayOnce(const std::string& line);
@@ -79,7 +81,7 @@ private:
     cl::Ref<cl::VehicleController> kit_;
     cl::Ref<cl::Rigidbody> body_;
     Route route_;
-    int segment_ = -1;  // of the bus's last projection; -1 searches the whole path
+    int segment_ = -1;          // of the bus's last projection; -1 searches the whole path
     float frontOffset_ = 6.0f;  // from the bus's origin to its front, along its length
     float halfWidth_ = 1.25f;
     float targetSpeed_ = 0.0f;
@@ -94,9 +96,14 @@ private:
     struct Tagged {
         cl::Ref<cl::GameObject> object;
         const Hazard* kind;
+        cl::Vec3 centre;  // of its trigger box, in the world
+        cl::Vec3 half;    // the box's half size
+        cl::Quat rotation;
     };
     std::vector<Tagged> tagged_;
     std::vector<cl::Ref<cl::Button>> buttons_;
+    std::string lastAnyPress_;  // the last stop button pressed outside the stations, and when
+    double lastAnyPressAt_ = -1e9;
     float lookupsAge_ = 1e9f;
 };
 
