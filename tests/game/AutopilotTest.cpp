@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/DrivingService.hpp"
+#include "atmosphere/AudioSystem.hpp"
 #include "game/RegisterGame.hpp"
 #include "level/Autopilot.hpp"
+#include "level/BusEngineSound.hpp"
+#include "level/Gameplay.hpp"
 #include "level/RoutePath.hpp"
 #include "level/TrafficSignal.hpp"
 #include "platform/Engine.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/VehicleController.hpp"
@@ -63,6 +68,29 @@ struct Station : cl::Component {
     static void Describe(cl::TypeBuilder<Station>& t) { t.Method("BusdoorOpen", &Station::BusdoorOpen); }
 };
 
+// A toll booth as the road-stop scripts run one: driving into its zone freezes the bus and
+// shows the pay button; paying frees it.
+struct TollBooth : cl::Component {
+    static constexpr const char* TypeName = "AutopilotTestToll";
+    cl::Ref<cl::Rigidbody> bus;
+    cl::Ref<cl::GameObject> payButton;
+    float atX = 0.0f;
+    bool stopped = false;
+    int paid = 0;
+    void Update() override {
+        if (stopped || bus->transform().position().x < atX) return;
+        stopped = true;
+        bus->isKinematic = true;
+        payButton->SetActive(true);
+    }
+    void ToolplazaCoins() {
+        ++paid;
+        payButton->SetActive(false);
+        bus->isKinematic = false;
+    }
+    static void Describe(cl::TypeBuilder<TollBooth>& t) { t.Method("ToolplazaCoins", &TollBooth::ToolplazaCoins); }
+};
+
 // Counts the bus driving into a trigger.
 struct Entered : cl::Component {
     int enters = 0;
@@ -84,9 +112,11 @@ struct AutopilotTest : ::testing::Test {
     void SetUp() override {
         engine.log().SetEcho(nullptr);
         engine.log().Clear();
+        coachline::ResetStatics();
         coachline::RegisterAllTypes();
         cl::Registry::Get().Register<Ignition>();
         cl::Registry::Get().Register<Station>();
+        cl::Registry::Get().Register<TollBooth>();
         engine.SetPhysics(cl::CreateBulletPhysics(engine));
         events = std::make_shared<cl::EventSystem>(engine);
         engine.Provide(events);
@@ -192,10 +222,11 @@ TEST_F(AutopilotTest, StartsTheEngineFollowsTheBendInItsLaneAndStopsAtTheStopPoi
         const cl::Vec3 p = bus->transform().position();
         return p.z > 60 && p.x < kBendRadius;
     };
-    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 120, [&] {
-        worst = std::max(worst, OffPath());
-        if (inBend()) fastestInBend = std::max(fastestInBend, car->speed());
-    }));
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 120,
+                         [&] {
+                             worst = std::max(worst, OffPath());
+                             if (inBend()) fastestInBend = std::max(fastestInBend, car->speed());
+                         }));
     EXPECT_EQ(ignition->presses, 1);
     EXPECT_TRUE(Logged("autopilot: starting the engine"));
     // A 2.5 m bus in a 3.5 m lane has half a metre either side.
@@ -240,12 +271,13 @@ TEST_P(AutopilotRedLightTest, WaitsBeforeARedLightAndGoesWhenItClears) {
     float closestFront = 1e9f;
     float stoodFor = 0.0f;
     const auto front = [&] { return bus->transform().position().x + 6.0f; };
-    ASSERT_TRUE(RunUntil([&] { return stoodFor > 4.0f || front() > 71; }, 90, [&] {
-        const cl::Vec3 at = bus->transform().position();
-        if (!light->activeSelf() && at.z > 89 && at.x > c.redFromX) light->SetActive(true);
-        if (light->activeSelf()) closestFront = std::min(closestFront, 69.5f - front());
-        stoodFor = std::abs(car->speed()) < 0.05f && at.x > 30 ? stoodFor + kFrame : 0.0f;
-    }));
+    ASSERT_TRUE(RunUntil([&] { return stoodFor > 4.0f || front() > 71; }, 90,
+                         [&] {
+                             const cl::Vec3 at = bus->transform().position();
+                             if (!light->activeSelf() && at.z > 89 && at.x > c.redFromX) light->SetActive(true);
+                             if (light->activeSelf()) closestFront = std::min(closestFront, 69.5f - front());
+                             stoodFor = std::abs(car->speed()) < 0.05f && at.x > 30 ? stoodFor + kFrame : 0.0f;
+                         }));
     if (c.stops) {
         EXPECT_GT(closestFront, 0.5f) << "stops with its front short of the trigger";
         EXPECT_LT(closestFront, 5.0f) << "and close to it, at the stop line";
@@ -258,7 +290,9 @@ TEST_P(AutopilotRedLightTest, WaitsBeforeARedLightAndGoesWhenItClears) {
         EXPECT_FALSE(Logged("autopilot: stopping for a red light"));
     }
     ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 60));
-    if (c.stops) EXPECT_LT(LineOf("stopping for a red light"), LineOf("the light is green, going on"));
+    if (c.stops) {
+        EXPECT_LT(LineOf("stopping for a red light"), LineOf("the light is green, going on"));
+    }
 }
 
 TEST_F(AutopilotTest, StopsForAnAmberLightWhenThereIsRoom) {
@@ -285,10 +319,11 @@ TEST_F(AutopilotTest, StopsForAnAmberLightWhenThereIsRoom) {
 
     Autopilot* pilot = SwitchOn();
     float stoodFor = 0.0f;
-    ASSERT_TRUE(RunUntil([&] { return stoodFor > 3.0f; }, 90, [&] {
-        const bool past = bus->transform().position().x > 30;
-        stoodFor = past && std::abs(car->speed()) < 0.05f ? stoodFor + kFrame : 0.0f;
-    }));
+    ASSERT_TRUE(RunUntil([&] { return stoodFor > 3.0f; }, 90,
+                         [&] {
+                             const bool past = bus->transform().position().x > 30;
+                             stoodFor = past && std::abs(car->speed()) < 0.05f ? stoodFor + kFrame : 0.0f;
+                         }));
     EXPECT_EQ(signal->phase(), coachline::TrafficSignal::Phase::Amber);
     EXPECT_EQ(entered->enters, 0);
     EXPECT_LT(bus->transform().position().x + 6.0f, 69.5f);
@@ -315,12 +350,13 @@ TEST_F(AutopilotTest, RoundsASquareRightTurnSwingingOutFirst) {
     // turn stands 3 m east and 3 m south of the lane's corner.
     const cl::Vec3 kerbCorner(3, 0, 77);
     float closest = 1e9f, widestSwing = 0.0f, afterwards = 0.0f;
-    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 120, [&] {
-        const cl::Vec3 at = bus->transform().position();
-        closest = std::min(closest, glm::length(cl::Vec3(at.x, 0, at.z) - kerbCorner));
-        if (at.z < 80) widestSwing = std::max(widestSwing, -at.x);
-        if (at.x > 50) afterwards = std::max(afterwards, std::abs(at.z - 80));
-    }));
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 120,
+                         [&] {
+                             const cl::Vec3 at = bus->transform().position();
+                             closest = std::min(closest, glm::length(cl::Vec3(at.x, 0, at.z) - kerbCorner));
+                             if (at.z < 80) widestSwing = std::max(widestSwing, -at.x);
+                             if (at.x > 50) afterwards = std::max(afterwards, std::abs(at.z - 80));
+                         }));
     EXPECT_GT(closest, 2.5f) << "the bus's side clears the inside kerb";
     EXPECT_GT(widestSwing, 1.5f);
     EXPECT_LT(widestSwing, 5.0f);
@@ -334,10 +370,12 @@ TEST_F(AutopilotTest, PressesTheDoorAtBothStopsAndWaitsForBoarding) {
     Autopilot* pilot = SwitchOn();
     std::vector<Phase> seen;
     bool movedWhileHeld = false;
-    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::Done; }, 180, [&] {
-        if (seen.empty() || seen.back() != pilot->phase()) seen.push_back(pilot->phase());
-        if (pilot->phase() == Phase::Boarding && std::abs(car->speed()) > 0.05f) movedWhileHeld = true;
-    }));
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::Done; }, 180,
+                         [&] {
+                             if (seen.empty() || seen.back() != pilot->phase()) seen.push_back(pilot->phase());
+                             if (pilot->phase() == Phase::Boarding && std::abs(car->speed()) > 0.05f)
+                                 movedWhileHeld = true;
+                         }));
     EXPECT_EQ(seen, (std::vector<Phase>{Phase::StartEngine, Phase::ToPickUp, Phase::AtPickUp, Phase::Boarding,
                                         Phase::ToDropOff, Phase::AtDropOff, Phase::Done}));
     EXPECT_EQ(pick->opened, 1);
@@ -348,6 +386,22 @@ TEST_F(AutopilotTest, PressesTheDoorAtBothStopsAndWaitsForBoarding) {
     Seconds(5);
     EXPECT_LT(glm::length(bus->transform().position() - drop->bay), 1.5f);
     EXPECT_EQ(drop->opened, 1) << "a stop's button is pressed once";
+}
+
+TEST_F(AutopilotTest, PaysAtATollOnTheWayAndDrivesOn) {
+    cl::GameObject* pay = engine.CreateObject("PayButton");
+    cl::GameObject* booth = engine.CreateObject("Toll");
+    auto* toll = booth->AddComponent<TollBooth>();
+    toll->bus = body;
+    toll->payButton = pay;
+    toll->atX = 60.0f;
+    pay->AddComponent<cl::Button>()->onClick.push_back({booth, TollBooth::TypeName, "ToolplazaCoins", {}});
+    pay->SetActive(false);
+    Autopilot* pilot = SwitchOn();
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 120));
+    EXPECT_EQ(toll->paid, 1);
+    EXPECT_TRUE(Logged("autopilot: at the toll plaza, paying the toll"));
+    EXPECT_LT(LineOf("paying the toll"), LineOf("stopped in the pick-up bay"));
 }
 
 TEST_F(AutopilotTest, WithoutARouteItHoldsTheBusAndSaysWhy) {
@@ -363,6 +417,54 @@ TEST_F(AutopilotTest, WithoutARouteItHoldsTheBusAndSaysWhy) {
     route->gameObject().SetActive(true);
     Seconds(5);
     EXPECT_GT(bus->transform().position().z, start.z + 5.0f);
+}
+
+TEST_F(AutopilotTest, BusEngineSoundLetsTheKitPlayOnlyWithBothSwitchesOn) {
+    cl::AudioClip idleClip{"idle"};
+    cl::GameObject* idleObject = engine.CreateObject("EngineIdle", bus);
+    auto* idle = idleObject->AddComponent<cl::AudioSource>();
+    idle->clip = &idleClip;
+    car->idleSound = idle;
+    bus->AddComponent<coachline::BusEngineSound>();
+    engine.Frame(kFrame);
+    struct Case {
+        bool carsound, engineSoundOn, plays;
+    };
+    for (const Case c :
+         {Case{false, false, false}, Case{true, false, false}, Case{false, true, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "carsound " << c.carsound << ", EngineSoundOn " << c.engineSoundOn);
+        idle->Stop();
+        idle->volume = -1.0f;
+        coachline::AudioSystem::carsound = c.carsound;
+        coachline::Gameplay::EngineSoundOn = c.engineSoundOn;
+        Seconds(0.5f);
+        EXPECT_EQ(idle->isPlaying(), c.plays);
+        EXPECT_EQ(idle->volume >= 0.0f, c.plays);
+    }
+}
+
+TEST_F(AutopilotTest, ScenarioControlsAndTheAutopilotTakeTurns) {
+    coachline::DrivingService service(engine);
+    std::string error;
+    ASSERT_TRUE(service.HoldControls(1, 0, error)) << error;
+    EXPECT_TRUE(car->held());
+    service.ReleaseControls();
+    EXPECT_FALSE(car->held());
+
+    ASSERT_TRUE(service.Autopilot(true, error)) << error;
+    ASSERT_NE(bus->GetComponent<Autopilot>(), nullptr);
+    EXPECT_FALSE(service.HoldControls(1, 0, error));
+    EXPECT_NE(error.find("autopilot off"), std::string::npos) << error;
+    ASSERT_TRUE(service.Autopilot(false, error));
+    EXPECT_FALSE(bus->GetComponent<Autopilot>()->enabled());
+    EXPECT_TRUE(service.HoldControls(0.5f, 0, error)) << error;
+    EXPECT_FALSE(service.HoldControls(1.5f, 0, error)) << "throttle out of range";
+
+    bus->SetActive(false);
+    error.clear();
+    EXPECT_FALSE(service.HoldControls(1, 0, error));
+    EXPECT_FALSE(service.Autopilot(true, error));
+    EXPECT_NE(error.find("no bus to drive"), std::string::npos) << error;
 }
 
 }  // namespace

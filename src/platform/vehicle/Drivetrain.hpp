@@ -17,7 +17,7 @@ public:
         float reverseGear = 2.4f;
         float finalDrive = 6.8f;
         float efficiency = 0.9f;
-        float upshiftRpm = 1900.0f;    // at full demand
+        float upshiftRpm = 1900.0f;       // at full demand
         float lightUpshiftRpm = 1350.0f;  // at the lightest demand
         float downshiftRpm = 950.0f;
         float shiftSeconds = 0.35f;  // the drive is cut while a gear changes

@@ -26,9 +26,9 @@ public:
     Ref<Image> wheel;
     Ref<Button> wheelThrottleButton;
     Ref<Button> wheelBrakeButton;
-    float wheelTurn = 180.0f;          // degrees of the wheel from centre to full lock
-    float wheelReturnSpeed = 540.0f;   // degrees a second a let-go wheel turns back
-    float buttonSteerSpeed = 3.0f;     // steer a second the steering buttons build up
+    float wheelTurn = 180.0f;         // degrees of the wheel from centre to full lock
+    float wheelReturnSpeed = 540.0f;  // degrees a second a let-go wheel turns back
+    float buttonSteerSpeed = 3.0f;    // steer a second the steering buttons build up
 
     void Start() override;
     void Update() override;

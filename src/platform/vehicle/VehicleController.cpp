@@ -181,8 +181,8 @@ void VehicleController::SettleOnSuspension() {
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
         const btWheelInfo& info = vehicle_->getWheelInfo(i);
         const Vec3 mount = t.position() + rotation * (FromBt(info.m_chassisConnectionPointCS) + com_);
-        const float settled = suspensionRestLength - kGravity / (vehicle_->getNumWheels() * suspensionStiffness) +
-                              wheelRadius;
+        const float settled =
+            suspensionRestLength - kGravity / (vehicle_->getNumWheels() * suspensionStiffness) + wheelRadius;
         const btVector3 from = ToBt(mount);
         const btVector3 to = ToBt(mount - up * (settled + kSettleReach));
         btVehicleRaycaster::btVehicleRaycasterResult hit;
@@ -234,7 +234,8 @@ void VehicleController::FixedUpdate() {
         if (wasKinematic_) SettleOnSuspension();
         wasKinematic_ = false;
         AddToWorld();
-        if (chassis_->getActivationState() != DISABLE_DEACTIVATION) chassis_->forceActivationState(DISABLE_DEACTIVATION);
+        if (chassis_->getActivationState() != DISABLE_DEACTIVATION)
+            chassis_->forceActivationState(DISABLE_DEACTIVATION);
         Drive(input_, dt);
     }
     speedKmh = speed_ * 3.6f;
@@ -246,7 +247,8 @@ void VehicleController::FixedUpdate() {
 void VehicleController::Drive(const VehicleInput& in, float dt) {
     const btVector3 forward = chassis_->getWorldTransform().getBasis().getColumn(2);
     speed_ = chassis_->getLinearVelocity().dot(forward);
-    const float mass = chassis_->getInvMass() > 0.0f ? 1.0f / chassis_->getInvMass() : 1.0f;
+    // The scripts' mass: in the step that releases the body, Bullet still holds it as kinematic.
+    const float mass = std::max(1.0f, body_->mass);
 
     float demand = std::clamp(in.throttle, -1.0f, 1.0f);
     float brake = std::clamp(in.brake, 0.0f, 1.0f);
@@ -360,7 +362,8 @@ void VehicleController::PlaceWheels() {
 int VehicleController::wheelsOnGround() const {
     if (!vehicle_ || !inWorld_) return 0;
     int n = 0;
-    for (int i = 0; i < vehicle_->getNumWheels(); ++i) n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+        n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
     return n;
 }
 

@@ -39,12 +39,12 @@ public:
     float suspensionDamping = 4.5f;
     float rideHeight = 0.3f;  // how high the object's origin rides above the road, at rest
     float grip = 2.0f;
-    float rollInfluence = 0.1f;  // below 1 keeps a cornering bus from leaning over
-    float topSpeed = 80.0f;      // km/h
-    float reverseSpeed = 15.0f;  // km/h
-    float fullLock = 35.0f;      // degrees of the front wheels at walking pace
-    float lockAt60 = 4.0f;       // degrees at 60 km/h
-    float steerSpeed = 90.0f;    // degrees a second the front wheels turn
+    float rollInfluence = 0.1f;      // below 1 keeps a cornering bus from leaning over
+    float topSpeed = 80.0f;          // km/h
+    float reverseSpeed = 15.0f;      // km/h
+    float fullLock = 35.0f;          // degrees of the front wheels at walking pace
+    float lockAt60 = 4.0f;           // degrees at 60 km/h
+    float steerSpeed = 90.0f;        // degrees a second the front wheels turn
     float brakeDeceleration = 5.0f;  // m/s² at full brake
     float maxAcceleration = 1.3f;    // m/s² the drive may give at most
     Ref<OnScreenControls> controls;
@@ -72,7 +72,10 @@ public:
     void OnDestroy() override;
 
     // A driver that overrides the player's controls until released (scenarios, the autopilot).
-    void Hold(const VehicleInput& input) { hold_ = input; held_ = true; }
+    void Hold(const VehicleInput& input) {
+        hold_ = input;
+        held_ = true;
+    }
     void ReleaseHold() { held_ = false; }
     bool held() const { return held_; }
 

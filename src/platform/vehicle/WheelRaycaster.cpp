@@ -72,7 +72,8 @@ private:
         btVector3 local(0, 0, 0);
         local[axis] = dir[axis] > 0 ? -1.0f : 1.0f;
         boxFraction = at;
-        boxNormal = enter >= 0.0f ? (pose.getBasis() * local).normalized() : -(m_rayToWorld - m_rayFromWorld).normalized();
+        boxNormal =
+            enter >= 0.0f ? (pose.getBasis() * local).normalized() : -(m_rayToWorld - m_rayFromWorld).normalized();
         boxObject = &o;
     }
 
