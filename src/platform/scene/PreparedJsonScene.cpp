@@ -42,17 +42,17 @@ void PreparedJsonScene::Instantiate(Engine& engine) {
     std::vector<std::vector<Component*>> components(model_.objects.size());
     objects.reserve(model_.objects.size());
     for (std::size_t i = 0; i < model_.objects.size(); ++i) {
-        const ObjectSpec& spec = model_.objects[i];
-        GameObject* o = engine.CreateObject(spec.name, spec.parent >= 0 ? objects[spec.parent] : nullptr);
-        o->tag = spec.tag;
-        o->layer = spec.layer;
-        o->sceneId = spec.sceneId;
-        o->transform().SetLocalPosition(spec.position);
-        o->transform().SetLocalEulerAngles(spec.rotation);
-        o->transform().SetLocalScale(spec.scale);
-        o->SetActive(spec.active);
-        if (spec.dontDestroyOnLoad) engine.DontDestroyOnLoad(o);
-        for (const ComponentSpec& c : spec.components) {
+        const ObjectSpec& entry = model_.objects[i];
+        GameObject* o = engine.CreateObject(entry.name, entry.parent >= 0 ? objects[entry.parent] : nullptr);
+        o->tag = entry.tag;
+        o->layer = entry.layer;
+        o->sceneId = entry.sceneId;
+        o->transform().SetLocalPosition(entry.position);
+        o->transform().SetLocalEulerAngles(entry.rotation);
+        o->transform().SetLocalScale(entry.scale);
+        o->SetActive(entry.active);
+        if (entry.dontDestroyOnLoad) engine.DontDestroyOnLoad(o);
+        for (const ComponentSpec& c : entry.components) {
             Component* made = o->AddComponent(c.type->create());
             made->SetEnabled(c.enabled);
             components[i].push_back(made);
@@ -68,9 +68,9 @@ bool PreparedJsonScene::FillFields(const std::vector<GameObject*>& objects,
                                    const std::vector<std::vector<Component*>>& components, std::string& error) const {
     SceneFieldContext context(model_, objects, assets_);
     for (std::size_t i = 0; i < model_.objects.size(); ++i) {
-        const ObjectSpec& spec = model_.objects[i];
-        for (std::size_t k = 0; k < spec.components.size(); ++k) {
-            const ComponentSpec& c = spec.components[k];
+        const ObjectSpec& entry = model_.objects[i];
+        for (std::size_t k = 0; k < entry.components.size(); ++k) {
+            const ComponentSpec& c = entry.components[k];
             Component& target = *components[i][k];
             for (const FieldSpec& f : c.fields) {
                 context.SetScope(f.scope);

@@ -172,11 +172,11 @@ bool SceneParser::ParseEntry(const Json& j, const ContentLocation& at, SceneScop
                                 : ParseObject(j, at, scope, parent, scopeRoot, index);
 }
 
-bool SceneParser::ParseProperties(const Json& j, const ContentLocation& at, const SceneScope& scope, ObjectSpec& spec) {
+bool SceneParser::ParseProperties(const Json& j, const ContentLocation& at, const SceneScope& scope, ObjectSpec& entry) {
     for (const auto& [key, value] : j.items()) {
         auto reader = Properties().find(key);
         if (reader == Properties().end()) continue;
-        if (auto e = reader->second(value, spec))
+        if (auto e = reader->second(value, entry))
             return Fail(ContentLocation{at.At(key).file, at.At(key).pointer + e->path}, scope, e->reason);
     }
     return true;
@@ -281,23 +281,23 @@ bool SceneParser::ParseComponents(const Json& j, const ContentLocation& at, cons
         if (type == c.end()) return Fail(cAt, scope, "missing \"type\"");
         if (!type->is_string())
             return Fail(cAt.At("type"), scope, "expected a type name, found " + JsonTypeName(*type));
-        ComponentSpec spec;
-        spec.type = Registry::Get().Find(type->get<std::string>());
-        if (!spec.type) return Fail(cAt.At("type"), scope, "unknown component type '" + type->get<std::string>() + "'");
-        if (!spec.type->create) return Fail(cAt.At("type"), scope, spec.type->name + " cannot be placed in a scene");
-        spec.where = cAt;
-        spec.scope = &scope;
+        ComponentSpec entry;
+        entry.type = Registry::Get().Find(type->get<std::string>());
+        if (!entry.type) return Fail(cAt.At("type"), scope, "unknown component type '" + type->get<std::string>() + "'");
+        if (!entry.type->create) return Fail(cAt.At("type"), scope, entry.type->name + " cannot be placed in a scene");
+        entry.where = cAt;
+        entry.scope = &scope;
         for (const auto& [key, value] : c.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
-                if (auto e = ReadBool(value, spec.enabled)) return Fail(cAt.At(key), scope, e->reason);
+                if (auto e = ReadBool(value, entry.enabled)) return Fail(cAt.At(key), scope, e->reason);
                 continue;
             }
-            const FieldInfo* field = spec.type->Field(key);
-            if (!field) return Fail(cAt.At(key), scope, spec.type->name + " has no field '" + key + "'");
-            spec.fields.push_back(FieldSpec{field, value, cAt.At(key), &scope});
+            const FieldInfo* field = entry.type->Field(key);
+            if (!field) return Fail(cAt.At(key), scope, entry.type->name + " has no field '" + key + "'");
+            entry.fields.push_back(FieldSpec{field, value, cAt.At(key), &scope});
         }
-        model_->objects[index].components.push_back(std::move(spec));
+        model_->objects[index].components.push_back(std::move(entry));
     }
     return true;
 }
@@ -330,12 +330,12 @@ bool SceneParser::ApplyOverrides(const Json& j, const ContentLocation& at, const
         }
         const FieldInfo* field = type->Field(fieldName);
         if (!field) return Fail(oAt, scope, typeName + " has no field '" + fieldName + "'");
-        FieldSpec spec{field, value, oAt, &inner};
+        FieldSpec entry{field, value, oAt, &inner};
         auto same = std::find_if(comp->fields.begin(), comp->fields.end(), [&](auto& f) { return f.info == field; });
         if (same != comp->fields.end())
-            *same = std::move(spec);
+            *same = std::move(entry);
         else
-            comp->fields.push_back(std::move(spec));
+            comp->fields.push_back(std::move(entry));
     }
     return true;
 }

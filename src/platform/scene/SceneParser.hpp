@@ -36,7 +36,7 @@ private:
                      int& index);
     bool ParseInstance(const Json& j, const ContentLocation& at, SceneScope& scope, int parent, bool scopeRoot,
                        int& index);
-    bool ParseProperties(const Json& j, const ContentLocation& at, const SceneScope& scope, ObjectSpec& spec);
+    bool ParseProperties(const Json& j, const ContentLocation& at, const SceneScope& scope, ObjectSpec& entry);
     bool ParseId(const Json& j, const ContentLocation& at, SceneScope& scope, int index, std::string& id);
     bool ParseComponents(const Json& j, const ContentLocation& at, const SceneScope& scope, int index);
     bool ApplyOverrides(const Json& j, const ContentLocation& at, const SceneScope& scope, const SceneScope& inner,
