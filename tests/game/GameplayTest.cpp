@@ -22,8 +22,12 @@
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "roadstops/fuelbar.hpp"
+#include "TestDoubles.hpp"
 
 namespace {
+
+using coachline::testing::MarkerScenes;
+using coachline::testing::RecordingBanners;
 
 using coachline::ADManager;
 using coachline::Gameplay;
@@ -32,21 +36,6 @@ using coachline::PlayerScript;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLevels = 10;
-
-// Each scene it builds is one object named after the scene, so a test sees which loaded.
-class RecordingSceneSource : public cl::SceneSource {
-public:
-    std::unique_ptr<cl::PreparedScene> Prepare(int index, std::string&) override {
-        return std::make_unique<Marker>(index);
-    }
-
-private:
-    struct Marker : cl::PreparedScene {
-        explicit Marker(int i) : index(i) {}
-        int index;
-        void Instantiate(cl::Engine& engine) override { engine.CreateObject("Scene" + std::to_string(index)); }
-    };
-};
 
 // Records the pairs the level asks physics to keep apart.
 class RecordingPhysics : public cl::PhysicsSystem {
@@ -68,28 +57,6 @@ public:
 };
 
 // Hands out banner handles in order and records every show and hide.
-class RecordingBanners : public cl::BannerAdNetwork {
-public:
-    struct Call {
-        cl::AdHandle banner;
-        bool shown;
-        bool operator==(const Call&) const = default;
-    };
-    std::vector<Call> calls;
-    void InitializeBanners(const std::string&) override {}
-    cl::AdHandle CreateBanner(const std::string&, cl::AdSize, cl::AdPosition) override { return next_++; }
-    void LoadBanner(cl::AdHandle, const cl::AdRequest&) override {}
-    void ShowBanner(cl::AdHandle banner) override { calls.push_back({banner, true}); }
-    void HideBanner(cl::AdHandle banner) override { calls.push_back({banner, false}); }
-    cl::AdHandle CreateInterstitial(const std::string&) override { return 0; }
-    void LoadInterstitial(cl::AdHandle, const cl::AdRequest&) override {}
-    bool IsInterstitialLoaded(cl::AdHandle) const override { return false; }
-    void ShowInterstitial(cl::AdHandle) override {}
-
-private:
-    cl::AdHandle next_ = 1;
-};
-
 // Turns its object a little every frame, as a driven bus would.
 struct Spinner : cl::Component {
     float degreesPerFrame = 7.0f;
@@ -127,7 +94,7 @@ struct LevelScene {
         engine.SetLog(&log);
         engine.SetStore(progress.get());
         engine.Provide<cl::UrlOpener>(urls);
-        engine.SetSceneSource(std::make_shared<RecordingSceneSource>());
+        engine.SetSceneSource(std::make_shared<MarkerScenes>());
         if (withAds) {
             // Before the controller, so the banners exist when it starts.
             banners = std::make_shared<RecordingBanners>();

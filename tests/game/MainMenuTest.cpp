@@ -25,8 +25,12 @@
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
+#include "TestDoubles.hpp"
 
 namespace {
+
+using coachline::testing::MarkerScenes;
+using coachline::testing::RecordingBanners;
 
 using coachline::ADManager;
 using coachline::Gameplay;
@@ -39,39 +43,6 @@ constexpr int kModes = 3;
 
 constexpr const char* kGoodLinks = R"({"policy": "https://example.com/privacy", "more": "https://example.com/games",
                                        "rateus": "https://example.com/rate"})";
-
-// Each scene it builds is one object named after the scene, so a test sees which loaded.
-class MarkerScenes : public cl::SceneSource {
-public:
-    std::unique_ptr<cl::PreparedScene> Prepare(int index, std::string&) override {
-        return std::make_unique<Marker>(index);
-    }
-
-private:
-    struct Marker : cl::PreparedScene {
-        explicit Marker(int i) : index(i) {}
-        int index;
-        void Instantiate(cl::Engine& engine) override { engine.CreateObject("Scene" + std::to_string(index)); }
-    };
-};
-
-// Records which banners are shown and counts the interstitials, which are always ready.
-class RecordingBanners : public cl::BannerAdNetwork {
-public:
-    int interstitialsShown = 0;
-    void InitializeBanners(const std::string&) override {}
-    cl::AdHandle CreateBanner(const std::string&, cl::AdSize, cl::AdPosition) override { return next_++; }
-    void LoadBanner(cl::AdHandle, const cl::AdRequest&) override {}
-    void ShowBanner(cl::AdHandle) override {}
-    void HideBanner(cl::AdHandle) override {}
-    cl::AdHandle CreateInterstitial(const std::string&) override { return next_++; }
-    void LoadInterstitial(cl::AdHandle, const cl::AdRequest&) override {}
-    bool IsInterstitialLoaded(cl::AdHandle) const override { return true; }
-    void ShowInterstitial(cl::AdHandle) override { ++interstitialsShown; }
-
-private:
-    cl::AdHandle next_ = 1;
-};
 
 // The menu scene in miniature: every object MainMenu drives. Store, log and opener belong
 // to the test, so a second menu start sees what the first one saved.
