@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <string_view>
 
 #include "platform/Coroutine.hpp"
@@ -22,6 +24,20 @@ struct Collision {
 // A script or a built-in part of an object. Hooks follow the engine's frame order.
 class Component : public Object {
 public:
+    // The per-frame hooks a type overrides; the engine walks only those that have one.
+    enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8, kAllHooks = 15 };
+    template <class T>
+    static constexpr std::uint8_t HooksOf() {
+        // A type that does not override a hook names the base's member; one that does, its own.
+        using Base = void (Component::*)();
+        return (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : kFixedUpdate) |
+               (std::is_same_v<decltype(&T::Update), Base> ? 0 : kUpdate) |
+               (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdate) |
+               (std::is_same_v<decltype(&T::OnGUI), Base> ? 0 : kOnGUI);
+    }
+    void SetHooks(std::uint8_t hooks) { hooks_ = hooks; }
+    std::uint8_t hooks() const { return hooks_; }
+
     ~Component() override = default;
 
     virtual void Awake() {}
@@ -74,6 +90,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    std::uint8_t hooks_ = kAllHooks;  // unknown types are walked for every hook
 };
 
 }  // namespace cl

@@ -60,21 +60,12 @@ void Engine::Frame(float realDelta) {
 
     RunFixedSteps();
     RunStarts();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->Update();
-    }
+    RunHook(1, &Component::Update);
     RunInvokes();
     RunRoutines(false);
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunHook(2, &Component::LateUpdate);
     if (renderHook) renderHook();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->OnGUI();
-    }
+    RunHook(3, &Component::OnGUI);
     RunRoutines(true);
     FlushDestroys();
     if (requestedScene_ >= 0) {
@@ -89,16 +80,28 @@ void Engine::Frame(float realDelta) {
     }
 }
 
+void Engine::RunHook(int list, void (Component::*hook)()) {
+    // Indexes, not iterators: a hook may add components, which join the list's end.
+    const auto& cs = hookLists_[list];
+    for (std::size_t i = 0; i < cs.size(); ++i) {
+        Component* c = cs[i];
+        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) (c->*hook)();
+    }
+}
+
+void Engine::ForgetDestroyedComponents() {
+    auto gone = [](Component* c) { return c->destroyed_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    for (auto& list : hookLists_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+}
+
 void Engine::RunFixedSteps() {
     fixedAccumulator_ += time_.deltaTime;
     while (fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         time_.fixedTime += Time::fixedDeltaTime;
         time_.inFixedStep = true;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunHook(0, &Component::FixedUpdate);
         if (physics_) physics_->Step(Time::fixedDeltaTime);
         time_.inFixedStep = false;
     }
@@ -136,6 +139,8 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
 
 void Engine::OnComponentAdded(Component& c) {
     components_.push_back(&c);
+    for (int k = 0; k < 4; ++k)
+        if (c.hooks_ & (1 << k)) hookLists_[k].push_back(&c);
     if (building_) return;
     GameObject& o = c.gameObject();
     if (!o.activeInHierarchy()) return;
@@ -176,7 +181,7 @@ void Engine::FlushDestroys() {
             }
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
-            components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+            ForgetDestroyedComponents();
             auto& list = c->gameObject_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
         }
@@ -221,8 +226,7 @@ void Engine::DestroyNow(GameObject* root) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
     }
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
-                      components_.end());
+    ForgetDestroyedComponents();
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
                         pendingStart_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }), objects_.end());

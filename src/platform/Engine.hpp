@@ -157,6 +157,8 @@ private:
     struct Routine;
 
     void RunFixedSteps();
+    void RunHook(int list, void (Component::*hook)());
+    void ForgetDestroyedComponents();
     void RunStarts();
     void RunInvokes();
     void RunRoutines(bool endOfFrame);
@@ -169,6 +171,9 @@ private:
     double fixedAccumulator_ = 0.0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components with each per-frame hook, in creation order: FixedUpdate, Update,
+    // LateUpdate, OnGUI.
+    std::vector<Component*> hookLists_[4];
     std::vector<Component*> pendingStart_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<Routine>> routines_;

@@ -58,6 +58,7 @@ public:
     T* AddComponent() {
         auto c = std::make_unique<T>();
         if constexpr (requires { T::TypeName; }) c->SetType(FindType(T::TypeName));
+        c->SetHooks(T::template HooksOf<T>());
         return static_cast<T*>(AddComponent(std::move(c)));
     }
 

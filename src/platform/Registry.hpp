@@ -326,6 +326,7 @@ void Registry::Register() {
     added.create = [&added] {
         auto c = std::make_unique<T>();
         c->SetType(&added);
+        c->SetHooks(Component::HooksOf<T>());
         return std::unique_ptr<Component>(std::move(c));
     };
     TypeBuilder<T> b(added);

@@ -355,3 +355,26 @@ TEST_F(EngineTest, OperationsAreCalledByName) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OnlyLate : cl::Component {
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+};
+struct InheritsLate : OnlyLate {};
+
+// The engine walks a hook only for types that override it; a type that inherits an override
+// from a base in between still gets it.
+TEST_F(EngineTest, EachHookIsRunForTheTypesThatHaveIt) {
+    static_assert(cl::Component::HooksOf<OnlyLate>() == cl::Component::kLateUpdate);
+    static_assert(cl::Component::HooksOf<InheritsLate>() == cl::Component::kLateUpdate);
+    static_assert(cl::Component::HooksOf<Probe>() == (cl::Component::kUpdate | cl::Component::kFixedUpdate));
+    auto* a = engine.CreateObject("a")->AddComponent<InheritsLate>();
+    Probe* p = Make("p");
+    Frames(3);
+    EXPECT_EQ(a->lates, 3);
+    EXPECT_EQ(p->updates, 3);
+}
+
+}  // namespace
