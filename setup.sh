@@ -34,10 +34,12 @@ for a in "$@"; do
 done
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# CI sets COACHLINE_WERROR=ON: warnings in our own code fail its builds.
+werror=${COACHLINE_WERROR:-OFF}
 if [ "$mode" = asan ]; then
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOACHLINE_SANITIZE=ON >/dev/null
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOACHLINE_SANITIZE=ON -DCOACHLINE_WERROR="$werror" >/dev/null
   cmake --build build-asan -j"$jobs"
 else
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCOACHLINE_WERROR="$werror" >/dev/null
   cmake --build build -j"$jobs"
 fi

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/App.hpp"
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 #include "level/Autopilot.hpp"
 #include "level/Gameplay.hpp"
 #include "level/RoutePath.hpp"

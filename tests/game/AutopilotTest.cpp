@@ -9,7 +9,7 @@
 
 #include "app/DrivingService.hpp"
 #include "atmosphere/AudioSystem.hpp"
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 #include "level/Autopilot.hpp"
 #include "level/BusEngineSound.hpp"
 #include "level/Gameplay.hpp"

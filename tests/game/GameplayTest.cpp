@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/ADManager.hpp"
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 #include "level/Gameplay.hpp"
 #include "level/IgnoreCollisions.hpp"
 #include "level/LockRotation.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 #include "level/Gameplay.hpp"
 #include "level/Lights.hpp"
 #include "level/brake.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ads/ADManager.hpp"
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 #include "level/Gameplay.hpp"
 #include "menu/HideAfter.hpp"
 #include "menu/MainMenu.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 #include "level/CharacterMove.hpp"
 #include "level/Conductor.hpp"
 #include "level/PlayerScript.hpp"

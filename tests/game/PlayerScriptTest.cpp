@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 #include "level/CharSettingother.hpp"
 #include "level/Gameplay.hpp"
 #include "level/PlayerScript.hpp"

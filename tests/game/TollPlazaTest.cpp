@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ads/ADManager.hpp"
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 #include "level/Gameplay.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"

@@ -1,16 +1,16 @@
 #pragma once
-#include "app/App.hpp"
+#include "app/Presenter.hpp"
 
 namespace coachline {
 
-// Registers the window factory with SetPresenterFactory (called once by main when built with the desktop).
-void InstallDesktopBackend();
+// Opens the game's window for a scenario run (no vsync, scripted driving and ad results).
+PresenterFactory DesktopPresenterFactory();
 // True when a display can be opened: DISPLAY or WAYLAND_DISPLAY is set (or SDL_VIDEODRIVER
 // names a driver, such as offscreen) and SDL's video initialises.
 bool DesktopAvailable();
-// Plays the game in a window until it is closed: boot App, App::Start, loop Frame() at the
+// Plays a booted game in a window until it is closed: Start, then loop Frame() at the
 // display's vsync with a 60 fps cap. With COACHLINE_FRAME_STATS=N it instead draws N frames
 // of the level scene at 1280 x 720, prints their median and 99th-percentile times and exits.
-int RunDesktop(AppOptions options);
+int RunDesktop(GameHost& app);
 
 }  // namespace coachline

@@ -8,13 +8,13 @@ class GameObject;
 
 namespace coachline {
 
-class App;
+class GameHost;
 
 // The developer overlay (F1): the scene tree with active flags and components, the game's
 // static values (editable), the saved progress keys and a graph of frame times.
 class DevOverlay {
 public:
-    explicit DevOverlay(App& app) : app_(app) {}
+    explicit DevOverlay(GameHost& app) : app_(app) {}
 
     void Toggle() { shown_ = !shown_; }
     bool shown() const { return shown_; }
@@ -29,7 +29,7 @@ private:
     void DrawProgress();
     void DrawFrames(std::size_t drawCalls);
 
-    App& app_;
+    GameHost& app_;
     bool shown_ = false;
     std::array<float, 240> frames_{};
     std::size_t next_ = 0;

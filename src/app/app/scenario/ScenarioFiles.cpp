@@ -13,7 +13,7 @@
 #include "app/App.hpp"
 #include "app/scenario/AppHost.hpp"
 #include "app/scenario/ScenarioRunner.hpp"
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 #include "platform/Log.hpp"
 
 namespace coachline {

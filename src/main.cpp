@@ -9,7 +9,7 @@
 #include "app/App.hpp"
 #include "app/Demo.hpp"
 #include "app/scenario/ScenarioFiles.hpp"
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/scene/SceneLoader.hpp"
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     }
     options.contentRoot = content.empty() ? coachline::FindContentRoot(argv[0]) : content;
 #ifdef COACHLINE_HAS_DESKTOP
-    coachline::InstallDesktopBackend();
+    coachline::SetPresenterFactory(coachline::DesktopPresenterFactory());
 #endif
     const std::string command = rest.empty() ? "play" : rest.front();
     if (!rest.empty()) rest.erase(rest.begin());
@@ -123,7 +123,10 @@ int main(int argc, char** argv) {
             if (coachline::DesktopAvailable()) {
                 coachline::MainMenu::mode = static_cast<int>(mode);
                 coachline::MainMenu::LevelNumber = static_cast<int>(level);
-                return coachline::RunDesktop(options);
+                coachline::App app(options);
+                std::string error;
+                if (!app.Boot(error)) return Fail(error);
+                return coachline::RunDesktop(app);
             }
             std::fprintf(stderr, "coachline: no display; playing the headless demo\n");
 #else

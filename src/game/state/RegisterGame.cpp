@@ -1,4 +1,4 @@
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
 
 #include "ads/ADManager.hpp"
 #include "ads/GameplayAds.hpp"

@@ -3,7 +3,8 @@
 #include <unistd.h>
 
 #include "app/DrivingService.hpp"
-#include "game/RegisterGame.hpp"
+#include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 #include "platform/ads/AdConfig.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/physics/Physics.hpp"
@@ -80,6 +81,8 @@ void App::Frame() {
     ui_->BeginFrame();
     if (presenter_) presenter_->Present();
 }
+
+const std::vector<cl::StaticValue>& App::statics() const { return Statics(); }
 
 namespace {
 PresenterFactory& Factory() {

@@ -27,7 +27,7 @@ struct AppOptions {
 
 // One run of the game: the engine with its store, physics, scenes and services, on the
 // headless backend (fixed 1/60 s frames of real time, a simulated clock).
-class App {
+class App : public GameHost {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
@@ -38,25 +38,27 @@ public:
     // and the scene source. False with `error` when the content cannot be used.
     bool Boot(std::string& error);
     // Loads scene 0 and runs its first frame.
-    bool Start();
+    bool Start() override;
     // One frame of kFrameSeconds real time (then shown, when a window presents it).
-    void Frame();
+    void Frame() override;
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
 
-    cl::Engine& engine() { return *engine_; }
-    cl::ProgressStore& store() { return *store_; }
-    cl::LocalAdNetwork& ads() { return *ads_; }
-    cl::EventSystem& ui() { return *ui_; }
+    cl::Engine& engine() override { return *engine_; }
+    cl::ProgressStore& store() override { return *store_; }
+    cl::LocalAdNetwork& ads() override { return *ads_; }
+    cl::EventSystem& ui() override { return *ui_; }
     cl::FixedClock& clock() { return *clock_; }
     cl::UrlOpener& urls() { return *urls_; }
     const AppOptions& options() const { return options_; }
+    const std::filesystem::path& contentRoot() const override { return options_.contentRoot; }
+    const std::vector<cl::StaticValue>& statics() const override;
     // A window that shows every frame; none in headless runs.
-    void SetPresenter(std::unique_ptr<FramePresenter> p) { presenter_ = std::move(p); }
+    void SetPresenter(std::unique_ptr<FramePresenter> p) override { presenter_ = std::move(p); }
     FramePresenter* presenter() { return presenter_.get(); }
     // Seconds of real time since boot.
-    double realTime() const { return engine_->time().unscaledTime; }
+    double realTime() const override { return engine_->time().unscaledTime; }
 
 private:
     AppOptions options_;
@@ -68,6 +70,11 @@ private:
     std::shared_ptr<cl::UrlOpener> urls_;
     std::unique_ptr<FramePresenter> presenter_;
 };
+
+// The window factory the scenario runner's --window uses; set by the executable when it is
+// built with the desktop backend.
+void SetPresenterFactory(PresenterFactory f);
+const PresenterFactory& GetPresenterFactory();
 
 // The content folder: --content, else $COACHLINE_CONTENT, else next to the executable,
 // else the source tree's.

@@ -12,6 +12,7 @@
 
 #include "desktop/DesktopWindow.hpp"
 #include "desktop/FramePacer.hpp"
+#include "platform/Engine.hpp"
 
 namespace coachline {
 
@@ -34,13 +35,13 @@ int FrameStatsRequest() {
     return static_cast<int>(n);
 }
 
-int RunFrameStats(App& app, int frames) {
+int RunFrameStats(GameHost& app, int frames) {
     cl::Engine& engine = app.engine();
     if (!engine.LoadSceneNow(kStatsScene)) {
         std::fprintf(stderr, "coachline: frame stats: scene %d cannot be loaded\n", kStatsScene);
         return 1;
     }
-    app.Frames(kStatsWarmupFrames);
+    for (int i = 0; i < kStatsWarmupFrames; ++i) app.Frame();
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
@@ -61,14 +62,14 @@ int RunFrameStats(App& app, int frames) {
 
 }  // namespace
 
-void InstallDesktopBackend() {
-    SetPresenterFactory([](App& app, std::string& error) -> std::unique_ptr<FramePresenter> {
+PresenterFactory DesktopPresenterFactory() {
+    return [](GameHost& app, std::string& error) -> std::unique_ptr<FramePresenter> {
         DesktopWindow::Options o;
         // Scenarios run as fast as they can and keep their scripted driving and ad results.
         o.vsync = false;
         o.player = false;
         return DesktopWindow::Open(app, o, error);
-    });
+    };
 }
 
 bool DesktopAvailable() {
@@ -82,15 +83,10 @@ bool DesktopAvailable() {
     return true;
 }
 
-int RunDesktop(AppOptions options) {
+int RunDesktop(GameHost& app) {
     const int statsFrames = FrameStatsRequest();
     if (statsFrames < 0) return 2;
-    App app(std::move(options));
     std::string error;
-    if (!app.Boot(error)) {
-        std::fprintf(stderr, "coachline: %s\n", error.c_str());
-        return 1;
-    }
     DesktopWindow::Options o;
     if (statsFrames > 0) {
         o.resizable = false;

@@ -1,4 +1,4 @@
-#include "game/Statics.hpp"
+#include "state/Statics.hpp"
 
 #include "atmosphere/AudioSystem.hpp"
 #include "atmosphere/SkyController.hpp"
@@ -13,34 +13,6 @@
 #include "roadstops/fuelbar.hpp"
 
 namespace coachline {
-
-double StaticValue::Get() const {
-    return std::visit([](auto* p) { return static_cast<double>(*p); }, value);
-}
-
-void StaticValue::Set(double v) const {
-    std::visit(
-        [v](auto* p) {
-            using T = std::remove_pointer_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, bool>)
-                *p = v != 0.0;
-            else
-                *p = static_cast<T>(v);
-        },
-        value);
-}
-
-std::string StaticValue::Text() const {
-    return std::visit(
-        [](auto* p) -> std::string {
-            using T = std::remove_pointer_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, bool>)
-                return *p ? "true" : "false";
-            else
-                return std::to_string(*p);
-        },
-        value);
-}
 
 const std::vector<StaticValue>& Statics() {
     static const std::vector<StaticValue> all = {

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <string_view>
 
-#include "app/App.hpp"
 #include "desktop/HouseAds.hpp"
 #include "desktop/MixerAudio.hpp"
 #include "desktop/SceneRenderer.hpp"
@@ -85,9 +84,9 @@ void StyleImGui() {
 
 }  // namespace
 
-DesktopWindow::DesktopWindow(App& app, const Options& options) : app_(app), options_(options), overlay_(app) {}
+DesktopWindow::DesktopWindow(GameHost& app, const Options& options) : app_(app), options_(options), overlay_(app) {}
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Open(App& app, const Options& options, std::string& error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(GameHost& app, const Options& options, std::string& error) {
     std::unique_ptr<DesktopWindow> w(new DesktopWindow(app, options));
     if (!w->Init(error)) return nullptr;
     return w;
@@ -138,7 +137,7 @@ bool DesktopWindow::Init(std::string& error) {
     if (!imguiRenderer_->Init(error)) return false;
 
     const std::filesystem::path content =
-        engine.assets().contentRoot.empty() ? app_.options().contentRoot : engine.assets().contentRoot;
+        engine.assets().contentRoot.empty() ? app_.contentRoot() : engine.assets().contentRoot;
     textures_ = std::make_unique<TextureCache>(content, engine.log());
     scene_ = std::make_unique<SceneRenderer>(engine, *textures_);
     if (!scene_->Init(error)) return false;

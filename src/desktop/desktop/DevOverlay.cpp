@@ -6,8 +6,7 @@
 #include <typeinfo>
 #include <variant>
 
-#include "app/App.hpp"
-#include "game/Statics.hpp"
+#include "app/Presenter.hpp"
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
 
@@ -84,7 +83,7 @@ void DevOverlay::DrawStatics() {
     ImGui::SetNextWindowSize({330, 300}, ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Statics")) {
         ImGui::PushItemWidth(110);
-        for (const StaticValue& s : Statics()) {
+        for (const cl::StaticValue& s : app_.statics()) {
             const char* label = s.name.c_str();
             std::visit(
                 [label](auto* p) {

@@ -17,7 +17,6 @@ struct ImGuiContext;
 
 namespace coachline {
 
-class App;
 class HouseAds;
 class MixerAudio;
 class SceneRenderer;
@@ -42,7 +41,7 @@ public:
     };
 
     // Null with `error` when no window or context can be made.
-    static std::unique_ptr<DesktopWindow> Open(App& app, const Options& options, std::string& error);
+    static std::unique_ptr<DesktopWindow> Open(GameHost& app, const Options& options, std::string& error);
     ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -52,7 +51,7 @@ public:
     bool closeRequested() const override { return closeRequested_; }
 
 private:
-    DesktopWindow(App& app, const Options& options);
+    DesktopWindow(GameHost& app, const Options& options);
     bool Init(std::string& error);
     void PumpEvents();
     void HandleKey(const SDL_KeyboardEvent& key);
@@ -65,7 +64,7 @@ private:
     void BuildUi(double realTime);
     void SaveTimestampedShot();
 
-    App& app_;
+    GameHost& app_;
     Options options_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;

@@ -5,7 +5,7 @@
 
 #include "ads/ADManager.hpp"
 #include "app/scenario/ScenarioHost.hpp"
-#include "game/Statics.hpp"
+#include "state/Statics.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/audio/Audio.hpp"

@@ -1,0 +1,56 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/StaticValue.hpp"
+
+namespace cl {
+class Engine;
+class ProgressStore;
+class LocalAdNetwork;
+class EventSystem;
+}  // namespace cl
+
+namespace coachline {
+
+// Shows each finished frame somewhere: the desktop window. Headless runs have none.
+class FramePresenter {
+public:
+    virtual ~FramePresenter() = default;
+    // After every frame: handle window events, draw the scene and the UI, swap.
+    virtual void Present() = 0;
+    // Saves the last drawn frame as PNG.
+    virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
+    // The player closed the window.
+    virtual bool closeRequested() const { return false; }
+};
+
+// What a presenter may see of the running game: the engine and its services, and the
+// frame loop. The app implements it; the desktop backend knows nothing else of the app.
+class GameHost {
+public:
+    virtual ~GameHost() = default;
+    virtual cl::Engine& engine() = 0;
+    virtual cl::ProgressStore& store() = 0;
+    virtual cl::LocalAdNetwork& ads() = 0;
+    virtual cl::EventSystem& ui() = 0;
+    virtual const std::filesystem::path& contentRoot() const = 0;
+    // The game's static values, for the developer overlay.
+    virtual const std::vector<cl::StaticValue>& statics() const = 0;
+    // Seconds of real time since boot.
+    virtual double realTime() const = 0;
+    // Loads scene 0 and runs its first frame.
+    virtual bool Start() = 0;
+    // One frame, then shown by the presenter.
+    virtual void Frame() = 0;
+    virtual void SetPresenter(std::unique_ptr<FramePresenter> p) = 0;
+};
+
+// Opens a window on a running game; given to the app by the executable when it is built
+// with the desktop backend, so the headless layers never link it.
+using PresenterFactory = std::function<std::unique_ptr<FramePresenter>(GameHost& host, std::string& error)>;
+
+}  // namespace coachline

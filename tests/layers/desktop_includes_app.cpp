@@ -1,0 +1,2 @@
+// The window backend sees the presenter interface, never the app itself.
+#include "app/App.hpp"

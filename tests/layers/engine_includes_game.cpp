@@ -1,0 +1,2 @@
+// The engine layer may not reach a game script: this include must not resolve.
+#include "level/Gameplay.hpp"
