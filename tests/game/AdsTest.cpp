@@ -17,6 +17,7 @@
 #include "platform/ads/AdConfig.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "roadstops/ToolPlazaController.hpp"
+#include "state/Statics.hpp"
 
 namespace {
 
@@ -74,9 +75,7 @@ struct AdsTest : ::testing::Test {
     std::shared_ptr<cl::LocalAdNetwork> network = std::make_shared<cl::LocalAdNetwork>(&engine.log());
 
     void SetUp() override {
-        MainMenu::ResetStatics();
-        ToolPlazaController::ResetStatics();
-        ADManager::ResetStatics();
+        coachline::ResetStatics();
         cl::Registry::Get().Register<ADManager>();
         cl::Registry::Get().Register<GameplayAds>();
         engine.log().SetEcho(nullptr);
@@ -85,7 +84,7 @@ struct AdsTest : ::testing::Test {
     }
     void TearDown() override {
         cl::SetAdConfig({});
-        ADManager::ResetStatics();
+        coachline::ResetStatics();
     }
 
     // As the app runs: the network's tick, then the engine's frame.
@@ -261,8 +260,7 @@ TEST_F(AdsTest, RewardedResultsSetTheRewardFlagsOnALaterTick) {
     ADManager* m = Started();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ToolPlazaController::ResetStatics();
-        MainMenu::ResetStatics();
+        coachline::ResetStatics();
         ToolPlazaController::justfuel = c.justfuel;
         network->ScriptNext(c.script);
         const int videosBefore = network->videosShown();
@@ -485,7 +483,7 @@ TEST_F(AdsTest, APresenterDecidesTheVideoResultOnce) {
     EXPECT_TRUE(ToolPlazaController::ToolAd);
     EXPECT_FALSE(network->videoShowing());
 
-    ToolPlazaController::ResetStatics();
+    coachline::ResetStatics();
     engine.log().Clear();
     m->ShowRewarded();
     presenter.done(7);

@@ -10,6 +10,7 @@
 #include "app/DrivingService.hpp"
 #include "atmosphere/AudioSystem.hpp"
 #include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 #include "level/Autopilot.hpp"
 #include "level/BusEngineSound.hpp"
 #include "level/Gameplay.hpp"

@@ -8,6 +8,7 @@
 
 #include "ads/ADManager.hpp"
 #include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 #include "level/Gameplay.hpp"
 #include "level/IgnoreCollisions.hpp"
 #include "level/LockRotation.hpp"
@@ -169,13 +170,11 @@ struct GameplayTest : ::testing::Test {
     void TearDown() override {
         scene.reset();
         coachline::ResetStatics();
-        ADManager::ResetStatics();
     }
     // A new scene and new statics, for each row of a table.
     void Fresh(bool withAds = false) {
         scene.reset();
         coachline::ResetStatics();
-        ADManager::ResetStatics();
         scene = std::make_unique<LevelScene>(withAds);
     }
     // The banner calls the running level made since `from`.

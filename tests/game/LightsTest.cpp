@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 #include "level/Gameplay.hpp"
 #include "level/Lights.hpp"
 #include "level/brake.hpp"

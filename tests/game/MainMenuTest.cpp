@@ -11,6 +11,7 @@
 
 #include "ads/ADManager.hpp"
 #include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 #include "level/Gameplay.hpp"
 #include "menu/HideAfter.hpp"
 #include "menu/MainMenu.hpp"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 #include "level/CharacterMove.hpp"
 #include "level/Conductor.hpp"
 #include "level/PlayerScript.hpp"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 #include "level/CharSettingother.hpp"
 #include "level/Gameplay.hpp"
 #include "level/PlayerScript.hpp"

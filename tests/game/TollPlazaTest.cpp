@@ -5,6 +5,7 @@
 
 #include "ads/ADManager.hpp"
 #include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 #include "level/Gameplay.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"

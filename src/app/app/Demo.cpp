@@ -8,6 +8,7 @@
 #include "level/Gameplay.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "state/ProgressKeys.hpp"
 
 namespace coachline {
 
@@ -63,7 +64,7 @@ int RunDemo(AppOptions options, int level, int mode) {
             std::fprintf(stderr, "coachline: the menu scene cannot be loaded\n");
             return 2;
         }
-        const int coinsBefore = app.store().GetInt("coins");
+        const int coinsBefore = app.store().GetInt(keys::kCoins);
         log.Say("menu: " + std::to_string(coinsBefore) + " coins; level " + std::to_string(level) + ", mode " +
                 std::to_string(mode));
         MainMenu::mode = mode;
@@ -102,7 +103,7 @@ int RunDemo(AppOptions options, int level, int mode) {
         log.Say(complete ? "level complete: the completion panel is shown" : "the level did not finish in time");
         if (!complete) status = 1;
         std::printf("summary: level %d, mode %d, %s, coins %d -> %d, %.1f s of game time, %llu frames\n", level, mode,
-                    complete ? "complete" : "not complete", coinsBefore, app.store().GetInt("coins"),
+                    complete ? "complete" : "not complete", coinsBefore, app.store().GetInt(keys::kCoins),
                     app.realTime() - started, static_cast<unsigned long long>(app.engine().time().frameCount));
     }
     if (!scratch.empty()) std::filesystem::remove_all(scratch);

@@ -1,14 +1,25 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
+
+#include "platform/Object.hpp"
 
 namespace cl {
 
-// A game's static value by "Class.name", for scenarios and the developer overlay: the
-// game owns the variables, the engine layer only knows how to read, write and show them.
+// A game's static value by "Class.name", for scenarios, the developer overlay and the reset
+// between runs: the game owns the variables, the engine layer only knows how to read, write,
+// show and restore them.
 struct StaticValue {
+    // Keeps the value the variable holds now as its initial one: build the table before main.
+    template <class T>
+    StaticValue(std::string name, T* variable) : name(std::move(name)), value(variable), initial(*variable) {}
+
     std::string name;
     std::variant<int*, float*, bool*> value;
+    double initial;  // exact for every alternative
 
     double Get() const {
         return std::visit([](auto* p) { return static_cast<double>(*p); }, value);
@@ -24,6 +35,7 @@ struct StaticValue {
             },
             value);
     }
+    void Reset() const { Set(initial); }
     std::string Text() const {
         return std::visit(
             [](auto* p) -> std::string {
@@ -35,6 +47,15 @@ struct StaticValue {
             },
             value);
     }
+};
+
+// A game's static handle to a scene object ("Class.Instance"): reset to none with the values.
+struct StaticHandle {
+    template <class T>
+    StaticHandle(std::string name, Ref<T>* handle) : name(std::move(name)), clear([handle] { *handle = nullptr; }) {}
+
+    std::string name;
+    std::function<void()> clear;
 };
 
 }  // namespace cl

@@ -15,7 +15,6 @@ enum class SlotSize { Smart, Standard, Large };
 
 struct SlotInfo {
     Slot slot;
-    const char* suffix;
     cl::AdHandle ADManager::*handle;
     std::string ADManager::*unit;
     cl::AdPosition position;
@@ -26,23 +25,23 @@ struct SlotInfo {
 
 using P = cl::AdPosition;
 constexpr std::array<SlotInfo, ADManager::kBannerSlots> kSlots{{
-    {Slot::Smart, "Smart", &ADManager::bannerViewSmart, &ADManager::bannerTL, P::Top, SlotSize::Smart,
+    {Slot::Smart, &ADManager::bannerViewSmart, &ADManager::bannerTL, P::Top, SlotSize::Smart,
      &ADManager::ShowBannerSmart, &ADManager::HideBannerSmart},
-    {Slot::TopLeft, "TopLeft", &ADManager::bannerViewTopLeft, &ADManager::bannerTL, P::TopLeft, SlotSize::Standard,
+    {Slot::TopLeft, &ADManager::bannerViewTopLeft, &ADManager::bannerTL, P::TopLeft, SlotSize::Standard,
      &ADManager::ShowBannerTopLeft, &ADManager::HideBannerTopLeft},
-    {Slot::TopRight, "TopRight", &ADManager::bannerViewTopRight, &ADManager::bannerTR, P::TopRight, SlotSize::Standard,
+    {Slot::TopRight, &ADManager::bannerViewTopRight, &ADManager::bannerTR, P::TopRight, SlotSize::Standard,
      &ADManager::ShowBannerTopRight, &ADManager::HideBannerTopRight},
-    {Slot::BottomLeft, "BottomLeft", &ADManager::bannerViewBottomLeft, &ADManager::bannerBL, P::BottomLeft,
+    {Slot::BottomLeft, &ADManager::bannerViewBottomLeft, &ADManager::bannerBL, P::BottomLeft,
      SlotSize::Standard, &ADManager::ShowBannerBottomLeft, &ADManager::HideBannerBottomLeft},
-    {Slot::BottomRight, "BottomRight", &ADManager::bannerViewBottomRight, &ADManager::bannerBR, P::BottomRight,
+    {Slot::BottomRight, &ADManager::bannerViewBottomRight, &ADManager::bannerBR, P::BottomRight,
      SlotSize::Standard, &ADManager::ShowBannerBottomRight, &ADManager::HideBannerBottomRight},
-    {Slot::TopLeftLarge, "TopLeftLarge", &ADManager::bannerViewTopLeftLarge, &ADManager::bannerTL, P::TopLeft,
+    {Slot::TopLeftLarge, &ADManager::bannerViewTopLeftLarge, &ADManager::bannerTL, P::TopLeft,
      SlotSize::Large, &ADManager::ShowBannerTopLeftLarge, &ADManager::HideBannerTopLeftLarge},
-    {Slot::TopRightLarge, "TopRightLarge", &ADManager::bannerViewTopRightLarge, &ADManager::bannerTR, P::TopRight,
+    {Slot::TopRightLarge, &ADManager::bannerViewTopRightLarge, &ADManager::bannerTR, P::TopRight,
      SlotSize::Large, &ADManager::ShowBannerTopRightLarge, &ADManager::HideBannerTopRightLarge},
-    {Slot::BottomLeftLarge, "BottomLeftLarge", &ADManager::bannerViewBottomLeftLarge, &ADManager::bannerBL,
+    {Slot::BottomLeftLarge, &ADManager::bannerViewBottomLeftLarge, &ADManager::bannerBL,
      P::BottomLeft, SlotSize::Large, &ADManager::ShowBannerBottomLeftLarge, &ADManager::HideBannerBottomLeftLarge},
-    {Slot::BottomRightLarge, "BottomRightLarge", &ADManager::bannerViewBottomRightLarge, &ADManager::bannerBR,
+    {Slot::BottomRightLarge, &ADManager::bannerViewBottomRightLarge, &ADManager::bannerBR,
      P::BottomRight, SlotSize::Large, &ADManager::ShowBannerBottomRightLarge, &ADManager::HideBannerBottomRightLarge},
 }};
 
@@ -54,12 +53,6 @@ static_assert([] {
 }());
 
 const SlotInfo& Info(Slot s) { return kSlots[static_cast<std::size_t>(s)]; }
-
-const SlotInfo* InfoBySuffix(std::string_view suffix) {
-    for (const auto& s : kSlots)
-        if (suffix == s.suffix) return &s;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -74,8 +67,8 @@ void ADManager::Describe(cl::TypeBuilder<ADManager>& t) {
         .Field("largeBannerHeight", &ADManager::largeBannerHeight)
         .Field("isTest", &ADManager::isTest);
     for (const auto& s : kSlots) {
-        t.Method(("ShowBanner" + std::string(s.suffix)).c_str(), s.show);
-        t.Method(("HideBanner" + std::string(s.suffix)).c_str(), s.hide);
+        t.Method(("ShowBanner" + std::string(BannerSlotName(s.slot))).c_str(), s.show);
+        t.Method(("HideBanner" + std::string(BannerSlotName(s.slot))).c_str(), s.hide);
     }
     t.Method("RequestInterstitial", &ADManager::RequestInterstitial)
         .Method("ShowInterstitial", &ADManager::ShowInterstitial)
@@ -182,7 +175,7 @@ bool ADManager::BannerShowing(BannerSlot slot) const {
 }
 
 bool ADManager::BannerShowing(std::string_view slotSuffix) const {
-    if (const SlotInfo* s = InfoBySuffix(slotSuffix)) return BannerShowing(s->slot);
+    if (const auto slot = BannerSlotNamed(slotSuffix)) return BannerShowing(*slot);
     engine().log().Warn("ADManager: no banner slot '" + std::string(slotSuffix) +
                         "' (Smart, TopLeft, TopRight, BottomLeft, BottomRight, or one of the corners with Large)");
     return false;

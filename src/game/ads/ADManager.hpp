@@ -7,6 +7,7 @@
 #include "platform/Object.hpp"
 #include "platform/Registry.hpp"
 #include "platform/ads/AdNetworks.hpp"
+#include "state/BannerSlots.hpp"
 
 namespace coachline {
 
@@ -17,19 +18,8 @@ public:
     static constexpr const char* TypeName = "ADManager";
     static constexpr const char* kRewardedPlacement = "rewardedVideo";
 
-    // The nine banner slots, in the order they are created.
-    enum class BannerSlot {
-        Smart,
-        TopLeft,
-        TopRight,
-        BottomLeft,
-        BottomRight,
-        TopLeftLarge,
-        TopRightLarge,
-        BottomLeftLarge,
-        BottomRightLarge,
-    };
-    static constexpr std::size_t kBannerSlots = 9;
+    using BannerSlot = coachline::BannerSlot;
+    static constexpr std::size_t kBannerSlots = kBannerSlotNames.size();
 
     static inline cl::Ref<ADManager> _instance;
 
@@ -57,7 +47,6 @@ public:
     // The registered manager, else the first one in the loaded scenes (which is then
     // registered and kept across scene loads); nullptr when there is none.
     static ADManager* Instance();
-    static void ResetStatics() { _instance = nullptr; }
     static void Describe(cl::TypeBuilder<ADManager>& t);
 
     void Awake() override;
@@ -66,7 +55,7 @@ public:
     void ShowBanner(BannerSlot slot);
     void HideBanner(BannerSlot slot);
     bool BannerShowing(BannerSlot slot) const;
-    // By the slot's name: "Smart", "TopLeft", ..., "BottomRightLarge".
+    // By the slot's name (kBannerSlotNames).
     bool BannerShowing(std::string_view slotSuffix) const;
 
     void ShowBannerSmart() { ShowBanner(BannerSlot::Smart); }

@@ -10,9 +10,6 @@ public:
 
     // The player's engine-sound switch; not saved.
     static inline bool carsound = true;
-    static void ResetStatics() {
-        carsound = true;
-    }
     static void Describe(cl::TypeBuilder<AudioSystem>& t);
 };
 

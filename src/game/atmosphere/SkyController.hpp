@@ -9,9 +9,6 @@ public:
     static constexpr const char* TypeName = "SkyController";
 
     static inline bool Raingoingtostop = false;
-    static void ResetStatics() {
-        Raingoingtostop = false;
-    }
     static void Describe(cl::TypeBuilder<SkyController>& t);
 };
 

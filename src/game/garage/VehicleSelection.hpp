@@ -15,10 +15,6 @@ public:
     static inline int selecttyre = 0;
     static inline int selectrim = 0;
     static inline int selectlogo = 0;
-    static void ResetStatics() {
-        target = 0;
-        selectskin = selectcolor = selectseat = selecttyre = selectrim = selectlogo = 0;
-    }
     static void Describe(cl::TypeBuilder<VehicleSelection>& t);
 };
 

@@ -14,6 +14,8 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/VehicleController.hpp"
+#include "state/Prices.hpp"
+#include "state/ProgressKeys.hpp"
 
 namespace coachline {
 
@@ -205,12 +207,6 @@ constexpr Autopilot::StopEvent kStopEvents[] = {
     {Autopilot::Phase::Any, "Fuel100", "the tank is low, buying a little fuel", Autopilot::Phase::Any},
 };
 
-// Prices of the fuel offers, so the driver does not press what it cannot pay for.
-struct FuelPrice {
-    const char* operation;
-    int coins;
-};
-constexpr FuelPrice kFuelPrices[] = {{"Fuel500", 500}, {"Fuel300", 300}, {"Fuel100", 100}};
 // A pressed offer keeps its panel up while the needle turns: one press, then wait.
 constexpr double kRepressSeconds = 6.0;
 
@@ -640,8 +636,9 @@ void Autopilot::WaitForBoarding() {
 }
 
 bool Autopilot::Affordable(const char* operation) const {
-    for (const FuelPrice& p : kFuelPrices)
-        if (std::string_view(p.operation) == operation) return engine().hasStore() && engine().store().GetInt("coins") >= p.coins;
+    // The driver does not press what it cannot pay for.
+    for (const FuelOffer& offer : kFuelOffers)
+        if (offer.operation == operation) return engine().hasStore() && engine().store().GetInt(keys::kCoins) >= offer.price;
     return true;
 }
 

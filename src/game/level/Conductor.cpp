@@ -3,14 +3,11 @@
 #include "level/PlayerScript.hpp"
 #include "platform/Engine.hpp"
 #include "platform/walker/WaypointWalker.hpp"
+#include "state/SetShown.hpp"
 
 namespace coachline {
 
 namespace {
-
-void SetShown(const cl::Ref<cl::GameObject>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 cl::Animator* AnimatorOf(const cl::Ref<cl::GameObject>& figure) {
     return figure ? figure->GetComponent<cl::Animator>() : nullptr;

@@ -14,7 +14,6 @@ public:
     static constexpr const char* TypeName = "Conductor";
 
     static inline cl::Ref<Conductor> Instance;
-    static void ResetStatics() { Instance = nullptr; }
 
     cl::Ref<cl::GameObject> BusConductor;      // walks at the pick-up, then rides in the bus
     cl::Ref<cl::GameObject> BusConductordrop;  // walks at the drop-off

@@ -10,18 +10,16 @@
 #include "platform/services/UrlOpener.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "roadstops/fuelbar.hpp"
+#include "state/ControlCodes.hpp"
+#include "state/ProgressKeys.hpp"
+#include "state/Scenes.hpp"
+#include "state/SetShown.hpp"
 
 namespace coachline {
 
 namespace {
 
 constexpr int kBridgelessLevel = 7;
-constexpr int kSteeringControl = 1;
-constexpr int kButtonControl = 2;
-
-void SetShown(const cl::Ref<cl::GameObject>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 }  // namespace
 
@@ -52,7 +50,7 @@ void Gameplay::Start() {
 
 void Gameplay::Update() {
     if (!Coins || !engine().hasStore()) return;
-    Coins->text = std::to_string(engine().store().GetInt("coins"));
+    Coins->text = std::to_string(engine().store().GetInt(keys::kCoins));
 }
 
 cl::GameObject* Gameplay::AtLevel(const std::vector<cl::Ref<cl::GameObject>>& list, const char* field, int level) {
@@ -70,7 +68,7 @@ cl::GameObject* Gameplay::AtLevel(const std::vector<cl::Ref<cl::GameObject>>& li
 
 void Gameplay::ApplyControlChoice() {
     if (!engine().hasStore()) return;
-    const int control = engine().store().GetInt("Control");
+    const int control = engine().store().GetInt(keys::kControl);
     if (control != kSteeringControl && control != kButtonControl) return;
     SetShown(Steeringhorn, control == kSteeringControl);
     SetShown(Buttonhorn, control == kButtonControl);
@@ -131,7 +129,7 @@ void Gameplay::Pause() {
     SetShown(PausePanel, true);
     SetShown(ControlsCanvas, false);
     SetShown(Map, false);
-    if (engine().hasStore()) engine().store().SetFloat("fuelValue", fuelbar::health);
+    if (engine().hasStore()) engine().store().SetFloat(keys::kFuelValue, fuelbar::health);
 }
 
 void Gameplay::Resume() {
@@ -145,18 +143,18 @@ void Gameplay::Resume() {
 
 void Gameplay::Restart() {
     PlayClick();
-    engine().LoadScene(1);
+    engine().LoadScene(kLevelScene);
 }
 
 void Gameplay::home() {
     PlayClick();
-    engine().LoadScene(0);
+    engine().LoadScene(kMenuScene);
     HideTopBanners(false);
 }
 
 void Gameplay::store() {
     PlayClick();
-    engine().LoadScene(0);
+    engine().LoadScene(kMenuScene);
     Storecheck = true;
     HideTopBanners(false);
 }
@@ -229,7 +227,7 @@ void Gameplay::ToggleIndicator(bool& off, std::size_t lamp, const cl::Ref<cl::Ga
 void Gameplay::UseLayout(cl::ControlLayout layout, int control, bool steeringHorn) {
     PlayClick();
     cl::SetControlLayout(layout);
-    if (engine().hasStore()) engine().store().SetInt("Control", control);
+    if (engine().hasStore()) engine().store().SetInt(keys::kControl, control);
     SetShown(Steeringhorn, steeringHorn);
     SetShown(Buttonhorn, !steeringHorn);
 }

@@ -8,6 +8,7 @@
 #include "platform/render/Render.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
+#include "state/Prices.hpp"
 
 namespace coachline {
 
@@ -25,14 +26,6 @@ public:
     static inline bool full = false;
     static inline bool half = false;
     static inline bool quarter = false;
-    static void ResetStatics() {
-        Instance = nullptr;
-        EngineSoundOn = false;
-        Storecheck = false;
-        full = false;
-        half = false;
-        quarter = false;
-    }
 
     // Per level, indexed by MainMenu::LevelNumber.
     std::vector<cl::Ref<cl::GameObject>> Level;
@@ -118,8 +111,7 @@ private:
     bool lightPanelClosed_ = true;
     bool leftIndicatorOff_ = true;
     bool rightIndicatorOff_ = true;
-    struct FuelOffer;
-    void BuyFuel(const FuelOffer& offer);
+    void BuyFuel(const FuelOffer& offer, bool& partialNeedle);
     void SetBusFrozen(bool frozen);
     bool busBodyWarned_ = false;  // FuelPanelActive repeats every frame: say it once
 };

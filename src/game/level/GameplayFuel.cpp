@@ -1,31 +1,15 @@
-#include <limits>
+#include <string>
 
 #include "level/Gameplay.hpp"
 #include "platform/Engine.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "roadstops/fuelbar.hpp"
+#include "state/Prices.hpp"
+#include "state/ProgressKeys.hpp"
+#include "state/SetShown.hpp"
 
 namespace coachline {
-
-namespace {
-
-constexpr float kFullTank = 100.0f;
-
-void Show(const cl::Ref<cl::GameObject>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-
-}  // namespace
-
-// A buy button: at `fullFrom` fuel or more it tops the tank up, below it adds `partial`.
-struct Gameplay::FuelOffer {
-    const char* command;
-    int price;
-    float fullFrom;
-    float partial;
-    bool* partialNeedle;
-};
 
 void Gameplay::SetBusFrozen(bool frozen) {
     cl::Rigidbody* body = Bus ? Bus->GetComponent<cl::Rigidbody>() : nullptr;
@@ -40,47 +24,47 @@ void Gameplay::SetBusFrozen(bool frozen) {
 }
 
 void Gameplay::FuelPanelActive() {
-    Show(FuelBtn, false);
+    SetShown(FuelBtn, false);
     SetBusFrozen(true);
-    Show(Fuelpanel, true);
-    Show(ControlsCanvas, false);
-    Show(Map, false);
+    SetShown(Fuelpanel, true);
+    SetShown(ControlsCanvas, false);
+    SetShown(Map, false);
 }
 
 void Gameplay::FuelPanelClose() {
     if (healthBar) healthBar->transform().SetLocalEulerAngles(cl::Vec3(0.0f));
     SetBusFrozen(false);
-    Show(Fuelpanel, false);
-    Show(ControlsCanvas, true);
-    Show(Map, true);
+    SetShown(Fuelpanel, false);
+    SetShown(ControlsCanvas, true);
+    SetShown(Map, true);
 }
 
-void Gameplay::BuyFuel(const FuelOffer& offer) {
+void Gameplay::BuyFuel(const FuelOffer& offer, bool& partialNeedle) {
     if (!engine().hasStore()) {
-        engine().log().Error(std::string("Gameplay: ") + offer.command + " needs the progress store; nothing bought");
+        engine().log().Error("Gameplay: " + std::string(offer.operation) + " needs the progress store; nothing bought");
         return;
     }
     cl::ProgressStore& progress = engine().store();
-    const int coins = progress.GetInt("coins");
+    const int coins = progress.GetInt(keys::kCoins);
     if (coins < offer.price) {
-        Show(nocoins, true);
+        SetShown(nocoins, true);
         return;
     }
-    progress.SetInt("coins", coins - offer.price);
+    progress.SetInt(keys::kCoins, coins - offer.price);
     if (fuelbar::health >= offer.fullFrom) {
         fuelbar::health = kFullTank;
         full = true;
     } else {
         fuelbar::health += offer.partial;
-        *offer.partialNeedle = true;
+        partialNeedle = true;
     }
 }
 
-void Gameplay::Fuel100() { BuyFuel({"Fuel100", 100, 70.0f, 25.0f, &quarter}); }
+void Gameplay::Fuel100() { BuyFuel(kFuel100, quarter); }
 
-void Gameplay::Fuel300() { BuyFuel({"Fuel300", 300, 45.0f, 50.0f, &half}); }
+void Gameplay::Fuel300() { BuyFuel(kFuel300, half); }
 
-void Gameplay::Fuel500() { BuyFuel({"Fuel500", 500, -std::numeric_limits<float>::infinity(), 0.0f, &full}); }
+void Gameplay::Fuel500() { BuyFuel(kFuel500, full); }
 
 void Gameplay::AddFuel500fromvedio() {
     fuelbar::health = kFullTank;

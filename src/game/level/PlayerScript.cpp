@@ -9,6 +9,8 @@
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "roadstops/fuelbar.hpp"
+#include "state/ProgressKeys.hpp"
+#include "state/SetShown.hpp"
 
 namespace coachline {
 
@@ -16,10 +18,6 @@ namespace {
 
 constexpr std::size_t kNotesShown = 4;
 constexpr std::size_t kNotesHidden = 5;
-
-void SetShown(const cl::Ref<cl::GameObject>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 }  // namespace
 
@@ -237,11 +235,11 @@ void PlayerScript::CloseDoors() {
 void PlayerScript::AddCoins(int amount) {
     if (!engine().hasStore()) return;
     cl::ProgressStore& store = engine().store();
-    store.SetInt("coins", store.GetInt("coins") + amount);
+    store.SetInt(keys::kCoins, store.GetInt(keys::kCoins) + amount);
 }
 
 void PlayerScript::SaveFuel() {
-    if (engine().hasStore()) engine().store().SetFloat("fuelValue", fuelbar::health);
+    if (engine().hasStore()) engine().store().SetFloat(keys::kFuelValue, fuelbar::health);
 }
 
 void PlayerScript::ShowDropChars(bool shown) {

@@ -36,14 +36,6 @@ public:
     static inline bool offroadmapHeight = false;
     static inline bool complete = false;
     static inline int lvldummycount = 0;
-    static void ResetStatics() {
-        Instance = nullptr;
-        ConductorMove = false;
-        Move = false;
-        offroadmapHeight = false;
-        complete = false;
-        lvldummycount = 0;
-    }
 
     // Per level, indexed by MainMenu::LevelNumber.
     std::vector<int> lvlCount;

@@ -14,7 +14,6 @@ public:
     static constexpr const char* TypeName = "SitChar";
 
     static inline int Count = 0;
-    static void ResetStatics() { Count = 0; }
 
     struct Seat {
         std::string_view passenger;

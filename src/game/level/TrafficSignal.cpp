@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Engine.hpp"
+#include "state/SetShown.hpp"
 
 namespace coachline {
 
@@ -22,10 +23,6 @@ TrafficSignal::Phase After(TrafficSignal::Phase p) {
 }
 
 bool Usable(float seconds) { return seconds > 0.0f && std::isfinite(seconds); }
-
-void SetShown(const cl::Ref<cl::GameObject>& o, bool shown) {
-    if (o && o->activeSelf() != shown) o->SetActive(shown);
-}
 
 }  // namespace
 

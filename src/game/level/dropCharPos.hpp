@@ -13,7 +13,6 @@ public:
     static constexpr const char* TypeName = "dropCharPos";
 
     static inline cl::Ref<dropCharPos> Instance;
-    static void ResetStatics() { Instance = nullptr; }
 
     std::vector<cl::Ref<cl::GameObject>> tempPos;
     std::vector<cl::Ref<cl::GameObject>> Char;

@@ -13,27 +13,23 @@
 #include "platform/store/ProgressStore.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
+#include "state/ControlCodes.hpp"
+#include "state/ProgressKeys.hpp"
+#include "state/Scenes.hpp"
+#include "state/SetShown.hpp"
 
 namespace coachline {
 
 namespace {
 
-constexpr int kLevelScene = 1;
-constexpr int kMenuScene = 0;
 constexpr float kStoreCamDelay = 1.1f;
 constexpr float kBackStoreDelay = 1.0f;
 constexpr float kStartPanelSeconds = 1.0f;
 constexpr float kBannerWait = 0.5f;
 constexpr float kInterstitialWait = 2.0f;
-constexpr int kSteeringControl = 1;
-constexpr int kButtonControl = 2;
 constexpr std::array<const char*, 3> kLinkCommands = {"policy", "more", "rateus"};
 
 using LinkTable = std::map<std::string, std::string, std::less<>>;
-
-void SetShown(const cl::Ref<cl::GameObject>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 void SetBool(const cl::Ref<cl::Animator>& a, const char* name, bool v) {
     if (a) a->SetBool(name, v);
@@ -41,7 +37,7 @@ void SetBool(const cl::Ref<cl::Animator>& a, const char* name, bool v) {
 
 bool IsSet(cl::ProgressStore& store, const std::string& key) { return store.GetInt(key) == 1; }
 
-void AddCoins(cl::ProgressStore& store, int amount) { store.SetInt("coins", store.GetInt("coins") + amount); }
+void AddCoins(cl::ProgressStore& store, int amount) { store.SetInt(keys::kCoins, store.GetInt(keys::kCoins) + amount); }
 
 // One bad entry makes the whole file bad: better no page than a guessed one.
 LinkTable ReadLinks(const std::filesystem::path& file, const std::string& display, std::string& error) {
@@ -100,7 +96,7 @@ void MainMenu::Start() {
 void MainMenu::Update() {
     if (!engine().hasStore()) return;
     cl::ProgressStore& store = engine().store();
-    const std::string coins = std::to_string(store.GetInt("coins"));
+    const std::string coins = std::to_string(store.GetInt(keys::kCoins));
     if (totalCoins) totalCoins->text = coins;
     if (totalmoney) totalmoney->text = coins;
     if (ShowAd) {
@@ -230,13 +226,13 @@ void MainMenu::Open_URL(std::string link) {
 void MainMenu::ChangeControlbtnz() {
     PlayClick();
     cl::SetControlLayout(cl::ControlLayout::Buttons);
-    if (engine().hasStore()) engine().store().SetInt("Control", kButtonControl);
+    if (engine().hasStore()) engine().store().SetInt(keys::kControl, kButtonControl);
 }
 
 void MainMenu::ChangeControlSteering() {
     PlayClick();
     cl::SetControlLayout(cl::ControlLayout::SteeringWheel);
-    if (engine().hasStore()) engine().store().SetInt("Control", kSteeringControl);
+    if (engine().hasStore()) engine().store().SetInt(keys::kControl, kSteeringControl);
 }
 
 cl::Coroutine MainMenu::LaodingCall() {

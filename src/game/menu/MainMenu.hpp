@@ -28,13 +28,6 @@ public:
     static inline bool backStore = false;
     static inline bool ShowAd = false;
 
-    static void ResetStatics() {
-        mode = 0;
-        LevelNumber = 0;
-        carNumber = 0;
-        backStore = false;
-        ShowAd = false;
-    }
 
     // Fetched on the first frame from StartCamera and BusDoor.
     cl::Ref<cl::Animator> Cam;

@@ -10,10 +10,6 @@ public:
 
     static inline bool isDrag = false;
     static inline bool isMousePressed = false;
-    static void ResetStatics() {
-        isDrag = false;
-        isMousePressed = false;
-    }
     static void Describe(cl::TypeBuilder<RG_RotateAround>& t);
 };
 

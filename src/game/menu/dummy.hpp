@@ -9,9 +9,6 @@ public:
     static constexpr const char* TypeName = "dummy";
 
     static inline bool AvavtarUpdate = false;
-    static void ResetStatics() {
-        AvavtarUpdate = false;
-    }
     static void Describe(cl::TypeBuilder<dummy>& t);
 };
 

@@ -8,16 +8,10 @@
 #include "platform/Engine.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "state/ProgressKeys.hpp"
+#include "state/SetShown.hpp"
 
 namespace coachline {
-
-namespace {
-
-void Show(const cl::Ref<cl::GameObject>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-
-}  // namespace
 
 // Tested in this order on every enter and exit; a volume's tag matches at most one.
 const ToolPlazaController::VolumeKind ToolPlazaController::kVolumes[] = {
@@ -66,8 +60,8 @@ void ToolPlazaController::OnTriggerExit(cl::Collider& other) {
 void ToolPlazaController::EnterTollStop(cl::GameObject& stop) {
     Sound = &stop;
     SetBusFrozen(true);
-    Show(Toolpanel, true);
-    Show(BetaVersion, false);
+    SetShown(Toolpanel, true);
+    SetShown(BetaVersion, false);
     SetColliderEnabled(&stop, false, "toll stop");
 }
 
@@ -75,11 +69,11 @@ void ToolPlazaController::ExitTollStop(cl::GameObject& stop) { SetColliderEnable
 
 void ToolPlazaController::EnterFuelStop(cl::GameObject& stop) {
     Sound = &stop;
-    Show(FuelBtn, true);
+    SetShown(FuelBtn, true);
 }
 
 void ToolPlazaController::ExitFuelStop(cl::GameObject& stop) {
-    Show(FuelBtn, false);
+    SetShown(FuelBtn, false);
     SetColliderEnabled(&stop, true, "fuel stop");
 }
 
@@ -121,14 +115,14 @@ void ToolPlazaController::ToolplazaCoins() {
         return;
     }
     cl::ProgressStore& progress = engine().store();
-    const int coins = progress.GetInt("coins");
+    const int coins = progress.GetInt(keys::kCoins);
     if (coins < kTollPrice) {
-        Show(nocoins, true);
+        SetShown(nocoins, true);
         return;
     }
     cl::Animator* barrier = Barrier("take the toll");
     if (!barrier) return;
-    progress.SetInt("coins", coins - kTollPrice);
+    progress.SetInt(keys::kCoins, coins - kTollPrice);
     SettleToll(*barrier);
 }
 
@@ -164,8 +158,8 @@ cl::Animator* ToolPlazaController::Barrier(const char* why) {
 void ToolPlazaController::SettleToll(cl::Animator& barrier) {
     barrier.SetEnabled(true);
     SetBusFrozen(false);
-    Show(Toolpanel, false);
-    Show(BetaVersion, true);
+    SetShown(Toolpanel, false);
+    SetShown(BetaVersion, true);
 }
 
 void ToolPlazaController::SetBusFrozen(bool frozen) {

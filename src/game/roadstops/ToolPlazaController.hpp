@@ -23,11 +23,6 @@ public:
     static inline bool ToolAd = false;
     static inline bool FuelAd = false;
     static inline bool justfuel = false;
-    static void ResetStatics() {
-        ToolAd = false;
-        FuelAd = false;
-        justfuel = false;
-    }
 
     cl::Ref<cl::GameObject> Toolpanel;
     cl::Ref<cl::GameObject> Fuelpanel;  // kept for the scene files; the fuel panel belongs to Gameplay

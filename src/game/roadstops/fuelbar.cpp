@@ -6,6 +6,7 @@
 #include "level/Gameplay.hpp"
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "state/ProgressKeys.hpp"
 
 namespace coachline {
 
@@ -23,13 +24,13 @@ void fuelbar::Start() {
     }
     cl::ProgressStore& progress = engine().store();
     if (progress.GetInt("FuelOnce") != 0) {
-        health = progress.GetFloat("fuelValue");
+        health = progress.GetFloat(keys::kFuelValue);
         return;
     }
     progress.SetInt("FuelOnce", 1);
     health = maxhealth;
     // Saved at once: a first level left before a pause or the drop-off must not start the next one empty.
-    progress.SetFloat("fuelValue", health);
+    progress.SetFloat(keys::kFuelValue, health);
 }
 
 void fuelbar::Update() {

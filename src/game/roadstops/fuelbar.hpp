@@ -17,10 +17,6 @@ public:
 
     static inline float health = 0.0f;
     static inline float Gethealth = 0.0f;
-    static void ResetStatics() {
-        health = 0.0f;
-        Gethealth = 0.0f;
-    }
 
     cl::Ref<cl::Image> healthBar;
     float maxhealth = 100.0f;

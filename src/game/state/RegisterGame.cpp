@@ -35,7 +35,6 @@
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/Vehicle.hpp"
 #include "platform/walker/WaypointWalker.hpp"
-#include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
 #include "roadstops/dummyfuelbar.hpp"
 #include "roadstops/fuelbar.hpp"
@@ -84,24 +83,6 @@ void RegisterAllTypes() {
     r.Register<Autopilot>();
     r.Register<BusEngineSound>();
     r.Register<dummyfuelbar>();
-}
-
-void ResetStatics() {
-    ADManager::ResetStatics();
-    MainMenu::ResetStatics();
-    ToolPlazaController::ResetStatics();
-    SkyController::ResetStatics();
-    AudioSystem::ResetStatics();
-    RG_RotateAround::ResetStatics();
-    VehicleSelection::ResetStatics();
-    dummy::ResetStatics();
-    Gameplay::ResetStatics();
-    PlayerScript::ResetStatics();
-    SitChar::ResetStatics();
-    Conductor::ResetStatics();
-    dropCharPos::ResetStatics();
-    fuelbar::ResetStatics();
-    cl::SetControlLayout(cl::kDefaultControlLayout);
 }
 
 }  // namespace coachline

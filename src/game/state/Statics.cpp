@@ -1,19 +1,24 @@
 #include "state/Statics.hpp"
 
+#include "ads/ADManager.hpp"
 #include "atmosphere/AudioSystem.hpp"
 #include "atmosphere/SkyController.hpp"
 #include "garage/VehicleSelection.hpp"
+#include "level/Conductor.hpp"
 #include "level/Gameplay.hpp"
 #include "level/PlayerScript.hpp"
 #include "level/SitChar.hpp"
+#include "level/dropCharPos.hpp"
 #include "menu/MainMenu.hpp"
 #include "menu/RG_RotateAround.hpp"
 #include "menu/dummy.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
 #include "roadstops/fuelbar.hpp"
 
 namespace coachline {
 
+// A new static value is one line here; its initial value is the one its class declares.
 const std::vector<StaticValue>& Statics() {
     static const std::vector<StaticValue> all = {
         {"MainMenu.mode", &MainMenu::mode},
@@ -53,10 +58,34 @@ const std::vector<StaticValue>& Statics() {
     return all;
 }
 
+// A new static handle to a scene object is one line here.
+const std::vector<StaticHandle>& StaticHandles() {
+    static const std::vector<StaticHandle> all = {
+        {"ADManager._instance", &ADManager::_instance},
+        {"Gameplay.Instance", &Gameplay::Instance},
+        {"PlayerScript.Instance", &PlayerScript::Instance},
+        {"Conductor.Instance", &Conductor::Instance},
+        {"dropCharPos.Instance", &dropCharPos::Instance},
+    };
+    return all;
+}
+
+namespace {
+// Built during static initialisation, before any script runs, so every entry's initial value
+// is the one its class declares.
+[[maybe_unused]] const bool kTablesBuilt = (Statics(), StaticHandles(), true);
+}  // namespace
+
 const StaticValue* FindStatic(std::string_view name) {
     for (const auto& s : Statics())
         if (s.name == name) return &s;
     return nullptr;
+}
+
+void ResetStatics() {
+    for (const auto& s : Statics()) s.Reset();
+    for (const auto& h : StaticHandles()) h.clear();
+    cl::SetControlLayout(cl::kDefaultControlLayout);
 }
 
 }  // namespace coachline

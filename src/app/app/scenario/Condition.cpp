@@ -19,12 +19,6 @@ namespace {
 
 constexpr double kFloatTolerance = 1e-4;
 
-// The slots the ad manager shows banners in, by the suffix of their show operation.
-constexpr std::array<const char*, 9> kBannerSlots = {
-    "Smart",        "TopLeft",       "TopRight",        "BottomLeft",       "BottomRight",
-    "TopLeftLarge", "TopRightLarge", "BottomLeftLarge", "BottomRightLarge",
-};
-
 struct OpName {
     const char* text;
     CompareOp op;
@@ -240,8 +234,7 @@ const std::
                      }},
                     {"banner", "banner SLOT true|false", 2, 2,
                      [](const Args& a, std::string& e) -> std::optional<Body> {
-                         bool known = false;
-                         for (const char* s : kBannerSlots) known = known || a[0].text == s;
+                         const bool known = BannerSlotNamed(a[0].text).has_value();
                          if (!known || a[0].quoted) {
                              e = "no banner slot '" + a[0].text +
                                  "' (Smart, TopLeft, TopRight, BottomLeft, BottomRight, or one "

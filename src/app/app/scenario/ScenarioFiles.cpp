@@ -14,6 +14,7 @@
 #include "app/scenario/AppHost.hpp"
 #include "app/scenario/ScenarioRunner.hpp"
 #include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 #include "platform/Log.hpp"
 
 namespace coachline {
