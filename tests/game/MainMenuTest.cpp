@@ -43,7 +43,8 @@ constexpr int kLevels = 10;
 constexpr int kModes = 3;
 
 constexpr const char* kGoodLinks = R"({"policy": "https://example.com/privacy", "more": "https://example.com/games",
-                                       "rateus": "https://example.com/rate"})";
+                                       "rateus": "https://example.com/rate", "video": "https://example.com/channel",
+                                       "social": "https://example.com/social"})";
 
 // The menu scene in miniature: every object MainMenu drives. Store, log and opener belong
 // to the test, so a second menu start sees what the first one saved.
@@ -54,7 +55,7 @@ struct MenuScene {
     cl::Animator *cam, *door;
     cl::Text *totalCoins, *totalmoney;
     std::array<std::vector<cl::GameObject*>, kModes> descriptions;
-    std::vector<cl::GameObject*> hire, employed;
+    std::vector<cl::GameObject*> hire, employed, offers, glows;
     MainMenu* menu;
     ADManager* ads = nullptr;
     std::shared_ptr<RecordingBanners> banners;
@@ -96,6 +97,10 @@ struct MenuScene {
             hire.push_back(engine.CreateObject("Hire" + std::to_string(i), main));
             employed.push_back(Hidden("Employed" + std::to_string(i), main));
         }
+        for (int i = 0; i < 4; ++i) {
+            offers.push_back(engine.CreateObject("Offer" + std::to_string(i), main));
+            glows.push_back(Hidden("Glow" + std::to_string(i), main));
+        }
         store = Hidden("Store", canvas);
         storepanel = Hidden("storepanel", canvas);
         startpanel = Hidden("startpanel", canvas);
@@ -114,6 +119,8 @@ struct MenuScene {
         menu->BusDoor = busDoor;
         menu->DriverHire = Refs(hire);
         menu->DriverEmploye = Refs(employed);
+        menu->FreeMoneyButtons = Refs(offers);
+        menu->TopButtonGlow = Refs(glows);
         menu->totalCoins = totalCoins;
         menu->totalmoney = totalmoney;
         menu->notEnoughMsg = notEnough;
@@ -608,6 +615,153 @@ TEST_F(MainMenuTest, PopupHidesItselfAfterEachShowingInRealTime) {
     EXPECT_TRUE(scene->money->activeSelf());
     Frames(1);
     EXPECT_FALSE(scene->money->activeSelf());
+}
+
+// ---------------------------------------------------------------- drivers, modes, free money
+
+TEST_F(MainMenuTest, DriverIsHiredOnlyWhenTheBalanceReachesItsPrice) {
+    struct Case {
+        int hire, coins;
+        bool hired;
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {0, 10100, true, 0},  {0, 10099, false, 10099}, {9, 19900, true, 0},   {9, 19899, false, 19899},
+        {4, 20000, true, 5800}, {10, 99999, false, 99999}, {-1, 99999, false, 99999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hire);
+        SCOPED_TRACE(c.coins);
+        NewInstallation();
+        Frames(1);
+        progress->SetInt("coins", c.coins);
+        menu().DiverHiring(c.hire);
+        EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_EQ(scene->notEnough->activeSelf(), !c.hired);
+        EXPECT_TRUE(scene->buttonSound->GetComponent<cl::AudioSource>()->isPlaying());
+        for (int i = 0; i < MainMenu::kDrivers; ++i) {
+            const bool now = c.hired && i == c.hire;
+            EXPECT_EQ(progress->GetInt("D" + std::to_string(i + 1)), now ? 1 : 0) << i;
+            EXPECT_EQ(scene->hire[i]->activeSelf(), !now) << i;
+            EXPECT_EQ(scene->employed[i]->activeSelf(), now) << i;
+        }
+    }
+}
+
+TEST_F(MainMenuTest, DriverShowsTheHiredDriversAndLeavesTheOthers) {
+    Frames(1);
+    progress->SetInt("D3", 1);
+    progress->SetInt("D7", 2);
+    scene->employed[0]->SetActive(true);  // as the scene shows it: untouched
+    menu().Driver();
+    EXPECT_FALSE(scene->hire[2]->activeSelf());
+    EXPECT_TRUE(scene->employed[2]->activeSelf());
+    EXPECT_TRUE(scene->hire[6]->activeSelf());
+    EXPECT_TRUE(scene->employed[0]->activeSelf());
+    EXPECT_FALSE(scene->buttonSound->GetComponent<cl::AudioSource>()->isPlaying());
+}
+
+TEST_F(MainMenuTest, ModeIsBoughtForSeventyThousandAndOnlyModesOneAndTwo) {
+    struct Case {
+        int mode, coins;
+        bool bought;
+    };
+    const Case cases[] = {{1, 70000, true}, {1, 69999, false}, {2, 70000, true}, {2, 80000, true},
+                          {0, 99999, false}, {3, 99999, false}, {-1, 99999, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.coins);
+        NewInstallation();
+        Frames(1);
+        progress->SetInt("coins", c.coins);
+        menu().BuyMode(c.mode);
+        EXPECT_EQ(Coins(), c.bought ? c.coins - 70000 : c.coins);
+        EXPECT_EQ(scene->notEnough->activeSelf(), !c.bought);
+        EXPECT_EQ(progress->GetInt("m1"), c.bought && c.mode == 1 ? 1 : 0);
+        EXPECT_EQ(progress->GetInt("m2"), c.bought && c.mode == 2 ? 1 : 0);
+        EXPECT_EQ(scene->modeLock1->activeSelf(), !(c.bought && c.mode == 1));
+        EXPECT_EQ(scene->modeLock2->activeSelf(), !(c.bought && c.mode == 2));
+        EXPECT_FALSE(progress->HasKey("m0"));
+        EXPECT_FALSE(progress->HasKey("m3"));
+    }
+}
+
+TEST_F(MainMenuTest, EachFreeMoneyOfferPaysHidesOnlyItsButtonAndOpensItsPage) {
+    struct Case {
+        int offer;
+        const char* key;
+        const char* page;  // null: opens nothing
+    };
+    const Case cases[] = {{0, "yt", "https://example.com/channel"},
+                          {1, "fb", "https://example.com/social"},
+                          {2, "inst", "https://example.com/games"},
+                          {3, "share", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offer);
+        NewInstallation();
+        Frames(1);
+        menu().FreeMoney(c.offer);
+        EXPECT_EQ(Coins(), 8000);
+        EXPECT_EQ(progress->GetInt(c.key), 1);
+        EXPECT_TRUE(scene->money->activeSelf());
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(scene->offers[i]->activeSelf(), i != c.offer) << i;
+        if (c.page)
+            EXPECT_EQ(urls->opened(), std::vector<std::string>{c.page});
+        else
+            EXPECT_TRUE(urls->opened().empty());
+    }
+}
+
+TEST_F(MainMenuTest, FreeMoneyOutsideTheOffersOnlyClicks) {
+    Frames(1);
+    for (int offer : {-1, 4}) menu().FreeMoney(offer);
+    EXPECT_EQ(Coins(), 5000);
+    EXPECT_FALSE(scene->money->activeSelf());
+    EXPECT_TRUE(scene->buttonSound->GetComponent<cl::AudioSource>()->isPlaying());
+    for (auto* offer : scene->offers) EXPECT_TRUE(offer->activeSelf());
+}
+
+TEST_F(MainMenuTest, FreeMoneyPaysEachTimeItsButtonIsPressedAndWithoutAConfiguredPage) {
+    WriteLinks(R"({"policy": "https://example.com/privacy", "more": "https://example.com/games",
+                  "rateus": "https://example.com/rate"})");
+    Frames(1);
+    menu().FreeMoney(0);
+    menu().FreeMoney(0);
+    EXPECT_EQ(Coins(), 11000);
+    EXPECT_TRUE(urls->opened().empty());
+    EXPECT_EQ(LinesContaining("no address is configured for \"video\""), 2);
+}
+
+TEST_F(MainMenuTest, FreeMoneyButtonHidesTheOffersTakenAndNeverShowsOne) {
+    Frames(1);
+    progress->SetInt("yt", 1);
+    progress->SetInt("share", 1);
+    progress->SetInt("fb", 2);
+    scene->offers[2]->SetActive(false);
+    menu().FreeMoneyButton();
+    EXPECT_FALSE(scene->offers[0]->activeSelf());
+    EXPECT_TRUE(scene->offers[1]->activeSelf());
+    EXPECT_FALSE(scene->offers[2]->activeSelf());
+    EXPECT_FALSE(scene->offers[3]->activeSelf());
+    EXPECT_EQ(Coins(), 5000);
+}
+
+TEST_F(MainMenuTest, ShowRewardedAsksTheAdManagerAndPaysNothingItself) {
+    NewInstallation(/*withAds=*/false);
+    Frames(1);
+    menu().ShowRewarded();
+    Frames(2);
+    EXPECT_EQ(Coins(), 5000);
+    EXPECT_FALSE(MainMenu::ShowAd);
+}
+
+TEST_F(MainMenuTest, TopbtnHighlightsOnlyTheChosenTab) {
+    Frames(1);
+    scene->glows[0]->SetActive(true);
+    menu().Topbtn(2);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(scene->glows[i]->activeSelf(), i == 2) << i;
+    menu().Topbtn(7);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(scene->glows[i]->activeSelf()) << i;
 }
 
 }  // namespace

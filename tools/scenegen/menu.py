@@ -2,6 +2,7 @@
 
 from .common import *  # noqa: F401,F403
 from .level import LEVELS
+from . import menu_offers
 
 MENU = "mainMenu"
 
@@ -168,13 +169,14 @@ def bottom_bar():
                       color=ORANGE))
     out.append(button("driversButton", "DriversButton", "Drivers",
                       rect((1, 0), pivot=(1, 0), position=(-264, 24), size=(200, 80)),
-                      [panel_call("driversPanel", "Show")], color=GREY))
+                      [menu_call("Driver"), panel_call("driversPanel", "Show")], color=GREY))
     return out
 
 
 def mode_lock(i):
-    caption = label(f"modeLock{i}Label", "Text", f"Locked: {MODE_PRICE} coins", stretch(), size=22, bold=True)
-    return obj(f"modeLock{i}", f"ModeLock{i}", [stretch(), image((20, 20, 20, 215)), blocker()], [caption])
+    caption = label(f"modeLock{i}Label", "Text", f"Unlock: {MODE_PRICE} coins", stretch(), size=22, bold=True)
+    buy = {"type": "Button", "onClick": [menu_call("BuyMode", i)]}
+    return obj(f"modeLock{i}", f"ModeLock{i}", [stretch(), image((20, 20, 20, 215)), buy], [caption])
 
 
 def mode_panel():
@@ -218,7 +220,8 @@ def level_panel():
 
 def main_panel():
     return obj("main", "Main", [stretch(), {"type": "MenuPanel"}], top_bar() + bottom_bar() + [mode_panel(),
-                                                                                            level_panel()])
+                                                                                            level_panel()]
+               + menu_offers.tab_strip())
 
 
 # ---------------------------------------------------------------- dialogs, overlays and popups
@@ -262,7 +265,7 @@ def drivers_panel():
         rows.append(label(f"driverName{i}", f"Driver{i + 1}", f"Driver {i + 1}", rect(position=(x - 110, y),
                                                                                       size=(180, 56)), size=26))
         rows.append(button(f"driverHire{i}", f"Hire{i + 1}", f"Hire: {price}",
-                           rect(position=(x + 100, y), size=(200, 56)), color=GREEN))
+                           rect(position=(x + 100, y), size=(200, 56)), [menu_call("DiverHiring", i)], color=GREEN))
         rows.append(hidden(label(f"driverEmploye{i}", f"Employed{i + 1}", "Employed",
                                  rect(position=(x + 100, y), size=(200, 56)), size=26, bold=True,
                                  color=(120, 230, 140, 255))))
@@ -297,6 +300,7 @@ def menu_canvas():
         main_panel(),
         store_root(),
         drivers_panel(),
+        menu_offers.free_money_panel(),
         settings_panel(),
         exit_dialog(),
         popup("money", "Money", "+3000 coins", (30, 120, 40, 240)),
@@ -324,10 +328,10 @@ def main_menu():
             "storepanel": "storepanel",
             "startpanel": "startpanel",
             "BusDoor": "busDoor",
-            "FreeMoneyButtons": [],
+            "FreeMoneyButtons": menu_offers.offer_ids(),
             "DriverHire": [f"driverHire{i}" for i in range(len(DRIVER_PRICES))],
             "DriverEmploye": [f"driverEmploye{i}" for i in range(len(DRIVER_PRICES))],
-            "TopButtonGlow": [],
+            "TopButtonGlow": menu_offers.glow_ids(),
             "totalCoins": "totalCoins",
             "totalmoney": "totalmoney",
             "notEnoughMsg": "notEnoughMsg",

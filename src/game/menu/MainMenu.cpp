@@ -28,6 +28,27 @@ constexpr float kStartPanelSeconds = 1.0f;
 constexpr float kBannerWait = 0.5f;
 constexpr float kInterstitialWait = 2.0f;
 constexpr std::array<const char*, 3> kLinkCommands = {"policy", "more", "rateus"};
+// Pages only the free-money offers open; a file without them still serves the commands.
+constexpr std::array<const char*, 2> kOfferLinks = {"video", "social"};
+
+// Hire index i costs kDriverPrices[i] and is saved under "D" followed by i + 1.
+constexpr std::array<int, MainMenu::kDrivers> kDriverPrices = {10100, 11500, 12000, 13300, 14200,
+                                                               15000, 16600, 17600, 18900, 19900};
+
+struct BuyableMode {
+    int mode;
+    const char* key;
+    cl::Ref<cl::GameObject> MainMenu::*lock;
+};
+constexpr BuyableMode kBuyableModes[] = {{1, "m1", &MainMenu::ModeLock1}, {2, "m2", &MainMenu::ModeLock2}};
+
+// Offer i: its flag key and the link it opens (none for the share offer, which only pays).
+struct FreeMoneyOffer {
+    const char* key;
+    const char* link;
+};
+constexpr std::array<FreeMoneyOffer, 4> kFreeMoneyOffers = {{{"yt", "video"}, {"fb", "social"}, {"inst", "more"},
+                                                             {"share", nullptr}}};
 
 using LinkTable = std::map<std::string, std::string, std::less<>>;
 
@@ -54,6 +75,15 @@ LinkTable ReadLinks(const std::filesystem::path& file, const std::string& displa
             error = display + ": missing \"" + key + "\"";
             return {};
         }
+        if (!it->is_string()) {
+            error = display + ": /" + key + ": expected a web address, found " + cl::JsonTypeName(*it);
+            return {};
+        }
+        links.emplace(key, it->get<std::string>());
+    }
+    for (const char* key : kOfferLinks) {
+        auto it = doc.find(key);
+        if (it == doc.end()) continue;
         if (!it->is_string()) {
             error = display + ": /" + key + ": expected a web address, found " + cl::JsonTypeName(*it);
             return {};
@@ -87,10 +117,13 @@ void MainMenu::Start() {
         backStore = false;
     }
     ShowHiredDrivers();
-    if (engine().hasStore()) {
-        if (IsSet(engine().store(), "m1")) SetShown(ModeLock1, false);
-        if (IsSet(engine().store(), "m2")) SetShown(ModeLock2, false);
-    }
+    ShowBoughtModes();
+}
+
+void MainMenu::ShowBoughtModes() {
+    if (!engine().hasStore()) return;
+    for (const BuyableMode& m : kBuyableModes)
+        if (IsSet(engine().store(), m.key)) SetShown(this->*m.lock, false);
 }
 
 void MainMenu::Update() {
@@ -246,6 +279,82 @@ cl::Coroutine MainMenu::LaodingCall() {
     engine().LoadScene(kLevelScene);
 }
 
+void MainMenu::DiverHiring(int hire) {
+    PlayClick();
+    if (hire < 0 || hire >= kDrivers || !engine().hasStore()) {
+        SetShown(notEnoughMsg, true);
+        return;
+    }
+    cl::ProgressStore& store = engine().store();
+    const int price = kDriverPrices[static_cast<std::size_t>(hire)];
+    if (store.GetInt("coins") < price) {
+        SetShown(notEnoughMsg, true);
+        return;
+    }
+    AddCoins(store, -price);
+    store.SetInt("D" + std::to_string(hire + 1), 1);
+    const auto i = static_cast<std::size_t>(hire);
+    if (i < DriverHire.size()) SetShown(DriverHire[i], false);
+    if (i < DriverEmploye.size()) SetShown(DriverEmploye[i], true);
+}
+
+void MainMenu::Driver() { ShowHiredDrivers(); }
+
+void MainMenu::BuyMode(int wanted) {
+    const BuyableMode* mode = nullptr;
+    for (const BuyableMode& m : kBuyableModes)
+        if (m.mode == wanted) mode = &m;
+    if (!mode || !engine().hasStore()) {
+        SetShown(notEnoughMsg, true);
+        return;
+    }
+    cl::ProgressStore& store = engine().store();
+    if (store.GetInt("coins") < kModePrice) {
+        SetShown(notEnoughMsg, true);
+        return;
+    }
+    AddCoins(store, -kModePrice);
+    store.SetInt(mode->key, 1);
+    SetShown(this->*mode->lock, false);
+}
+
+void MainMenu::FreeMoney(int money) {
+    PlayClick();
+    if (money < 0 || money >= static_cast<int>(kFreeMoneyOffers.size()) || !engine().hasStore()) return;
+    const auto i = static_cast<std::size_t>(money);
+    const FreeMoneyOffer& offer = kFreeMoneyOffers[i];
+    cl::ProgressStore& store = engine().store();
+    AddCoins(store, kFreeMoney);
+    store.SetInt(offer.key, 1);
+    if (i < FreeMoneyButtons.size()) SetShown(FreeMoneyButtons[i], false);
+    if (offer.link) {
+        if (auto url = ConfiguredLink(offer.link))
+            Open_URL(*url);
+        else
+            engine().log().Warn(std::string("MainMenu: no address is configured for \"") + offer.link +
+                                "\"; the offer pays without opening a page");
+    }
+    SetShown(Money, true);
+}
+
+void MainMenu::FreeMoneyButton() {
+    PlayClick();
+    if (!engine().hasStore()) return;
+    for (std::size_t i = 0; i < kFreeMoneyOffers.size() && i < FreeMoneyButtons.size(); ++i)
+        if (IsSet(engine().store(), kFreeMoneyOffers[i].key)) SetShown(FreeMoneyButtons[i], false);
+}
+
+void MainMenu::ShowRewarded() {
+    if (ADManager* ads = ADManager::Instance()) ads->ShowRewarded();
+}
+
+void MainMenu::Topbtn(int glow) {
+    PlayClick();
+    for (const auto& g : TopButtonGlow) SetShown(g, false);
+    if (glow >= 0 && static_cast<std::size_t>(glow) < TopButtonGlow.size())
+        SetShown(TopButtonGlow[static_cast<std::size_t>(glow)], true);
+}
+
 std::optional<std::string> MainMenu::ConfiguredLink(std::string_view command) {
     if (!links_) {
         const std::filesystem::path& root = engine().assets().contentRoot;
@@ -290,6 +399,13 @@ void MainMenu::Describe(cl::TypeBuilder<MainMenu>& t) {
         .Method("Open_URL", &MainMenu::Open_URL)
         .Method("ChangeControlbtnz", &MainMenu::ChangeControlbtnz)
         .Method("ChangeControlSteering", &MainMenu::ChangeControlSteering)
+        .Method("DiverHiring", &MainMenu::DiverHiring)
+        .Method("Driver", &MainMenu::Driver)
+        .Method("BuyMode", &MainMenu::BuyMode)
+        .Method("FreeMoney", &MainMenu::FreeMoney)
+        .Method("FreeMoneyButton", &MainMenu::FreeMoneyButton)
+        .Method("ShowRewarded", &MainMenu::ShowRewarded)
+        .Method("Topbtn", &MainMenu::Topbtn)
         .Routine("LaodingCall", &MainMenu::LaodingCall);
 }
 

@@ -21,6 +21,8 @@ public:
     static constexpr int kStartingGift = 5000;
     static constexpr int kVideoReward = 3000;
     static constexpr int kDrivers = 10;
+    static constexpr int kModePrice = 70000;
+    static constexpr int kFreeMoney = 3000;
 
     static inline int mode = 0;
     static inline int LevelNumber = 0;
@@ -70,12 +72,21 @@ public:
     void ChangeControlSteering();
     cl::Coroutine LaodingCall();
 
+    void DiverHiring(int hire);
+    void Driver();
+    void BuyMode(int mode);
+    void FreeMoney(int money);
+    void FreeMoneyButton();
+    void ShowRewarded();
+    void Topbtn(int glow);
+
     static void Describe(cl::TypeBuilder<MainMenu>& t);
 
 private:
     void PlayClick();
     void FetchAnimators();
     void ShowHiredDrivers();
+    void ShowBoughtModes();
     void EnterGarage();
     void LeaveGarage();
     void QuitGame();

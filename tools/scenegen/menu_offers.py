@@ -1,0 +1,60 @@
+"""The menu's tab strip (drivers, free coins, daily reward) and the free-coins panel."""
+
+from .common import button, label, obj, rect
+from . import menu as m
+
+FREE_MONEY = 3000
+
+# Offer index as MainMenu.FreeMoney takes it: (id, caption).
+OFFERS = [
+    ("offerVideoChannel", "Our video channel"),
+    ("offerSocial", "Our social page"),
+    ("offerMoreGames", "Our other games"),
+    ("offerShare", "Share Coachline"),
+]
+
+# Tab index as MainMenu.Topbtn takes it: (id, caption, panel it opens, MainMenu operations it runs first).
+TABS = [
+    ("tabDrivers", "Drivers", "driversPanel", ["Driver"]),
+    ("tabFreeCoins", "Free coins", "freeMoneyPanel", ["FreeMoneyButton"]),
+]
+TAB_SIZE = (148, 46)
+GLOW = (255, 214, 64, 255)
+
+
+def glow_ids():
+    return [f"{id_}Glow" for id_, *_ in TABS]
+
+
+def offer_ids():
+    return [id_ for id_, _ in OFFERS]
+
+
+def tab_strip():
+    """Three tabs across the top of the showroom view, each with the highlight Topbtn shows."""
+    tabs = []
+    width = TAB_SIZE[0] + 8
+    for i, (id_, caption, panel, extra) in enumerate(TABS):
+        x = (i - (len(TABS) - 1) / 2) * width
+        b = button(id_, id_[3:] + "Tab", caption, rect((0.5, 1), pivot=(0.5, 1), position=(x, -104),
+                                                                 size=TAB_SIZE),
+                   [m.menu_call("Topbtn", i)] + [m.menu_call(op) for op in extra] + [m.panel_call(panel, "Show")],
+                   color=m.GREY)
+        b["children"].append(m.hidden(obj(f"{id_}Glow", "Glow", [
+            rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 6)), {"type": "Image", "color": list(GLOW)}])))
+        tabs.append(b)
+    return tabs
+
+
+def free_money_panel():
+    rows = [button("watchVideo", "WatchVideo", f"Watch a video: +{FREE_MONEY}", rect(position=(0, 130), size=(440, 58)),
+                   [m.menu_call("ShowRewarded")], color=m.ORANGE)]
+    for i, (id_, caption) in enumerate(OFFERS):
+        calls = [m.menu_call("FreeMoney", i)]
+        rows.append(button(id_, id_[0].upper() + id_[1:], f"{caption}: +{FREE_MONEY}",
+                           rect(position=(0, 62 - 62 * i), size=(440, 54)), calls, color=m.GREEN))
+    rows.append(label("freeMoneyNote", "Note", "Each offer pays once.", rect(position=(0, -188), size=(440, 30)),
+                      size=20, color=(200, 205, 215, 255)))
+    rows.append(button("freeMoneyClose", "CloseButton", "Close", rect(position=(0, -236), size=(200, 54)),
+                       [m.panel_call("freeMoneyPanel", "Hide")], color=m.GREY))
+    return m.dialog("freeMoneyPanel", "FreeMoneyPanel", "Free coins", rows, box_size=(560, 560))
