@@ -287,7 +287,7 @@ void MainMenu::DiverHiring(int hire) {
     }
     cl::ProgressStore& store = engine().store();
     const int price = kDriverPrices[static_cast<std::size_t>(hire)];
-    if (store.GetInt("coins") < price) {
+    if (store.GetInt(keys::kCoins) < price) {
         SetShown(notEnoughMsg, true);
         return;
     }
@@ -309,7 +309,7 @@ void MainMenu::BuyMode(int wanted) {
         return;
     }
     cl::ProgressStore& store = engine().store();
-    if (store.GetInt("coins") < kModePrice) {
+    if (store.GetInt(keys::kCoins) < kModePrice) {
         SetShown(notEnoughMsg, true);
         return;
     }
