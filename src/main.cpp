@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
             if (coachline::DesktopAvailable()) {
                 coachline::MainMenu::mode = static_cast<int>(mode);
                 coachline::MainMenu::LevelNumber = static_cast<int>(level);
+                options.systemClock = true;
                 coachline::App app(options);
                 std::string error;
                 if (!app.Boot(error)) return Fail(error);

@@ -2,7 +2,7 @@
 
 from .common import *  # noqa: F401,F403
 from .level import LEVELS
-from . import menu_offers
+from . import menu_daily, menu_offers
 
 MENU = "mainMenu"
 
@@ -301,6 +301,7 @@ def menu_canvas():
         store_root(),
         drivers_panel(),
         menu_offers.free_money_panel(),
+        menu_daily.daily_panel(),
         settings_panel(),
         exit_dialog(),
         popup("money", "Money", "+3000 coins", (30, 120, 40, 240)),
@@ -355,6 +356,7 @@ def menu_scene():
         main_menu(),
         obj("buttonSound", "ButtonSound", [{"type": "AudioSource", "clip": "click", "volume": 1.0, "loop": False}]),
         menu_canvas(),
+        menu_daily.controller(),
     ]}
 
 

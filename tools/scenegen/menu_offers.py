@@ -17,8 +17,11 @@ OFFERS = [
 TABS = [
     ("tabDrivers", "Drivers", "driversPanel", ["Driver"]),
     ("tabFreeCoins", "Free coins", "freeMoneyPanel", ["FreeMoneyButton"]),
+    ("tabDaily", "Daily", "dailyPanel", []),
 ]
 TAB_SIZE = (148, 46)
+# The strip sits over the showroom, between the mode panel (right edge 344) and the level panel (806).
+STRIP_CENTRE = (344 + 806) / 2 - 640
 GLOW = (255, 214, 64, 255)
 
 
@@ -35,7 +38,7 @@ def tab_strip():
     tabs = []
     width = TAB_SIZE[0] + 8
     for i, (id_, caption, panel, extra) in enumerate(TABS):
-        x = (i - (len(TABS) - 1) / 2) * width
+        x = STRIP_CENTRE + (i - (len(TABS) - 1) / 2) * width
         b = button(id_, id_[3:] + "Tab", caption, rect((0.5, 1), pivot=(0.5, 1), position=(x, -104),
                                                                  size=TAB_SIZE),
                    [m.menu_call("Topbtn", i)] + [m.menu_call(op) for op in extra] + [m.panel_call(panel, "Show")],

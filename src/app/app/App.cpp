@@ -58,9 +58,11 @@ bool App::Boot(std::string& error) {
     e.Provide(ads_);
     ui_ = std::make_shared<cl::EventSystem>(e);
     e.Provide(ui_);
-    clock_ = std::make_shared<cl::FixedClock>(kHeadlessClockStart);
+    if (options_.systemClock)
+        clock_ = std::make_shared<cl::SystemClock>();
+    else
+        clock_ = std::make_shared<cl::FixedClock>(kHeadlessClockStart);
     e.Provide<cl::DeviceClock>(clock_);
-    e.Provide<cl::FixedClock>(clock_);
     urls_ = std::make_shared<cl::RecordingUrlOpener>();
     e.Provide<cl::UrlOpener>(urls_);
     e.Provide<scenario::DrivingHooks>(std::make_shared<DrivingService>(e));

@@ -11,7 +11,7 @@ namespace cl {
 class ProgressStore;
 class LocalAdNetwork;
 class EventSystem;
-class FixedClock;
+class DeviceClock;
 class UrlOpener;
 }  // namespace cl
 
@@ -23,6 +23,7 @@ struct AppOptions {
     bool inMemoryStore = false;         // tests: no file at all
     std::uint64_t seed = 1;
     bool quiet = false;                 // no log echo
+    bool systemClock = false;           // the device's real clock (play); else a fixed start that moves when told
 };
 
 // One run of the game: the engine with its store, physics, scenes and services, on the
@@ -49,7 +50,7 @@ public:
     cl::ProgressStore& store() override { return *store_; }
     cl::LocalAdNetwork& ads() override { return *ads_; }
     cl::EventSystem& ui() override { return *ui_; }
-    cl::FixedClock& clock() { return *clock_; }
+    cl::DeviceClock& clock() { return *clock_; }
     cl::UrlOpener& urls() { return *urls_; }
     const AppOptions& options() const { return options_; }
     const std::filesystem::path& contentRoot() const override { return options_.contentRoot; }
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<cl::ProgressStore> store_;
     std::shared_ptr<cl::LocalAdNetwork> ads_;
     std::shared_ptr<cl::EventSystem> ui_;
-    std::shared_ptr<cl::FixedClock> clock_;
+    std::shared_ptr<cl::DeviceClock> clock_;
     std::shared_ptr<cl::UrlOpener> urls_;
     std::unique_ptr<FramePresenter> presenter_;
 };

@@ -26,6 +26,7 @@
 #include "menu/MenuCamera.hpp"
 #include "menu/MenuPanel.hpp"
 #include "menu/RG_RotateAround.hpp"
+#include "menu/Timer24hrs.hpp"
 #include "menu/dummy.hpp"
 #include "platform/Registry.hpp"
 #include "platform/anim/Animation.hpp"
@@ -63,6 +64,7 @@ void RegisterAllTypes() {
     r.Register<SkyController>();
     r.Register<AudioSystem>();
     r.Register<RG_RotateAround>();
+    r.Register<Timer24hrs>();
     r.Register<VehicleSelection>();
     r.Register<dummy>();
     r.Register<Gameplay>();

@@ -1,6 +1,10 @@
 #pragma once
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace cl {
 
@@ -10,16 +14,17 @@ public:
     virtual ~DeviceClock() = default;
     // Seconds since the epoch, as the device reports now.
     virtual std::time_t Now() const = 0;
-    void Advance(double minutes) { offsetSeconds_ += minutes * 60.0; }
+    // Kept to the nearest second, so 1439.9833333 minutes is one second short of a day.
+    void Advance(double minutes) { offsetSeconds_ += static_cast<std::time_t>(std::llround(minutes * 60.0)); }
 
 protected:
-    double offsetSeconds_ = 0.0;
+    std::time_t offsetSeconds_ = 0;
 };
 
 class SystemClock : public DeviceClock {
 public:
     std::time_t Now() const override {
-        return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + static_cast<std::time_t>(offsetSeconds_);
+        return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + offsetSeconds_;
     }
 };
 
@@ -27,10 +32,17 @@ public:
 class FixedClock : public DeviceClock {
 public:
     explicit FixedClock(std::time_t start) : start_(start) {}
-    std::time_t Now() const override { return start_ + static_cast<std::time_t>(offsetSeconds_); }
+    std::time_t Now() const override { return start_ + offsetSeconds_; }
 
 private:
     std::time_t start_;
 };
+
+// A local date and time as text in one fixed form that no regional setting changes:
+// "2026-01-06T10:00:00" (seconds precision, no time zone).
+std::string FormatLocalDateTime(std::time_t t);
+// Reads that form back; also the older month-first general forms ("1/6/2026 10:00:00 AM",
+// "01/06/2026 10:00:00"). None when the text is no valid local date and time.
+std::optional<std::time_t> ParseLocalDateTime(std::string_view text);
 
 }  // namespace cl
