@@ -3,7 +3,10 @@
 #include "ads/ADManager.hpp"
 #include "ads/GameplayAds.hpp"
 #include "atmosphere/AudioSystem.hpp"
+#include "atmosphere/Lightning.hpp"
+#include "atmosphere/Rotation.hpp"
 #include "atmosphere/SkyController.hpp"
+#include "atmosphere/rainSpeed.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "level/Autopilot.hpp"
 #include "level/BusEngineSound.hpp"
@@ -37,6 +40,7 @@
 #include "platform/vehicle/Vehicle.hpp"
 #include "platform/walker/WaypointWalker.hpp"
 #include "roadstops/ToolPlazaController.hpp"
+#include "roadstops/TrainsController.hpp"
 #include "roadstops/dummyfuelbar.hpp"
 #include "roadstops/fuelbar.hpp"
 
@@ -62,6 +66,10 @@ void RegisterAllTypes() {
     r.Register<MenuPanel>();
     r.Register<ToolPlazaController>();
     r.Register<SkyController>();
+    r.Register<rainSpeed>();
+    r.Register<Lightning>();
+    r.Register<Rotation>();
+    r.Register<TrainsController>();
     r.Register<AudioSystem>();
     r.Register<RG_RotateAround>();
     r.Register<Timer24hrs>();
