@@ -13,11 +13,11 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from scenegen import level, menu, roadstops, route_icons, route_sounds, sounds, vehicle, vehicle_sounds  # noqa: E402
+from scenegen import level, menu, railway, roadstops, route_icons, route_sounds, sky, sounds, vehicle, vehicle_sounds  # noqa: E402
 from scenegen.common import write_json  # noqa: E402
 
 # Each part of the content adds its own assets; a name defined twice is a mistake.
-PARTS = [level, menu, roadstops, sounds, route_sounds, route_icons, vehicle, vehicle_sounds]
+PARTS = [level, menu, roadstops, sounds, route_sounds, route_icons, vehicle, vehicle_sounds, railway, sky]
 
 
 def merged_assets():
@@ -49,6 +49,8 @@ def main():
     route_icons.write(out)
     vehicle.write(out)
     vehicle_sounds.write(out)
+    railway.write(out)
+    sky.write(out)
 
 
 if __name__ == "__main__":

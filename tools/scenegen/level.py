@@ -1,6 +1,6 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
-from . import roadstops, route_bus, route_levels, route_people, route_world, vehicle
+from . import railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -206,7 +206,7 @@ def level_scene():
         obj("sun", "Directional Light", [{"type": "Light", "kind": "directional", "color": [255, 244, 214, 255],
                                           "intensity": 1.0}], rotation=(50, -30, 0)),
         route_world.world(route_levels.approaches(routes), route_levels.station_spots(routes),
-                          route_levels.road_stop_spots(routes)),
+                          route_levels.road_stop_spots(routes) + railway.keep_clear()),
         bus,
         obj("startPositions", "StartPositions", [], [route_levels.start_marker(rt) for rt in routes]),
         obj("levels", "Levels", [], [route_levels.level_root(rt) for rt in routes]),
@@ -214,6 +214,7 @@ def level_scene():
     objects += [route_levels.station_instance("pick", rt) for rt in routes]
     objects += [route_levels.station_instance("drop", rt) for rt in routes]
     objects += [route_world.bridge(), route_world.mountain(), mini_map(start), level_ui(), gameplay()]
+    objects += [railway.railway()] + sky.objects()
     return {"objects": objects}
 
 

@@ -6,7 +6,7 @@ drives in the lane to the right of it. The pick-up bay is PICK metres along the 
 
 import math
 
-from . import roadstops
+from . import railway, roadstops
 from .common import box_collider, obj, shape
 from .route_bus import aisle_id, seat_id
 from .route_geometry import (LANE_OFFSET, add, heading_at, insert_points, lane_line, length, path_length,
@@ -112,6 +112,7 @@ class Route:
         features = [(j, JUNCTION_HALF) for j in JUNCTIONS] + [(leg[2], JUNCTION_HALF) for leg in self.legs[1:]]
         features += [((x, z), ZONE_HALF) for x in (CITY_ZONE_X, OFFROAD_ZONE_X) for z in TRACK_ROWS]
         features.append(((BRIDGE_X, sum(BRIDGE_SPAN) / 2), (BRIDGE_SPAN[1] - BRIDGE_SPAN[0]) / 2))
+        features += railway.crossing_features()
         for at, half in features:
             for start, end, a, d in self.legs:
                 along = (at[0] - a[0]) * d[0] + (at[1] - a[1]) * d[1]
