@@ -12,6 +12,7 @@
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 #include "level/Autopilot.hpp"
+#include "state/CrossingNames.hpp"
 #include "level/BusEngineSound.hpp"
 #include "level/Gameplay.hpp"
 #include "level/RoutePath.hpp"
@@ -333,6 +334,69 @@ TEST_F(AutopilotTest, StopsForAnAmberLightWhenThereIsRoom) {
 
     post->SetActive(false);
     ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 60));
+}
+
+struct CrossingCase {
+    const char* name;
+    bool lowered;      // the lane's block is shown
+    cl::Vec3 train;    // where the train's car stands
+    const char* what;  // what it stops for; null: it drives straight over
+    const char* cleared;
+};
+
+struct AutopilotCrossingTest : AutopilotTest, ::testing::WithParamInterface<CrossingCase> {};
+
+// A level crossing after the bend, the track running north-south 6.5 m past where traffic waits.
+INSTANTIATE_TEST_SUITE_P(
+    Crossings, AutopilotCrossingTest,
+    ::testing::Values(CrossingCase{"BarrierDown", true, {76.5f, 0, 300}, "a lowered barrier", "the barrier is up"},
+                      CrossingCase{"TrainOnTheCrossing", false, {76.5f, 0, 96}, "a train on the crossing",
+                                   "the train has passed"},
+                      CrossingCase{"TrainFarAndArmsUp", false, {76.5f, 0, 150}, nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(AutopilotCrossingTest, WaitsBeforeAClosedCrossingAndGoesWhenClear) {
+    const CrossingCase c = GetParam();
+    const auto volume = [&](const char* name, const char* tag) {
+        cl::GameObject* o = engine.CreateObject(name);
+        o->tag = tag;
+        o->transform().SetPosition({70, 0, 90});
+        auto* box = o->AddComponent<cl::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1, 3, 6};
+        box->center = {0, 1.5f, 0};
+        return o;
+    };
+    cl::GameObject* block = volume("RoadBlock", coachline::crossing::kClosedTag);
+    volume("RailCrossing", coachline::crossing::kWatchTag);
+    block->SetActive(c.lowered);
+    cl::GameObject* train = engine.CreateObject("TrainCar");
+    train->tag = coachline::crossing::kTrainTag;
+    train->transform().SetPosition(c.train);
+
+    Autopilot* pilot = SwitchOn();
+    float stoodFor = 0.0f;
+    const auto front = [&] { return bus->transform().position().x + 6.0f; };
+    RunUntil([&] { return stoodFor > 4.0f || front() > 71; }, 90, [&] {
+        const cl::Vec3 at = bus->transform().position();
+        stoodFor = std::abs(car->speed()) < 0.05f && at.x > 30 ? stoodFor + kFrame : 0.0f;
+    });
+    if (!c.what) {
+        EXPECT_GT(front(), 71.0f) << "nothing closes the crossing";
+        EXPECT_FALSE(Logged("autopilot: stopping for"));
+        return;
+    }
+    EXPECT_GT(stoodFor, 4.0f);
+    EXPECT_GT(69.5f - front(), 0.5f) << "its front short of where traffic waits";
+    EXPECT_LT(69.5f - front(), 5.0f);
+    EXPECT_TRUE(pilot->stoppingForHazard());
+    EXPECT_TRUE(Logged(std::string("autopilot: stopping for ") + c.what));
+
+    block->SetActive(false);
+    train->transform().SetPosition({76.5f, 0, 300});
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 60));
+    EXPECT_LT(LineOf(std::string("stopping for ") + c.what), LineOf(c.cleared));
+    EXPECT_EQ(LineOf("stopping for a"), LineOf(std::string("stopping for ") + c.what)) << "one hazard, named once";
 }
 
 TEST_F(AutopilotTest, RoundsASquareRightTurnSwingingOutFirst) {

@@ -9,6 +9,7 @@
 #include "level/Gameplay.hpp"
 #include "level/RoutePath.hpp"
 #include "level/TrafficSignal.hpp"
+#include "state/CrossingNames.hpp"
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/physics/Physics.hpp"
@@ -173,6 +174,16 @@ bool ShowsAmber(const cl::GameObject& trigger) {
             return signal->notredTrigger == &trigger && signal->phase() == TrafficSignal::Phase::Amber;
     return false;
 }
+
+// Where a lane meets the railway, while a train is on the crossing or close to it.
+bool TrainNear(const cl::GameObject& watch) {
+    const cl::Vec3 at = watch.transform().position();
+    for (const cl::GameObject* car : watch.engine().FindAllWithTag(crossing::kTrainTag)) {
+        const cl::Vec3 d = car->transform().position() - at;
+        if (glm::length(glm::vec2(d.x, d.z)) < crossing::kTrainNear) return true;
+    }
+    return false;
+}
 }  // namespace
 
 // Trigger objects it stops before while they are shown on its lane (and, with a test, only
@@ -187,6 +198,8 @@ struct Autopilot::Hazard {
 constexpr Autopilot::Hazard kHazards[] = {
     {"red", nullptr, "a red light", "the light is green, going on"},
     {"notred", &ShowsAmber, "an amber light", "the light is green, going on"},
+    {crossing::kClosedTag, nullptr, "a lowered barrier", "the barrier is up, going on"},
+    {crossing::kWatchTag, &TrainNear, "a train on the crossing", "the train has passed, going on"},
 };
 
 // What it does when the bus stands and a shown control calls for it; tolls and fuel stops
@@ -455,14 +468,17 @@ float Autopilot::HazardStop(float sBus, float speed, float before) {
                 continue;
             }
         }
-        if (stopAt < best) {
+        // Where a crossing's block and its watch coincide, keep to the one already stopped for.
+        if (stopAt < best || (stopAt == best && o == hazard_.get())) {
             best = stopAt;
             found = o;
             kind = &h;
         }
     }
-    if (found && found != hazard_.get()) Say(std::string("autopilot: stopping for ") + kind->what);
-    if (!found && hazard_) Say(std::string("autopilot: ") + hazardKind_->cleared);
+    const bool cleared = hazard_ && (!found || (found != hazard_.get() && std::string_view(kind->cleared) !=
+                                                                            hazardKind_->cleared));
+    if (cleared) Say(std::string("autopilot: ") + hazardKind_->cleared);
+    if (found && found != hazard_.get()) Say(std::string("autopilot: ") + "stopping for " + kind->what);
     hazard_ = found;
     if (found) hazardKind_ = kind;
     return best;

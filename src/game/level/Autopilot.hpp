@@ -19,8 +19,9 @@ class RoutePath;
 
 // The built-in driver. Plays a level as a careful player would, through the bus's real
 // physics and the level's real buttons: starts the engine, follows the level's RoutePath
-// (pure pursuit for the wheel, a speed profile for the pedals), waits at red lights, stops
-// in the pick-up bay and at the drop-off, and presses whatever the scripts show it there.
+// (pure pursuit for the wheel, a speed profile for the pedals), waits at red lights and
+// closed level crossings, stops in the pick-up bay and at the drop-off, and presses
+// whatever the scripts show it there.
 // It sits on the bus, beside the VehicleController it drives.
 class Autopilot : public cl::Component {
 public:
@@ -88,7 +89,7 @@ private:
     float throttleTrim_ = 0.0f;  // the speed controller's integral part
     float standingFor_ = 0.0f;
     bool heldAtStop_ = false;
-    cl::Ref<cl::GameObject> hazard_;  // the red light it is stopping for
+    cl::Ref<cl::GameObject> hazard_;  // the red light or closed crossing it is stopping for
     const Hazard* hazardKind_ = nullptr;
     std::vector<cl::Ref<cl::GameObject>> runThrough_;  // lights that turned red too close to stop for
     std::string lastOnce_;

@@ -4,13 +4,14 @@
 
 #include "platform/Engine.hpp"
 #include "platform/physics/Physics.hpp"
+#include "state/CrossingNames.hpp"
 
 namespace coachline {
 
 namespace {
 
-constexpr const char* kDown = "TrainDown";
-constexpr const char* kUp = "TrainUp";
+constexpr const char* kDown = crossing::kTrainDown;
+constexpr const char* kUp = crossing::kTrainUp;
 
 // A marker's first child shows while the train is between it and the next marker, the second once it has passed on.
 void ShowMarker(const cl::Ref<cl::GameObject>& marker, bool between) {
