@@ -16,6 +16,7 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/render/Render.hpp"
 #include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 
 namespace {
 
