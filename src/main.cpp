@@ -94,9 +94,6 @@ int main(int argc, char** argv) {
         }
     }
     options.contentRoot = content.empty() ? coachline::FindContentRoot(argv[0]) : content;
-#ifdef COACHLINE_HAS_DESKTOP
-    coachline::SetPresenterFactory(coachline::DesktopPresenterFactory());
-#endif
     const std::string command = rest.empty() ? "play" : rest.front();
     if (!rest.empty()) rest.erase(rest.begin());
 
@@ -107,7 +104,11 @@ int main(int argc, char** argv) {
         if (options.quiet) args.push_back("--quiet");
         if (options.seed != 1) args.insert(args.end(), {"--seed", std::to_string(options.seed)});
         args.insert(args.end(), rest.begin(), rest.end());
+#ifdef COACHLINE_HAS_DESKTOP
+        return coachline::RunScenarioCommand(args, options.contentRoot, stdout, stderr, coachline::DesktopPresenterFactory());
+#else
         return coachline::RunScenarioCommand(args, options.contentRoot, stdout, stderr);
+#endif
     }
     if (command == "validate") {
         coachline::RegisterAllTypes();
@@ -121,12 +122,12 @@ int main(int argc, char** argv) {
         if (command == "play") {
 #ifdef COACHLINE_HAS_DESKTOP
             if (coachline::DesktopAvailable()) {
-                coachline::MainMenu::mode = static_cast<int>(mode);
-                coachline::MainMenu::LevelNumber = static_cast<int>(level);
                 options.systemClock = true;
                 coachline::App app(options);
                 std::string error;
                 if (!app.Boot(error)) return Fail(error);
+                coachline::MainMenu::mode = static_cast<int>(mode);
+                coachline::MainMenu::LevelNumber = static_cast<int>(level);
                 return coachline::RunDesktop(app);
             }
             std::fprintf(stderr, "coachline: no display; playing the headless demo\n");

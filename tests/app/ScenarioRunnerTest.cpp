@@ -243,7 +243,6 @@ AppOptions FixtureOptions() {
 struct FixtureApp {
     FixtureApp() {
         ResetStatics();
-        cl::GlobalLog().Clear();
         std::string error;
         booted = app.Boot(error);
         EXPECT_TRUE(booted) << error;

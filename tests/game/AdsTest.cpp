@@ -72,7 +72,7 @@ struct RecordingPresenter : cl::AdPresenter {
 
 struct AdsTest : ::testing::Test {
     cl::Engine engine;
-    std::shared_ptr<cl::LocalAdNetwork> network = std::make_shared<cl::LocalAdNetwork>(&engine.log());
+    std::shared_ptr<cl::LocalAdNetwork> network = std::make_shared<cl::LocalAdNetwork>(engine.log());
 
     void SetUp() override {
         coachline::ResetStatics();
@@ -80,10 +80,9 @@ struct AdsTest : ::testing::Test {
         cl::Registry::Get().Register<GameplayAds>();
         engine.log().SetEcho(nullptr);
         engine.Provide(network);
-        cl::SetAdConfig(SampleConfig());
+        engine.Provide(std::make_shared<cl::AdConfig>(SampleConfig()));
     }
     void TearDown() override {
-        cl::SetAdConfig({});
         coachline::ResetStatics();
     }
 
@@ -364,6 +363,7 @@ TEST_F(AdsTest, BannersAskedForBeforeTheManagersFirstFrameShowOnceCreated) {
 TEST_F(AdsTest, WithoutANetworkServiceEveryCallIsHarmless) {
     cl::Engine bare;
     bare.log().SetEcho(nullptr);
+    bare.Provide(std::make_shared<cl::AdConfig>(SampleConfig()));
     ADManager* m = bare.CreateObject("Ads")->AddComponent<ADManager>();
     bare.Frame(kFrame);
     EXPECT_EQ(m->bannerTL, "live-tl") << "identifiers are still filled";
@@ -427,7 +427,7 @@ TEST_F(AdsTest, AManagerUnloadedWithItsSceneReadsAsNone) {
 // ---------------------------------------------------------------- the local network
 
 TEST_F(AdsTest, NetworkScriptEntriesAreUsedOnePerRequest) {
-    cl::LocalAdNetwork n(&engine.log());
+    cl::LocalAdNetwork n(engine.log());
     std::vector<cl::ShowResult> results;
     auto record = [&](cl::ShowResult r) { results.push_back(r); };
 
@@ -449,7 +449,7 @@ TEST_F(AdsTest, NetworkScriptEntriesAreUsedOnePerRequest) {
 }
 
 TEST_F(AdsTest, NetworkRefusesASecondVideoWhileOneShowsAndHonoursTheVideoLength) {
-    cl::LocalAdNetwork n(&engine.log());
+    cl::LocalAdNetwork n(engine.log());
     std::vector<std::string> results;
     n.SetVideoSeconds(5.0);
     n.Tick(10.0);
@@ -500,7 +500,7 @@ TEST_F(AdsTest, APresenterDecidesTheVideoResultOnce) {
 }
 
 TEST_F(AdsTest, NetworkWarnsOnBadHandlesAndSizes) {
-    cl::LocalAdNetwork n(&engine.log());
+    cl::LocalAdNetwork n(engine.log());
     engine.log().Clear();
     const cl::AdHandle inter = n.CreateInterstitial("unit");
     n.ShowBanner(inter);

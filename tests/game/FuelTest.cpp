@@ -54,7 +54,7 @@ struct FuelScene {
         engine.SetLog(&log);
         engine.SetStore(&progress);
         if (parts.ads) {
-            network = std::make_shared<cl::LocalAdNetwork>(&log);
+            network = std::make_shared<cl::LocalAdNetwork>(log);
             engine.Provide(network);
             engine.CreateObject("ADManager")->AddComponent<ADManager>();
         }

@@ -107,7 +107,6 @@ struct LightsTest : ::testing::Test {
     void TearDown() override {
         d.reset();
         coachline::ResetStatics();
-        cl::SetControlLayout(cl::kDefaultControlLayout);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) d->engine.Frame(kFrame);
@@ -223,7 +222,7 @@ TEST_F(LightsTest, LayoutButtonsSwitchTheKitStoreTheChoiceAndPickTheHorn) {
         SCOPED_TRACE(c.press);
         const std::size_t sounds = cl::SoundLog().size();
         Press(c.press);
-        EXPECT_EQ(cl::CurrentControlLayout(), c.layout);
+        EXPECT_EQ(d->engine.controlLayout, c.layout);
         EXPECT_EQ(d->progress->GetInt("Control"), c.control);
         EXPECT_EQ(d->steeringHorn->activeSelf(), c.steeringHorn);
         EXPECT_EQ(d->buttonHorn->activeSelf(), !c.steeringHorn);

@@ -510,7 +510,7 @@ TEST_F(MainMenuTest, LayoutButtonsTellTheKitAndStoreTheChoice) {
         SCOPED_TRACE(c.control);
         const std::size_t sounds = cl::SoundLog().size();
         (menu().*c.operation)();
-        EXPECT_EQ(cl::CurrentControlLayout(), c.layout);
+        EXPECT_EQ(engine().controlLayout, c.layout);
         EXPECT_EQ(progress->GetInt("Control"), c.control);
         ASSERT_EQ(cl::SoundLog().size(), sounds + 1);
         EXPECT_EQ(cl::SoundLog().back().object, "/ButtonSound");

@@ -49,7 +49,7 @@ struct PlazaScene {
         engine.SetLog(&log);
         engine.SetStore(&progress);
         if (withAds) {
-            network = std::make_shared<cl::LocalAdNetwork>(&log);
+            network = std::make_shared<cl::LocalAdNetwork>(log);
             engine.Provide(network);
             engine.CreateObject("ADManager")->AddComponent<ADManager>();
         }

@@ -56,7 +56,6 @@ struct VehicleTest : ::testing::Test {
             }
         engine.Frame(kFrame);
     }
-    void TearDown() override { cl::SetControlLayout(cl::kDefaultControlLayout); }
 
     void Seconds(float s) {
         for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i) engine.Frame(kFrame);
@@ -383,7 +382,7 @@ TEST_F(VehicleControlsTest, ShowsTheLayoutTheKitIsSetTo) {
     };
     for (const Case c : {Case{cl::ControlLayout::SteeringWheel, false}, Case{cl::ControlLayout::Buttons, true},
                          Case{cl::ControlLayout::SteeringWheel, false}}) {
-        cl::SetControlLayout(c.layout);
+        engine.controlLayout = c.layout;
         Frames(1);
         EXPECT_EQ(buttons->activeSelf(), c.buttonsShown);
         EXPECT_EQ(wheelRoot->activeSelf(), !c.buttonsShown);
@@ -392,7 +391,7 @@ TEST_F(VehicleControlsTest, ShowsTheLayoutTheKitIsSetTo) {
 }
 
 TEST_F(VehicleControlsTest, HeldButtonsDriveTheBus) {
-    cl::SetControlLayout(cl::ControlLayout::Buttons);
+    engine.controlLayout = cl::ControlLayout::Buttons;
     body->isKinematic = false;
     Frames(1);
     struct Case {
@@ -430,7 +429,7 @@ TEST_F(VehicleControlsTest, HeldButtonsDriveTheBus) {
 }
 
 TEST_F(VehicleControlsTest, DraggedWheelSteersAndShowsItsTurn) {
-    cl::SetControlLayout(cl::ControlLayout::SteeringWheel);
+    engine.controlLayout = cl::ControlLayout::SteeringWheel;
     Frames(1);
     const cl::Vec2 centre{-400, -150};
     // From the wheel's right edge down to its bottom: a quarter turn clockwise on screen.

@@ -34,6 +34,8 @@ App::~App() {
 
 bool App::Boot(std::string& error) {
     RegisterAllTypes();
+    // Every run starts from the game's initial statics, whatever ran before it in this process.
+    ResetStatics();
     engine_ = std::make_unique<cl::Engine>();
     cl::Engine& e = *engine_;
     e.log().SetEcho(options_.quiet ? nullptr : stderr);
@@ -53,8 +55,8 @@ bool App::Boot(std::string& error) {
 
     e.SetPhysics(cl::CreateBulletPhysics(e));
 
-    cl::SetAdConfig(cl::LoadAdConfig(options_.contentRoot / "config" / "ads.json", e.log()));
-    ads_ = std::make_shared<cl::LocalAdNetwork>(&e.log());
+    e.Provide(std::make_shared<cl::AdConfig>(cl::LoadAdConfig(options_.contentRoot / "config" / "ads.json", e.log())));
+    ads_ = std::make_shared<cl::LocalAdNetwork>(e.log());
     e.Provide(ads_);
     ui_ = std::make_shared<cl::EventSystem>(e);
     e.Provide(ui_);
@@ -85,15 +87,6 @@ void App::Frame() {
 }
 
 const std::vector<cl::StaticValue>& App::statics() const { return Statics(); }
-
-namespace {
-PresenterFactory& Factory() {
-    static PresenterFactory f;
-    return f;
-}
-}  // namespace
-void SetPresenterFactory(PresenterFactory f) { Factory() = std::move(f); }
-const PresenterFactory& GetPresenterFactory() { return Factory(); }
 
 std::filesystem::path FindContentRoot(const std::filesystem::path& exe) {
     namespace fs = std::filesystem;

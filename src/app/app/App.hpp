@@ -35,8 +35,9 @@ public:
     explicit App(AppOptions options);
     ~App();
 
-    // Registers every type, loads the shared assets, opens the store, sets up services
-    // and the scene source. False with `error` when the content cannot be used.
+    // Registers every type, puts the game's statics back to their initial values, loads the
+    // shared assets, opens the store, sets up services (the ad config among them) and the
+    // scene source. False with `error` when the content cannot be used.
     bool Boot(std::string& error);
     // Loads scene 0 and runs its first frame.
     bool Start() override;
@@ -71,11 +72,6 @@ private:
     std::shared_ptr<cl::UrlOpener> urls_;
     std::unique_ptr<FramePresenter> presenter_;
 };
-
-// The window factory the scenario runner's --window uses; set by the executable when it is
-// built with the desktop backend.
-void SetPresenterFactory(PresenterFactory f);
-const PresenterFactory& GetPresenterFactory();
 
 // The content folder: --content, else $COACHLINE_CONTENT, else next to the executable,
 // else the source tree's.

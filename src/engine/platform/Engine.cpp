@@ -34,7 +34,7 @@ struct Engine::Routine {
     bool running = false;
 };
 
-Engine::Engine() : log_(&GlobalLog()) { gCurrent = this; }
+Engine::Engine() { gCurrent = this; }
 
 Engine::~Engine() {
     // Scripts see their objects go as at a scene unload.

@@ -14,6 +14,7 @@
 #include "platform/Random.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Time.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
 
 namespace cl {
 
@@ -111,7 +112,7 @@ public:
 
     // ---- services ----
     Log& log() { return *log_; }
-    void SetLog(Log* log) { log_ = log; }
+    void SetLog(Log* log) { log_ = log ? log : &ownLog_; }
     ProgressStore& store() { return *store_; }
     bool hasStore() const { return store_ != nullptr; }
     void SetStore(ProgressStore* s) { store_ = s; }
@@ -134,6 +135,8 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     int sleepTimeout = 0;  // -1: never sleep
+    // The driving controls the vehicle kit shows; a new engine starts at the default.
+    ControlLayout controlLayout = kDefaultControlLayout;
 
     // ---- physics events (from the PhysicsSystem, after a step) ----
     void DispatchTriggerEnter(Collider& self, Collider& other);
@@ -185,7 +188,8 @@ private:
     std::uint64_t sceneLoads_ = 0;
     bool building_ = false;
     bool quitRequested_ = false;
-    Log* log_;
+    Log ownLog_;  // this run's own: a new engine starts with an empty log
+    Log* log_ = &ownLog_;
     ProgressStore* store_ = nullptr;
     Random random_;
     std::unique_ptr<PhysicsSystem> physics_;

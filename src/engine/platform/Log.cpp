@@ -16,9 +16,4 @@ bool Log::Contains(std::string_view text) const {
     return false;
 }
 
-Log& GlobalLog() {
-    static Log log;
-    return log;
-}
-
 }  // namespace cl

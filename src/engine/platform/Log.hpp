@@ -28,7 +28,4 @@ private:
     std::FILE* echo_ = stderr;
 };
 
-// The process's log, shared by the engine layer and the game.
-Log& GlobalLog();
-
 }  // namespace cl

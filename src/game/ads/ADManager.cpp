@@ -110,7 +110,7 @@ void ADManager::Awake() {
         engine().Destroy(&gameObject());
     }
     if (auto* banners = Banners())
-        banners->InitializeBanners(cl::CurrentAdConfig().appId);
+        banners->InitializeBanners(cl::AdConfigOf(engine()).appId);
     else if (!duplicate_)
         engine().log().Info("ADManager: no ad network in this run; ads are off");
 }
@@ -118,7 +118,7 @@ void ADManager::Awake() {
 void ADManager::Start() {
     // A copy on its way out must not create a second set of ads.
     if (duplicate_) return;
-    const cl::AdConfig& config = cl::CurrentAdConfig();
+    const cl::AdConfig& config = cl::AdConfigOf(engine());
     if (isTest) {
         bannerTL = bannerTR = bannerBL = bannerBR = config.test.banner;
         interstitialID = config.test.interstitial;

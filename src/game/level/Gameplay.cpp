@@ -226,7 +226,7 @@ void Gameplay::ToggleIndicator(bool& off, std::size_t lamp, const cl::Ref<cl::Ga
 
 void Gameplay::UseLayout(cl::ControlLayout layout, int control, bool steeringHorn) {
     PlayClick();
-    cl::SetControlLayout(layout);
+    engine().controlLayout = layout;
     if (engine().hasStore()) engine().store().SetInt(keys::kControl, control);
     SetShown(Steeringhorn, steeringHorn);
     SetShown(Buttonhorn, !steeringHorn);

@@ -11,7 +11,6 @@
 #include "platform/scene/ContentFile.hpp"
 #include "platform/services/UrlOpener.hpp"
 #include "platform/store/ProgressStore.hpp"
-#include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
 #include "state/ControlCodes.hpp"
 #include "state/ProgressKeys.hpp"
@@ -258,13 +257,13 @@ void MainMenu::Open_URL(std::string link) {
 
 void MainMenu::ChangeControlbtnz() {
     PlayClick();
-    cl::SetControlLayout(cl::ControlLayout::Buttons);
+    engine().controlLayout = cl::ControlLayout::Buttons;
     if (engine().hasStore()) engine().store().SetInt(keys::kControl, kButtonControl);
 }
 
 void MainMenu::ChangeControlSteering() {
     PlayClick();
-    cl::SetControlLayout(cl::ControlLayout::SteeringWheel);
+    engine().controlLayout = cl::ControlLayout::SteeringWheel;
     if (engine().hasStore()) engine().store().SetInt(keys::kControl, kSteeringControl);
 }
 

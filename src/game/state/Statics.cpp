@@ -12,7 +12,6 @@
 #include "menu/MainMenu.hpp"
 #include "menu/RG_RotateAround.hpp"
 #include "menu/dummy.hpp"
-#include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
 #include "roadstops/fuelbar.hpp"
 
@@ -85,7 +84,6 @@ const StaticValue* FindStatic(std::string_view name) {
 void ResetStatics() {
     for (const auto& s : Statics()) s.Reset();
     for (const auto& h : StaticHandles()) h.clear();
-    cl::SetControlLayout(cl::kDefaultControlLayout);
 }
 
 }  // namespace coachline

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "app/App.hpp"
 #include "app/scenario/AppHost.hpp"
@@ -46,7 +47,6 @@ FileResult PlayFile(const ScenarioOptions& options, const fs::path& file, const 
 
     // Whatever ran in this process before the fork must not leak into the run.
     ResetStatics();
-    cl::GlobalLog().Clear();
 
     AppOptions appOptions;
     appOptions.contentRoot = options.contentRoot;
@@ -58,7 +58,7 @@ FileResult PlayFile(const ScenarioOptions& options, const fs::path& file, const 
     std::string error;
     if (app.Boot(error) && options.window) {
         // The same frames as headless, shown in a window (screenshots need it).
-        if (auto presenter = GetPresenterFactory()(app, error))
+        if (auto presenter = options.windows(app, error))
             app.SetPresenter(std::move(presenter));
         else
             error = "cannot open a window: " + error;
@@ -138,7 +138,7 @@ FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, cons
 
 int RunScenarioFiles(const ScenarioOptions& options, const std::vector<fs::path>& files, std::FILE* out) {
     FileResult total;
-    if (options.window && !GetPresenterFactory()) {
+    if (options.window && !options.windows) {
         scenario::PrintScriptError(out, 0, "--window",
                                    "this build has no desktop backend: run without --window");
         std::fprintf(out, "0 passed, 0 failed\n");
@@ -182,11 +182,12 @@ int RunScenarioFiles(const ScenarioOptions& options, const std::vector<fs::path>
 }
 
 int RunScenarioCommand(const std::vector<std::string>& args, const fs::path& contentRoot, std::FILE* out,
-                       std::FILE* err) {
+                       std::FILE* err, PresenterFactory windows) {
     static constexpr const char* kUsage =
         "usage: coachline scenario [--window] [--data-dir DIR] [--seed N] [--quiet] FILE...\n";
     ScenarioOptions options;
     options.contentRoot = contentRoot;
+    options.windows = std::move(windows);
     std::vector<fs::path> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Presenter.hpp"
+
 namespace coachline {
 
 struct ScenarioOptions {
@@ -15,6 +17,7 @@ struct ScenarioOptions {
     std::uint64_t seed = 1;
     bool quiet = false;   // the game's own log is not echoed
     bool window = false;  // the desktop backend
+    PresenterFactory windows;  // opens the window of --window; none in a build without the desktop backend
 };
 
 // Runs each file in a fresh child process and prints its lines to `out`, then the summary
@@ -25,6 +28,6 @@ int RunScenarioFiles(const ScenarioOptions& options, const std::vector<std::file
 // The words after `coachline scenario`: [--window] [--data-dir DIR] [--seed N] [--quiet] FILE...
 // Usage errors go to `err` with status 2.
 int RunScenarioCommand(const std::vector<std::string>& args, const std::filesystem::path& contentRoot, std::FILE* out,
-                       std::FILE* err);
+                       std::FILE* err, PresenterFactory windows = {});
 
 }  // namespace coachline

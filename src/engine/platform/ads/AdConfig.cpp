@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 
 namespace cl {
@@ -61,11 +62,6 @@ std::string Read(const Json& doc, AdConfig& out) {
     return {};
 }
 
-AdConfig& Current() {
-    static AdConfig config;
-    return config;
-}
-
 }  // namespace
 
 AdConfig LoadAdConfig(const std::filesystem::path& path, Log& log) {
@@ -87,8 +83,10 @@ AdConfig LoadAdConfig(const std::filesystem::path& path, Log& log) {
     return config;
 }
 
-void SetAdConfig(AdConfig config) { Current() = std::move(config); }
-
-const AdConfig& CurrentAdConfig() { return Current(); }
+const AdConfig& AdConfigOf(const Engine& engine) {
+    static const AdConfig kNone;
+    const AdConfig* config = engine.Service<AdConfig>();
+    return config ? *config : kNone;
+}
 
 }  // namespace cl

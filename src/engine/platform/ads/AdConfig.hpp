@@ -4,6 +4,7 @@
 
 namespace cl {
 
+class Engine;
 class Log;
 
 // The ad identifiers: configuration, read from content/config/ads.json.
@@ -30,8 +31,8 @@ struct AdConfig {
 // A missing or bad file gives one log line and an empty config; nothing half-read.
 AdConfig LoadAdConfig(const std::filesystem::path& path, Log& log);
 
-// The config of this run: the app sets it at boot, tests directly.
-void SetAdConfig(AdConfig config);
-const AdConfig& CurrentAdConfig();
+// The config of this engine's run, which the app provides at boot as a service (tests
+// directly); an empty config where none was provided.
+const AdConfig& AdConfigOf(const Engine& engine);
 
 }  // namespace cl

@@ -40,7 +40,7 @@ std::optional<RewardedScript> ParseRewardedScript(std::string_view word) {
     return std::nullopt;
 }
 
-LocalAdNetwork::LocalAdNetwork(Log* log) : log_(log ? log : &GlobalLog()) {}
+LocalAdNetwork::LocalAdNetwork(Log& log) : log_(&log) {}
 
 LocalAdNetwork::~LocalAdNetwork() = default;
 

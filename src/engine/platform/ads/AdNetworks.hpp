@@ -105,7 +105,7 @@ public:
         bool loaded = false;
     };
 
-    explicit LocalAdNetwork(Log* log = nullptr);
+    explicit LocalAdNetwork(Log& log);
     ~LocalAdNetwork() override;
     LocalAdNetwork(const LocalAdNetwork&) = delete;
     LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;

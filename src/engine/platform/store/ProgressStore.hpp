@@ -33,8 +33,8 @@ public:
     // Opens <dir>/progress.db, creating dir and file as needed. A damaged store is
     // moved aside with one log line and a fresh one is started; if no file can be
     // used at all the store lives in memory for this run. Never returns null.
-    static std::unique_ptr<ProgressStore> Open(const std::filesystem::path& dir, Log& log = GlobalLog());
-    static std::unique_ptr<ProgressStore> OpenInMemory(Log& log = GlobalLog());
+    static std::unique_ptr<ProgressStore> Open(const std::filesystem::path& dir, Log& log);
+    static std::unique_ptr<ProgressStore> OpenInMemory(Log& log);
     ~ProgressStore();
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;

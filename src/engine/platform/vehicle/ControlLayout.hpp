@@ -2,14 +2,11 @@
 
 namespace cl {
 
-// Which on-screen driving controls the vehicle kit shows. A process-wide setting of the
-// kit, not a saved choice: after a restart the kit shows its default until a layout
+// Which on-screen driving controls the vehicle kit shows (`Engine::controlLayout`). A setting
+// of the running engine, not a saved choice: a new run shows the default until a layout
 // button is pressed.
 enum class ControlLayout { Buttons, SteeringWheel };
 
 inline constexpr ControlLayout kDefaultControlLayout = ControlLayout::Buttons;
-
-void SetControlLayout(ControlLayout layout);
-ControlLayout CurrentControlLayout();
 
 }  // namespace cl

@@ -34,7 +34,7 @@ void OnScreenControls::Describe(TypeBuilder<OnScreenControls>& t) {
         .Field("buttonSteerSpeed", &OnScreenControls::buttonSteerSpeed);
 }
 
-void OnScreenControls::Start() { ShowLayout(CurrentControlLayout()); }
+void OnScreenControls::Start() { ShowLayout(engine().controlLayout); }
 
 void OnScreenControls::ShowLayout(ControlLayout layout) {
     const bool wheelShown = layout == ControlLayout::SteeringWheel;
@@ -50,7 +50,7 @@ bool OnScreenControls::Held(const Ref<Button>& b) const {
 }
 
 void OnScreenControls::Update() {
-    if (!layoutApplied_ || CurrentControlLayout() != shown_) ShowLayout(CurrentControlLayout());
+    if (!layoutApplied_ || engine().controlLayout != shown_) ShowLayout(engine().controlLayout);
     // The controls answer the finger in real time, also while the level runs slowed down.
     const float dt = engine().time().unscaledDeltaTime;
     VehicleInput in;

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/App.hpp"
+#include "level/Gameplay.hpp"
+#include "level/PlayerScript.hpp"
+#include "platform/ads/AdConfig.hpp"
+#include "state/Scenes.hpp"
+#include "state/Statics.hpp"
+
+namespace coachline {
+namespace {
+
+std::unique_ptr<App> BootedGame() {
+    AppOptions o;
+    o.contentRoot = FindContentRoot("");
+    o.inMemoryStore = true;
+    o.quiet = true;
+    auto app = std::make_unique<App>(o);
+    std::string error;
+    EXPECT_TRUE(app->Boot(error)) << error;
+    return app;
+}
+
+// What a run leaves behind (statics, handles, the control layout, the ad config, the log)
+// is not what the next run in the same process starts with.
+TEST(App, ASecondGameInTheSameProcessStartsAsCleanAsTheFirst) {
+    std::string appId;
+    {
+        auto first = BootedGame();
+        ASSERT_TRUE(first->Start());
+        appId = cl::AdConfigOf(first->engine()).appId;
+        ASSERT_FALSE(appId.empty()) << "the content's ad config is read at boot";
+        ASSERT_TRUE(first->engine().LoadSceneNow(kLevelScene));
+        first->Frames(2);
+        ASSERT_TRUE(Gameplay::Instance);
+        ASSERT_TRUE(PlayerScript::Instance);
+
+        for (const StaticValue& s : Statics()) s.Set(s.initial == 0.0 ? 1.0 : 0.0);
+        first->engine().controlLayout = cl::ControlLayout::SteeringWheel;
+        first->engine().Service<cl::AdConfig>()->appId = "changed by the first run";
+        first->engine().log().Info("a line of the first run");
+    }
+
+    auto second = BootedGame();
+    for (const StaticValue& s : Statics()) EXPECT_EQ(s.Get(), s.initial) << s.name;
+    EXPECT_FALSE(Gameplay::Instance);
+    EXPECT_FALSE(PlayerScript::Instance);
+    EXPECT_EQ(second->engine().controlLayout, cl::kDefaultControlLayout);
+    EXPECT_EQ(cl::AdConfigOf(second->engine()).appId, appId);
+    EXPECT_FALSE(second->engine().log().Contains("a line of the first run"));
+
+    ASSERT_TRUE(second->Start());
+    EXPECT_EQ(second->engine().sceneIndex(), 0) << "the second game opens on its menu";
+}
+
+}  // namespace
+}  // namespace coachline
