@@ -14,10 +14,11 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from scenegen import level, menu, railway, roadstops, route_icons, route_sounds, sky, sounds, vehicle, vehicle_sounds  # noqa: E402
+from scenegen import profile_pictures  # noqa: E402
 from scenegen.common import write_json  # noqa: E402
 
 # Each part of the content adds its own assets; a name defined twice is a mistake.
-PARTS = [level, menu, roadstops, sounds, route_sounds, route_icons, vehicle, vehicle_sounds, railway, sky]
+PARTS = [level, menu, roadstops, sounds, route_sounds, route_icons, vehicle, vehicle_sounds, railway, sky, profile_pictures]
 
 
 def merged_assets():
@@ -51,6 +52,7 @@ def main():
     vehicle_sounds.write(out)
     railway.write(out)
     sky.write(out)
+    profile_pictures.write(out)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 
 from .common import *  # noqa: F401,F403
 from .level import LEVELS
-from . import menu_daily, menu_offers
+from . import menu_daily, menu_offers, menu_profile
 
 MENU = "mainMenu"
 
@@ -221,7 +221,7 @@ def level_panel():
 def main_panel():
     return obj("main", "Main", [stretch(), {"type": "MenuPanel"}], top_bar() + bottom_bar() + [mode_panel(),
                                                                                             level_panel()]
-               + menu_offers.tab_strip())
+               + [menu_offers.tab_strip(), menu_profile.card(), menu_profile.bus_text()])
 
 
 # ---------------------------------------------------------------- dialogs, overlays and popups
@@ -302,6 +302,7 @@ def menu_canvas():
         drivers_panel(),
         menu_offers.free_money_panel(),
         menu_daily.daily_panel(),
+        *menu_profile.panels(),
         settings_panel(),
         exit_dialog(),
         popup("money", "Money", "+3000 coins", (30, 120, 40, 240)),
@@ -357,6 +358,8 @@ def menu_scene():
         obj("buttonSound", "ButtonSound", [{"type": "AudioSource", "clip": "click", "volume": 1.0, "loop": False}]),
         menu_canvas(),
         menu_daily.controller(),
+        menu_profile.bus_logo(),
+        *menu_profile.controllers(),
     ]}
 
 

@@ -34,7 +34,7 @@ def offer_ids():
 
 
 def tab_strip():
-    """Three tabs across the top of the showroom view, each with the highlight Topbtn shows."""
+    """The top bar: three tabs across the showroom view, each with the highlight Topbtn shows."""
     tabs = []
     width = TAB_SIZE[0] + 8
     for i, (id_, caption, panel, extra) in enumerate(TABS):
@@ -46,7 +46,7 @@ def tab_strip():
         b["children"].append(m.hidden(obj(f"{id_}Glow", "Glow", [
             rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 6)), {"type": "Image", "color": list(GLOW)}])))
         tabs.append(b)
-    return tabs
+    return obj("top", "Top", [rect((0, 0), (1, 1), size=(0, 0))], tabs)
 
 
 def free_money_panel():

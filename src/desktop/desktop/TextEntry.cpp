@@ -41,6 +41,8 @@ bool TextEntry::PointerDown(cl::Vec2 p, int w, int h) {
     if (hit != focused()) {
         Submit();
         focused_ = hit;
+        if (hit)
+            for (const cl::UiBinding& b : hit->onSelect) b.Invoke(engine_);
     }
     return hit != nullptr;
 }

@@ -47,9 +47,25 @@ GLuint TextureCache::White() {
 }
 
 const TextureCache::Loaded& TextureCache::Find(const cl::Texture& t) {
-    auto it = byFile_.find(t.file);
-    if (it == byFile_.end()) it = byFile_.emplace(t.file, Load(t.file)).first;
+    // A picture made at run time has no file; its serial keys it instead (never a file name).
+    const bool made = !t.pixels.empty();
+    const std::string key = made ? "\n" + std::to_string(t.serial) : t.file;
+    auto it = byFile_.find(key);
+    if (it == byFile_.end()) it = byFile_.emplace(key, made ? Upload(t) : Load(t.file)).first;
     return it->second;
+}
+
+TextureCache::Loaded TextureCache::Upload(const cl::Texture& t) {
+    const std::size_t row = static_cast<std::size_t>(t.width) * 4;
+    if (t.width <= 0 || t.height <= 0 || t.pixels.size() != row * static_cast<std::size_t>(t.height)) {
+        log_.Warn("texture '" + t.name + "' holds no whole picture; drawn white");
+        return {White(), {1, 1}};
+    }
+    std::vector<unsigned char> flipped(t.pixels.size());
+    for (int y = 0; y < t.height; ++y)
+        std::memcpy(flipped.data() + row * static_cast<std::size_t>(t.height - 1 - y),
+                    t.pixels.data() + row * static_cast<std::size_t>(y), row);
+    return {MakeTexture(t.width, t.height, flipped.data(), true), {t.width, t.height}};
 }
 
 GLuint TextureCache::Get(const cl::Texture& t) { return Find(t).id; }

@@ -35,6 +35,7 @@ private:
     };
     const Loaded& Find(const cl::Texture& t);
     Loaded Load(const std::string& file);
+    Loaded Upload(const cl::Texture& t);
 
     std::filesystem::path root_;
     cl::Log& log_;

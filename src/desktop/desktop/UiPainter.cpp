@@ -9,6 +9,7 @@
 #include "desktop/TextureCache.hpp"
 #include "desktop/UiFonts.hpp"
 #include "platform/Engine.hpp"
+#include "platform/ui/RawImage.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace coachline {
@@ -46,10 +47,10 @@ const cl::Canvas* CanvasOf(const cl::GameObject& obj) {
 
 bool Shown(const cl::Component* c) { return c && !c->destroyed() && c->enabled(); }
 
-bool HasChildWith(const cl::GameObject& obj, bool text) {
+bool HasChildWith(const cl::GameObject& obj, bool text, const cl::Text* except = nullptr) {
     for (const cl::GameObject* child : obj.children()) {
         if (!text) return true;
-        if (child->GetComponent<cl::Text>()) return true;
+        if (const auto* t = child->GetComponent<cl::Text>(); t && t != except) return true;
     }
     return false;
 }
@@ -150,6 +151,12 @@ void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputFi
         const auto* image = o->GetComponent<cl::Image>();
         const auto* button = o->GetComponent<cl::Button>();
         if (Shown(image)) PaintImage(list, *image, at, Shown(button));
+        if (const auto* raw = o->GetComponent<cl::RawImage>(); Shown(raw) && raw->color.a > 0) {
+            fan_.clear();
+            Quad(fan_, 0, 0, 1, 1);
+            const GLuint tex = raw->texture ? textures_.Get(*raw->texture) : textures_.White();
+            Fan(list, at, TexId(tex), {0, 0, 1, 1}, ToImColor(raw->color));
+        }
         if (const auto* slider = o->GetComponent<cl::Slider>(); Shown(slider) && !HasChildWith(*o, false))
             PaintSlider(list, *slider, at);
         if (const auto* field = o->GetComponent<cl::InputField>(); Shown(field))
@@ -288,7 +295,8 @@ void UiPainter::PaintField(ImDrawList& list, const cl::InputField& field, const 
         list.AddRect(lo, hi, focused ? IM_COL32(255, 176, 30, 255) : IM_COL32(120, 124, 132, 200), radius, 0,
                      focused ? 2.5f * at.scale : 1.0f * at.scale);
     }
-    if (HasChildWith(field.gameObject(), true)) return;
+    // A field that shows its text through a child label draws nothing itself; its hint is not that label.
+    if (HasChildWith(field.gameObject(), true, field.placeholder.get())) return;
     const ImU32 ink = Luma(background) > 0.5f ? IM_COL32(28, 30, 36, 255) : IM_COL32(245, 245, 245, 255);
     const float pad = r.w * 0.25f;
     const glm::vec4 inner{r.x + pad, r.y, std::max(0.0f, r.z - 2 * pad), r.w};

@@ -28,6 +28,8 @@
 #include "menu/MainMenu.hpp"
 #include "menu/MenuCamera.hpp"
 #include "menu/MenuPanel.hpp"
+#include "menu/PickerController.hpp"
+#include "menu/Profile.hpp"
 #include "menu/RG_RotateAround.hpp"
 #include "menu/Timer24hrs.hpp"
 #include "menu/dummy.hpp"
@@ -73,6 +75,8 @@ void RegisterAllTypes() {
     r.Register<AudioSystem>();
     r.Register<RG_RotateAround>();
     r.Register<Timer24hrs>();
+    r.Register<Profile>();
+    r.Register<PickerController>();
     r.Register<VehicleSelection>();
     r.Register<dummy>();
     r.Register<Gameplay>();

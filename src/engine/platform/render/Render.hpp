@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
@@ -17,6 +19,10 @@ public:
     using Asset::Asset;
     std::string file;  // below content/, PNG
     int width = 0, height = 0;
+    // A picture made while the game runs (a picked avatar): RGBA rows from the top, in place
+    // of a file; `serial` tells such pictures apart in a renderer's cache.
+    std::vector<unsigned char> pixels;
+    std::uint64_t serial = 0;
 };
 
 class Sprite : public Asset {

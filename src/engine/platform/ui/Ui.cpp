@@ -1,4 +1,5 @@
 #include "platform/ui/Ui.hpp"
+#include "platform/ui/RawImage.hpp"
 
 namespace cl {
 
@@ -10,6 +11,7 @@ void RegisterUiTypes(Registry& r) {
     r.Register<Button>();
     r.Register<Slider>();
     r.Register<InputField>();
+    r.Register<RawImage>();
 }
 
 }  // namespace cl

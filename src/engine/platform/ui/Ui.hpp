@@ -98,6 +98,10 @@ public:
     int characterLimit = 0;
     bool interactable = true;
     std::vector<UiBinding> onEndEdit;
+    std::vector<UiBinding> onSelect;  // editing starts (the field takes the focus)
+    // Shown only while the field is empty, as its hint.
+    Ref<Text> placeholder;
+    void LateUpdate() override;
     static void Describe(TypeBuilder<InputField>& t);
 };
 

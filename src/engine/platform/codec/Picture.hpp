@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace cl {
+
+class Texture;
+
+// A decoded picture: RGBA rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+// What a picture from outside the game may cost; checked before anything is decoded.
+struct PictureLimits {
+    int maxWidth = 4096;
+    int maxHeight = 4096;
+    std::size_t maxFileBytes = 32u << 20;
+};
+
+// PNG or JPEG bytes to pixels; none, with the reason, for anything else, a damaged file or
+// one whose declared size is beyond the limits.
+std::optional<Picture> DecodePicture(std::span<const unsigned char> bytes, const PictureLimits& limits,
+                                     std::string& error);
+// The same for a file, which is read only when its size is within the limits.
+std::optional<Picture> ReadPicture(const std::filesystem::path& file, const PictureLimits& limits, std::string& error);
+// Scaled down (never up), keeping its shape, so neither side exceeds maxSide.
+Picture ScaleToFit(const Picture& picture, int maxSide);
+// The picture as a PNG file's bytes.
+std::vector<unsigned char> EncodePng(const Picture& picture);
+// A texture that holds the picture's pixels instead of naming a file.
+std::unique_ptr<Texture> PictureTexture(std::string name, Picture picture);
+
+}  // namespace cl
