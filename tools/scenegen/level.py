@@ -1,6 +1,6 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
-from . import railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
+from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -215,6 +215,7 @@ def level_scene():
     objects += [route_levels.station_instance("drop", rt) for rt in routes]
     objects += [route_world.bridge(), route_world.mountain(), mini_map(start), level_ui(), gameplay()]
     objects += [railway.railway()] + sky.objects()
+    objects += mode_scenes.objects(start)
     return {"objects": objects}
 
 

@@ -28,6 +28,7 @@
 #include "menu/MainMenu.hpp"
 #include "menu/MenuCamera.hpp"
 #include "menu/MenuPanel.hpp"
+#include "menu/ModeScenes.hpp"
 #include "menu/PickerController.hpp"
 #include "menu/Profile.hpp"
 #include "menu/RG_RotateAround.hpp"
@@ -77,6 +78,7 @@ void RegisterAllTypes() {
     r.Register<Timer24hrs>();
     r.Register<Profile>();
     r.Register<PickerController>();
+    r.Register<ModeScenes>();
     r.Register<VehicleSelection>();
     r.Register<dummy>();
     r.Register<Gameplay>();
