@@ -23,6 +23,8 @@
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/VehicleController.hpp"
 
+#include "BusRig.hpp"
+
 namespace {
 
 using coachline::Autopilot;
@@ -101,31 +103,21 @@ struct Entered : cl::Component {
 
 // A small course: 65 m north, a right bend of 30 m radius, then east; the bus frozen at the
 // start with the engine button shown.
-struct AutopilotTest : ::testing::Test {
-    cl::Engine engine;
+struct AutopilotTest : coachline::testing::BusRigTest {
     std::shared_ptr<cl::EventSystem> events;
-    cl::GameObject* bus = nullptr;
-    cl::Rigidbody* body = nullptr;
-    cl::VehicleController* car = nullptr;
     coachline::RoutePath* route = nullptr;
     std::vector<cl::Vec3> path;
     Ignition* ignition = nullptr;
 
     void SetUp() override {
-        engine.log().SetEcho(nullptr);
-        engine.log().Clear();
         coachline::ResetStatics();
         coachline::RegisterAllTypes();
         cl::Registry::Get().Register<Ignition>();
         cl::Registry::Get().Register<Station>();
         cl::Registry::Get().Register<TollBooth>();
-        engine.SetPhysics(cl::CreateBulletPhysics(engine));
+        BuildRig({100, -0.5f, 50}, {600, 1, 600}, {0, 0, 0});
         events = std::make_shared<cl::EventSystem>(engine);
         engine.Provide(events);
-
-        cl::GameObject* ground = engine.CreateObject("Ground");
-        ground->transform().SetPosition({100, -0.5f, 50});
-        ground->AddComponent<cl::BoxCollider>()->size = {600, 1, 600};
 
         for (float z = -5; z < 60; z += 5) path.push_back({0, 0, z});
         for (int deg = 0; deg <= 90; deg += 5) {
@@ -143,22 +135,6 @@ struct AutopilotTest : ::testing::Test {
         route->pickIndex = IndexAt({120, 0, 90});
         route->dropIndex = IndexAt({220, 0, 90});
         route->cruiseSpeed = 12.0f;
-
-        bus = engine.CreateObject("Bus");
-        body = bus->AddComponent<cl::Rigidbody>();
-        body->mass = 8000;
-        body->drag = 0.01f;
-        body->isKinematic = true;
-        auto* box = bus->AddComponent<cl::BoxCollider>();
-        box->size = {2.5f, 3.2f, 12};
-        box->center = {0, 1.6f, 0};
-        car = bus->AddComponent<cl::VehicleController>();
-        for (float x : {-1.15f, 1.15f})
-            for (float z : {3.9f, -3.6f}) {
-                cl::GameObject* w = engine.CreateObject("Wheel", bus);
-                w->transform().SetLocalPosition({x, 0.55f, z});
-                car->wheels.push_back(w);
-            }
 
         cl::GameObject* engineButton = engine.CreateObject("EngineButton");
         ignition = engineButton->AddComponent<Ignition>();
@@ -204,9 +180,6 @@ struct AutopilotTest : ::testing::Test {
             if (each) each();
         }
         return done();
-    }
-    void Seconds(float s) {
-        for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i) engine.Frame(kFrame);
     }
     bool Logged(const std::string& text) { return engine.log().Contains(text); }
     std::size_t LineOf(const std::string& text) {

@@ -19,6 +19,8 @@
 #include "roadstops/dummyfuelbar.hpp"
 #include "roadstops/fuelbar.hpp"
 
+#include "RoadStopTest.hpp"
+
 namespace {
 
 using coachline::ADManager;
@@ -99,29 +101,12 @@ struct FuelScene {
     bool PanelOpen() const { return panel->activeSelf(); }
 };
 
-struct FuelTest : ::testing::Test {
-    cl::Log log;
-    std::unique_ptr<cl::ProgressStore> progress;
-    std::unique_ptr<FuelScene> scene;
-
+struct FuelTest : coachline::testing::RoadStopTest<FuelScene> {
     void SetUp() override {
-        coachline::RegisterAllTypes();
-        log.SetEcho(nullptr);
+        RoadStopTest::SetUp();
         Fresh();
     }
-    void TearDown() override {
-        scene.reset();
-        coachline::ResetStatics();
-    }
-    // A fresh installation: new store, new statics, new scene.
-    void Fresh(const Parts& parts = {}) {
-        scene.reset();
-        coachline::ResetStatics();
-        MainMenu::LevelNumber = 0;
-        progress = cl::ProgressStore::OpenInMemory(log);
-        log.Clear();
-        scene = std::make_unique<FuelScene>(log, *progress, parts);
-    }
+    void Fresh(const Parts& parts = {}) { FreshScene(parts); }
     // The next level over the same store and statics, as a scene load would make it.
     void NextLevel() {
         scene.reset();
@@ -133,12 +118,6 @@ struct FuelTest : ::testing::Test {
         progress->SetInt("FuelOnce", 1);
         progress->SetFloat("fuelValue", fuel);
         Frames(1);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            if (scene->network) scene->network->Tick(scene->engine.time().unscaledTime);
-            scene->engine.Frame(kFrame);
-        }
     }
     void Call(const char* operation) { ASSERT_TRUE(cl::CallMethod(*scene->gameplay, operation)); }
     // Runs frames until the panel closes; the needle's angle at the start of the closing frame.

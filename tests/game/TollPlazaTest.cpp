@@ -16,6 +16,8 @@
 #include "roadstops/ToolPlazaController.hpp"
 #include "roadstops/fuelbar.hpp"
 
+#include "RoadStopTest.hpp"
+
 namespace {
 
 using coachline::ADManager;
@@ -107,36 +109,15 @@ struct PlazaScene {
     }
 };
 
-struct TollPlazaTest : ::testing::Test {
-    cl::Log log;
-    std::unique_ptr<cl::ProgressStore> progress;
-    std::unique_ptr<PlazaScene> scene;
-
+struct TollPlazaTest : coachline::testing::RoadStopTest<PlazaScene> {
     void SetUp() override {
-        coachline::RegisterAllTypes();
-        log.SetEcho(nullptr);
+        RoadStopTest::SetUp();
         Fresh();
-    }
-    void TearDown() override {
-        scene.reset();
-        coachline::ResetStatics();
     }
     // A new store, statics and scene, after the scene's first frame.
     void Fresh(bool withAds = false) {
-        scene.reset();
-        coachline::ResetStatics();
-        MainMenu::LevelNumber = 0;
-        progress = cl::ProgressStore::OpenInMemory(log);
-        log.Clear();
-        scene = std::make_unique<PlazaScene>(log, *progress, withAds);
+        FreshScene(withAds);
         Frames(1);
-    }
-    // As the app runs: the ad network's tick, then the engine's frame.
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            if (scene->network) scene->network->Tick(scene->engine.time().unscaledTime);
-            scene->engine.Frame(kFrame);
-        }
     }
     void Call(const char* operation) { ASSERT_TRUE(cl::CallMethod(*scene->plaza, operation)); }
     int Coins() const { return progress->GetInt("coins"); }

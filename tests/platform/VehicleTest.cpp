@@ -16,50 +16,22 @@
 #include "platform/vehicle/Vehicle.hpp"
 #include "platform/vehicle/VehicleController.hpp"
 
+#include "BusRig.hpp"
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kKmh = 3.6f;
 
 // A flat road four kilometres long and a bus as the level builds it: frozen until released.
-struct VehicleTest : ::testing::Test {
-    cl::Engine engine;
-    cl::GameObject* bus = nullptr;
-    cl::Rigidbody* body = nullptr;
-    cl::VehicleController* car = nullptr;
-
+struct VehicleTest : coachline::testing::BusRigTest {
     void SetUp() override {
-        engine.log().SetEcho(nullptr);
-        engine.log().Clear();
         cl::RegisterUiTypes(cl::Registry::Get());
         cl::RegisterAudioTypes(cl::Registry::Get());
-        cl::RegisterVehicleTypes(cl::Registry::Get());
-        engine.SetPhysics(cl::CreateBulletPhysics(engine));
-        cl::GameObject* ground = engine.CreateObject("Ground");
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<cl::BoxCollider>()->size = {400, 1, 4000};
-        bus = engine.CreateObject("Bus");
-        bus->transform().SetPosition({0, 0, -1800});
-        body = bus->AddComponent<cl::Rigidbody>();
-        body->mass = 8000;
-        body->drag = 0.01f;
-        body->isKinematic = true;
-        auto* box = bus->AddComponent<cl::BoxCollider>();
-        box->size = {2.5f, 3.2f, 12};
-        box->center = {0, 1.6f, 0};
-        car = bus->AddComponent<cl::VehicleController>();
-        for (float x : {-1.15f, 1.15f})
-            for (float z : {3.9f, -3.6f}) {
-                cl::GameObject* w = engine.CreateObject("Wheel", bus);
-                w->transform().SetLocalPosition({x, 0.55f, z});
-                car->wheels.push_back(w);
-            }
+        BuildRig({0, -0.5f, 0}, {400, 1, 4000}, {0, 0, -1800});
         engine.Frame(kFrame);
     }
 
-    void Seconds(float s) {
-        for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i) engine.Frame(kFrame);
-    }
     float Kmh() const { return car->speed() * kKmh; }
     float Z() const { return bus->transform().position().z; }
     // Full throttle until the bus goes `kmh`, then the pedal is let go.
