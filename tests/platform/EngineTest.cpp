@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,85 @@ TEST_F(EngineTest, RefusedSceneLoadKeepsTheRunningScene) {
     EXPECT_EQ(engine.sceneIndex(), 0);
     EXPECT_NE(engine.Find("/scene0"), nullptr);
     EXPECT_TRUE(engine.log().Contains("scenes.json: /scenes/5: no such scene"));
+}
+
+// Loads a scene at once from inside one of its own hooks, then goes on using itself.
+struct NowLoader : cl::Component {
+    struct Outcome {
+        bool asked = false, accepted = false;
+        std::string after;
+    };
+    int hook = cl::Component::kUpdate;
+    int scene = 1;
+    Outcome* outcome = nullptr;  // the test's: the loader itself goes with its scene
+    void Load(int h) {
+        if (h != hook || outcome->asked) return;
+        outcome->asked = true;
+        outcome->accepted = engine().LoadSceneNow(scene);
+        outcome->after = gameObject().name;  // the running script is still whole here
+        Note("loader.after");
+    }
+    void FixedUpdate() override { Load(kFixedUpdate); }
+    void Update() override { Load(kUpdate); }
+    void LateUpdate() override { Load(kLateUpdate); }
+    void OnGUI() override { Load(kOnGUI); }
+};
+
+TEST_F(EngineTest, SceneLoadedNowFromAHookWaitsForTheFrameEnd) {
+    for (int hook : {cl::Component::kFixedUpdate, cl::Component::kUpdate, cl::Component::kLateUpdate,
+                     cl::Component::kOnGUI}) {
+        SCOPED_TRACE("hook flag " + std::to_string(hook));
+        engine.SetSceneSource(std::make_shared<CodeScenes>());
+        ASSERT_TRUE(engine.LoadSceneNow(0));
+        NowLoader::Outcome outcome;
+        auto* loader = engine.Find("/scene0")->AddComponent<NowLoader>();
+        loader->hook = hook;
+        loader->outcome = &outcome;
+        events.clear();
+        while (!outcome.asked) Frames(1);
+        EXPECT_TRUE(outcome.accepted);
+        EXPECT_EQ(outcome.after, "scene0");
+        const std::vector<std::string> tail = {"loader.after", "s0.OnDisable", "s0.OnDestroy", "s1.Awake", "s1.OnEnable"};
+        ASSERT_GE(events.size(), tail.size());
+        EXPECT_EQ(std::vector<std::string>(events.end() - 4, events.end()),
+                  std::vector<std::string>(tail.end() - 4, tail.end()))
+            << "the old scene goes after the frame";
+        EXPECT_NE(std::find(events.begin(), events.end(), "loader.after"), events.end());
+        EXPECT_EQ(engine.sceneIndex(), 1);
+        EXPECT_FALSE(engine.sceneLoadPending());
+        events.clear();
+    }
+}
+
+TEST_F(EngineTest, SceneRefusedNowFromAHookSaysSoAtOnceAndTheSceneStays) {
+    engine.SetSceneSource(std::make_shared<CodeScenes>());
+    ASSERT_TRUE(engine.LoadSceneNow(0));
+    NowLoader::Outcome outcome;
+    auto* loader = engine.Find("/scene0")->AddComponent<NowLoader>();
+    loader->scene = 5;
+    loader->outcome = &outcome;
+    Frames(2);
+    EXPECT_TRUE(outcome.asked);
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_FALSE(engine.sceneLoadPending());
+    EXPECT_EQ(engine.sceneIndex(), 0);
+    EXPECT_NE(engine.Find("/scene0"), nullptr);
+    EXPECT_TRUE(engine.log().Contains("scenes.json: /scenes/5: no such scene"));
+}
+
+TEST_F(EngineTest, LaterSceneRequestInTheSameFrameWins) {
+    struct Both : cl::Component {
+        void Update() override {
+            engine().LoadSceneNow(1);
+            engine().LoadScene(0);
+        }
+    };
+    engine.SetSceneSource(std::make_shared<CodeScenes>());
+    ASSERT_TRUE(engine.LoadSceneNow(1));
+    engine.Find("/scene1")->AddComponent<Both>();
+    Frames(2);
+    EXPECT_EQ(engine.sceneIndex(), 0);
+    EXPECT_NE(engine.Find("/scene0"), nullptr);
 }
 
 struct Single : cl::Component {

@@ -37,6 +37,7 @@ struct Engine::Routine {
 Engine::Engine() { gCurrent = this; }
 
 Engine::~Engine() {
+    ++busy_;
     // Scripts see their objects go as at a scene unload.
     for (GameObject* r : Roots()) DestroyNow(r);
     objects_.clear();
@@ -52,6 +53,7 @@ void Engine::SetPhysics(std::unique_ptr<PhysicsSystem> p) { physics_ = std::move
 // ---------------------------------------------------------------- the frame
 
 void Engine::Frame(float realDelta) {
+    ++busy_;
     ++time_.frameCount;
     time_.unscaledDeltaTime = realDelta;
     time_.unscaledTime += realDelta;
@@ -60,39 +62,46 @@ void Engine::Frame(float realDelta) {
 
     RunFixedSteps();
     RunStarts();
-    RunHook(1, &Component::Update);
+    RunHook(updates_);
     RunInvokes();
     RunRoutines(false);
-    RunHook(2, &Component::LateUpdate);
+    RunHook(lateUpdates_);
     if (renderHook) renderHook();
-    RunHook(3, &Component::OnGUI);
+    RunHook(guis_);
     RunRoutines(true);
     FlushDestroys();
-    if (requestedScene_ >= 0) {
-        const int index = requestedScene_;
-        requestedScene_ = -1;
-        std::string error;
-        auto prepared = sceneSource_ ? sceneSource_->Prepare(index, error) : nullptr;
-        if (!prepared)
-            log().Error(error.empty() ? "scene " + std::to_string(index) + " cannot be loaded: no scene source" : error);
-        else
-            ApplySceneLoad(std::move(prepared), index);
-    }
+    --busy_;
+    ApplyRequestedSceneLoad();
 }
 
-void Engine::RunHook(int list, void (Component::*hook)()) {
+void Engine::ApplyRequestedSceneLoad() {
+    if (requestedScene_ < 0) return;
+    const int index = requestedScene_;
+    requestedScene_ = -1;
+    std::unique_ptr<PreparedScene> prepared = std::move(requestedPrepared_);
+    std::string error;
+    if (!prepared) prepared = sceneSource_ ? sceneSource_->Prepare(index, error) : nullptr;
+    if (!prepared)
+        log().Error(error.empty() ? "scene " + std::to_string(index) + " cannot be loaded: no scene source" : error);
+    else
+        ApplySceneLoad(std::move(prepared), index);
+}
+
+void Engine::RunHook(HookList& list) {
     // Indexes, not iterators: a hook may add components, which join the list's end.
-    const auto& cs = hookLists_[list];
+    const auto& cs = list.components;
     for (std::size_t i = 0; i < cs.size(); ++i) {
         Component* c = cs[i];
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) (c->*hook)();
+        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) (c->*list.call)();
     }
 }
 
 void Engine::ForgetDestroyedComponents() {
     auto gone = [](Component* c) { return c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
-    for (auto& list : hookLists_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    for (HookList* list : HookLists())
+        list->components.erase(std::remove_if(list->components.begin(), list->components.end(), gone),
+                               list->components.end());
 }
 
 void Engine::RunFixedSteps() {
@@ -101,7 +110,7 @@ void Engine::RunFixedSteps() {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         time_.fixedTime += Time::fixedDeltaTime;
         time_.inFixedStep = true;
-        RunHook(0, &Component::FixedUpdate);
+        RunHook(fixedUpdates_);
         if (physics_) physics_->Step(Time::fixedDeltaTime);
         time_.inFixedStep = false;
     }
@@ -139,8 +148,8 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
 
 void Engine::OnComponentAdded(Component& c) {
     components_.push_back(&c);
-    for (int k = 0; k < 4; ++k)
-        if (c.hooks_ & (1 << k)) hookLists_[k].push_back(&c);
+    for (HookList* list : HookLists())
+        if (c.hooks_ & list->hook) list->components.push_back(&c);
     if (building_) return;
     GameObject& o = c.gameObject();
     if (!o.activeInHierarchy()) return;
@@ -287,7 +296,10 @@ std::size_t Engine::CountInstances(std::string_view typeName) const {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::LoadScene(int index) { requestedScene_ = index; }
+void Engine::LoadScene(int index) {
+    requestedScene_ = index;
+    requestedPrepared_.reset();
+}
 
 bool Engine::LoadSceneNow(int index) {
     std::string error;
@@ -296,11 +308,17 @@ bool Engine::LoadSceneNow(int index) {
         log().Error(error.empty() ? "scene " + std::to_string(index) + " cannot be loaded: no scene source" : error);
         return false;
     }
+    if (busy_ > 0) {
+        requestedScene_ = index;
+        requestedPrepared_ = std::move(prepared);
+        return true;
+    }
     ApplySceneLoad(std::move(prepared), index);
     return true;
 }
 
 void Engine::ApplySceneLoad(std::unique_ptr<PreparedScene> prepared, int index) {
+    ++busy_;
     for (GameObject* r : Roots())
         if (!r->dontDestroyOnLoad) DestroyNow(r);
     // Timed calls of the unloaded objects go with them.
@@ -321,6 +339,7 @@ void Engine::ApplySceneLoad(std::unique_ptr<PreparedScene> prepared, int index) 
     // A copy that removed itself in Awake is gone before its first frame.
     FlushDestroys();
     for (auto& hook : sceneLoadedHooks) hook(index);
+    --busy_;
 }
 
 // ---------------------------------------------------------------- scheduler

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,7 +103,9 @@ public:
     // ---- scenes ----
     void SetSceneSource(std::shared_ptr<SceneSource> src) { sceneSource_ = std::move(src); }
     void LoadScene(int index);  // takes effect at the end of the frame
-    // Loads at once, outside a frame (boot, tests). False with a log line when refused.
+    // Loads at once outside a frame (boot, tests). Inside a frame or a scene build the running
+    // scripts must outlive their hook, so the checked scene waits for the frame's end. False
+    // with a log line when refused.
     bool LoadSceneNow(int index);
     int sceneIndex() const { return sceneIndex_; }
     std::uint64_t sceneLoads() const { return sceneLoads_; }
@@ -159,8 +162,17 @@ private:
     struct Invocation;
     struct Routine;
 
+    // The components with one per-frame hook, in creation order.
+    struct HookList {
+        Component::Hook hook;
+        void (Component::*call)();
+        std::vector<Component*> components;
+    };
+
     void RunFixedSteps();
-    void RunHook(int list, void (Component::*hook)());
+    void RunHook(HookList& list);
+    std::array<HookList*, 4> HookLists() { return {&fixedUpdates_, &updates_, &lateUpdates_, &guis_}; }
+    void ApplyRequestedSceneLoad();
     void ForgetDestroyedComponents();
     void RunStarts();
     void RunInvokes();
@@ -174,9 +186,10 @@ private:
     double fixedAccumulator_ = 0.0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    // The components with each per-frame hook, in creation order: FixedUpdate, Update,
-    // LateUpdate, OnGUI.
-    std::vector<Component*> hookLists_[4];
+    HookList fixedUpdates_{Component::kFixedUpdate, &Component::FixedUpdate, {}};
+    HookList updates_{Component::kUpdate, &Component::Update, {}};
+    HookList lateUpdates_{Component::kLateUpdate, &Component::LateUpdate, {}};
+    HookList guis_{Component::kOnGUI, &Component::OnGUI, {}};
     std::vector<Component*> pendingStart_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<Routine>> routines_;
@@ -184,6 +197,8 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::shared_ptr<SceneSource> sceneSource_;
     int requestedScene_ = -1;
+    std::unique_ptr<PreparedScene> requestedPrepared_;  // a LoadSceneNow deferred to the frame's end
+    int busy_ = 0;                                     // inside Frame() or a scene build
     int sceneIndex_ = -1;
     std::uint64_t sceneLoads_ = 0;
     bool building_ = false;
