@@ -11,6 +11,7 @@
 #include "platform/Engine.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/render/Render.hpp"
+#include "platform/ui/Ui.hpp"
 #include "platform/scene/SceneLoader.hpp"
 
 namespace fs = std::filesystem;
@@ -414,6 +415,74 @@ TEST_F(SceneLoaderTest, BrokenScenesGiveOnePointedErrorLine) {
         const std::string expected = c.expected.rfind("content/", 0) == 0 ? c.expected : L + c.expected;
         EXPECT_EQ(error, expected);
     }
+}
+
+TEST_F(SceneLoaderTest, EnumeratedFieldsTakeOnlyTheirNames) {
+    cl::RegisterRenderTypes(cl::Registry::Get());
+    cl::RegisterUiTypes(cl::Registry::Get());
+    const auto one = [](const std::string& component) {
+        return R"({"objects": [{"name": "A"}, {"name": "B", "components": [)" + component + "]}]}";
+    };
+    const std::vector<BrokenCase> cases = {
+        {"fill method", one(R"({"type": "Image", "fillMethod": "radail"})"),
+         "/objects/1/components/0/fillMethod: unknown value \"radail\" (allowed: none, horizontal, vertical, radial)"},
+        {"fill method not a name", one(R"({"type": "Image", "fillMethod": 2})"),
+         "/objects/1/components/0/fillMethod: expected one of none, horizontal, vertical, radial, found an integer"},
+        {"names are case-sensitive", one(R"({"type": "Image", "fillMethod": "Radial"})"),
+         "/objects/1/components/0/fillMethod: unknown value \"Radial\" (allowed: none, horizontal, vertical, radial)"},
+        {"text alignment", one(R"({"type": "Text", "alignment": "middle"})"),
+         "/objects/1/components/0/alignment: unknown value \"middle\" (allowed: left, center, right)"},
+        {"light kind", one(R"({"type": "Light", "kind": "sun"})"),
+         "/objects/1/components/0/kind: unknown value \"sun\" (allowed: directional, point, spot)"},
+        {"mesh no renderer knows", one(R"({"type": "MeshRenderer", "mesh": "cylindre"})"),
+         "/objects/1/components/0/mesh: unknown value \"cylindre\" "
+         "(allowed: cube, plane, quad, cylinder, sphere, capsule)"},
+        {"in a prefab override",
+         R"({"objects": [{"prefab": "lamp", "override": {":Light.kind": "flood"}}]})",
+         "/objects/0/override/:Light.kind: unknown value \"flood\" (allowed: directional, point, spot)",
+         {{"prefabs/lamp.prefab.json", R"({"root": {"name": "Lamp", "components": [{"type": "Light"}]}})"}}},
+    };
+    const std::string L = "content/scenes/level.scene.json: ";
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("scenes/level.scene.json", c.level);
+        for (const auto& [file, text] : c.extraFiles) Write(file, text);
+        auto src = Source();
+        ASSERT_TRUE(src);
+        std::string error;
+        EXPECT_EQ(src->Prepare(1, error), nullptr);
+        EXPECT_EQ(error, L + c.expected);
+    }
+
+    Write("scenes/level.scene.json", R"({"objects": [{"name": "A", "components": [
+        {"type": "Image", "fillMethod": "radial"}, {"type": "Text", "alignment": "right"},
+        {"type": "Light", "kind": "spot"}, {"type": "MeshRenderer", "mesh": "capsule"}]}]})");
+    ASSERT_TRUE(Boot(1));
+    const cl::GameObject* a = Obj("/A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetComponent<cl::Image>()->fillMethod, cl::FillMethod::Radial);
+    EXPECT_EQ(a->GetComponent<cl::Text>()->alignment, cl::TextAlignment::Right);
+    EXPECT_EQ(a->GetComponent<cl::Light>()->kind, cl::LightKind::Spot);
+    EXPECT_EQ(a->GetComponent<cl::MeshRenderer>()->mesh, "capsule");
+    const cl::FieldInfo* fill = cl::FindType("Image")->Field("fillMethod");
+    EXPECT_EQ(fill->kind, cl::FieldKind::Enum);
+    EXPECT_EQ(fill->allowed, (std::vector<std::string_view>{"none", "horizontal", "vertical", "radial"}));
+}
+
+TEST_F(SceneLoaderTest, MaterialShaderTakesOnlyItsNames) {
+    cl::RegisterRenderTypes(cl::Registry::Get());
+    cl::AssetLibrary lib;
+    std::string error;
+    EXPECT_FALSE(lib.LoadJson(cl::Json::parse(R"({"material": {"Pane": {"shader": "glas"}}})"), "content/assets.json",
+                              error));
+    EXPECT_EQ(error,
+              "content/assets.json: /material/Pane/shader: unknown value \"glas\" "
+              "(allowed: standard, road, building, grass, foliage, glass, skybox)");
+    ASSERT_TRUE(lib.LoadJson(cl::Json::parse(R"({"material": {"Pane": {"shader": "glass"}, "Plain": {}}})"),
+                             "content/assets.json", error))
+        << error;
+    EXPECT_EQ(lib.Get<cl::Material>("Pane")->shader, cl::MaterialShader::Glass);
+    EXPECT_EQ(lib.Get<cl::Material>("Plain")->shader, cl::MaterialShader::Standard);
 }
 
 TEST_F(SceneLoaderTest, BadSceneListsAreRefused) {

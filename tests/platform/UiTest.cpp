@@ -421,7 +421,7 @@ TEST(UiAssets, TexturesSpritesAndMaterialsLoadFromDefinitions) {
     EXPECT_EQ(coin->rect, glm::vec4(0.5f, 0, 0.25f, 0.5f));
     auto* sky = lib.Get<cl::Material>("Sky");
     ASSERT_NE(sky, nullptr);
-    EXPECT_EQ(sky->shader, "skybox");
+    EXPECT_EQ(sky->shader, cl::MaterialShader::Skybox);
     EXPECT_EQ(sky->mainTexture, atlas);
     EXPECT_EQ(sky->color, (cl::Color32{10, 20, 30, 255}));
     EXPECT_EQ(sky->GetColor("_Tint"), (cl::Color32{1, 2, 3, 4}));

@@ -175,6 +175,7 @@ struct Shape {
     MeshData (*coarse)();
 };
 
+// In the order of cl::kBuiltinMeshes.
 constexpr Shape kShapes[] = {
     {Cube, nullptr},
     {Plane, nullptr},
@@ -228,8 +229,8 @@ MeshLibrary::~MeshLibrary() {
 }
 
 void MeshLibrary::Build() {
-    static_assert(std::size(kShapes) == kNames.size());
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
+    static_assert(std::size(kShapes) == cl::kBuiltinMeshes.size());
+    for (std::size_t i = 0; i < cl::kBuiltinMeshes.size(); ++i) {
         if (meshes_[i].vao) continue;
         meshes_[i] = Upload(kShapes[i].fine());
         if (kShapes[i].coarse) {
@@ -249,8 +250,8 @@ void MeshLibrary::Bind(const GpuMesh& mesh, GLuint instances, std::size_t first)
 }
 
 const GpuMesh* MeshLibrary::Find(std::string_view name) const {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return meshes_[i].vao ? &meshes_[i] : nullptr;
+    for (std::size_t i = 0; i < cl::kBuiltinMeshes.size(); ++i)
+        if (cl::kBuiltinMeshes[i] == name) return meshes_[i].vao ? &meshes_[i] : nullptr;
     return nullptr;
 }
 

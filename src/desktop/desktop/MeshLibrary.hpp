@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Math.hpp"
+#include "platform/render/BuiltinMeshes.hpp"
 
 namespace coachline {
 
@@ -26,9 +27,7 @@ struct MeshInstance {
     glm::vec4 params;  // seed, glossiness, metallic, unused
 };
 
-// The engine's primitive shapes, built once, sized as the scene files expect: a unit cube,
-// a 10 x 10 plane facing up, a unit quad facing -z, a cylinder and a capsule of radius 0.5
-// and height 2, a sphere of radius 0.5.
+// The engine's built-in meshes (cl::kBuiltinMeshes), built once, sized as the scene files expect.
 class MeshLibrary {
 public:
     MeshLibrary() = default;
@@ -44,9 +43,8 @@ public:
     static void Bind(const GpuMesh& mesh, GLuint instances, std::size_t first);
 
 private:
-    static constexpr std::array<std::string_view, 6> kNames{"cube", "plane", "quad", "cylinder", "sphere", "capsule"};
-    std::array<GpuMesh, kNames.size()> meshes_{};
-    std::array<GpuMesh, kNames.size()> coarse_{};  // the round shapes only
+    std::array<GpuMesh, cl::kBuiltinMeshes.size()> meshes_{};
+    std::array<GpuMesh, cl::kBuiltinMeshes.size()> coarse_{};  // the round shapes only
 };
 
 }  // namespace coachline

@@ -28,11 +28,12 @@ constexpr float kCoarseBelow = 0.02f;
 cl::Vec3 Rgb(cl::Color32 c) { return cl::Vec3(c.ToFloat()); }
 
 // Fog modes as the shader numbers them: 1 linear, 2 exponential, 3 exponential squared.
-float FogModeNumber(const std::string& mode) {
-    constexpr std::pair<std::string_view, float> kModes[] = {
-        {"linear", 1.0f}, {"exponential", 2.0f}, {"exp", 2.0f}, {"exponentialSquared", 3.0f}, {"exp2", 3.0f}};
-    for (const auto& [name, number] : kModes)
-        if (name == mode) return number;
+float FogModeNumber(cl::FogMode mode) {
+    switch (mode) {
+        case cl::FogMode::Linear: return 1.0f;
+        case cl::FogMode::Exponential: return 2.0f;
+        case cl::FogMode::ExponentialSquared: return 3.0f;
+    }
     return 0.0f;
 }
 
@@ -185,7 +186,7 @@ void SceneRenderer::GatherAtmosphere() {
         const auto* light = dynamic_cast<const cl::Light*>(c);
         if (!light || light->destroyed() || !light->isActiveAndEnabled()) continue;
         const cl::Vec3 colour = Rgb(light->color) * light->intensity;
-        if (light->kind == "directional") {
+        if (light->kind == cl::LightKind::Directional) {
             if (haveSun) continue;
             haveSun = true;
             a.toSun = -glm::normalize(light->transform().forward());
@@ -220,9 +221,6 @@ void SceneRenderer::GatherAtmosphere() {
         std::max(std::clamp((0.75f - a.exposure) / 0.5f, 0.0f, 1.0f), std::clamp((0.45f - sunLuma) / 0.3f, 0.0f, 1.0f));
 
     const float mode = rs.fog ? FogModeNumber(rs.fogMode) : 0.0f;
-    if (rs.fog && mode == 0.0f && FirstTime(badFogModes_, rs.fogMode))
-        engine_.log().Warn("fog mode '" + rs.fogMode +
-                           "' is not linear, exponential or exponentialSquared; fog is off");
     a.fog = kNoFog;
     constexpr float kLog2e = 1.44269504f;
     if (mode == 1.0f) {
@@ -250,10 +248,10 @@ void SceneRenderer::AddItem(const GpuMesh& mesh, const cl::Material* material, G
     d.kind = SurfaceKind::Standard;
     glm::vec2 surface{0.0f};
     if (material) {
-        if (!SurfaceKindOf(material->shader, d.kind) && FirstTime(badShaders_, material->shader))
-            engine_.log().Warn(
-                "material '" + material->name + "' names shader '" + material->shader +
-                "', which is none of standard, road, building, grass, foliage, glass; drawn as standard");
+        if (!SurfaceKindOf(material->shader, d.kind) && FirstTime(badShaders_, material->name))
+            engine_.log().Warn("material '" + material->name + "' names shader '" +
+                               std::string(cl::EnumName(material->shader)) +
+                               "', which is none of standard, road, building, grass, foliage, glass; drawn as standard");
         surface = {material->GetFloat("_Glossiness"), material->GetFloat("_Metallic")};
     }
     d.transparent = IsTransparentSurface(d.kind) || color.a < 0.999f;

@@ -130,7 +130,7 @@ private:
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<glm::vec4> insets_;
-    std::set<std::string, std::less<>> badShaders_, badMeshes_, badFogModes_;
+    std::set<std::string, std::less<>> badShaders_, badMeshes_;
     std::size_t drawCalls_ = 0;
     unsigned stamp_ = 0;
     bool ready_ = false;

@@ -3,17 +3,19 @@
 #include <array>
 #include <utility>
 
+#include "platform/render/Render.hpp"
+
 namespace coachline {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, SurfaceKind>, 6> kSurfaces{{
-    {"standard", SurfaceKind::Standard},
-    {"road", SurfaceKind::Road},
-    {"building", SurfaceKind::Building},
-    {"grass", SurfaceKind::Grass},
-    {"foliage", SurfaceKind::Foliage},
-    {"glass", SurfaceKind::Glass},
+constexpr std::array<std::pair<cl::MaterialShader, SurfaceKind>, 6> kSurfaces{{
+    {cl::MaterialShader::Standard, SurfaceKind::Standard},
+    {cl::MaterialShader::Road, SurfaceKind::Road},
+    {cl::MaterialShader::Building, SurfaceKind::Building},
+    {cl::MaterialShader::Grass, SurfaceKind::Grass},
+    {cl::MaterialShader::Foliage, SurfaceKind::Foliage},
+    {cl::MaterialShader::Glass, SurfaceKind::Glass},
 }};
 
 constexpr const char* kNoise = R"(
@@ -398,7 +400,7 @@ precision highp float;
 
 }  // namespace
 
-bool SurfaceKindOf(std::string_view shader, SurfaceKind& out) {
+bool SurfaceKindOf(cl::MaterialShader shader, SurfaceKind& out) {
     for (const auto& [name, kind] : kSurfaces)
         if (name == shader) {
             out = kind;

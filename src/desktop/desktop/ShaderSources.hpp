@@ -3,13 +3,17 @@
 #include <string>
 #include <string_view>
 
+namespace cl {
+enum class MaterialShader;
+}  // namespace cl
+
 namespace coachline {
 
 // The procedural surfaces a material picks by its shader name.
 enum class SurfaceKind { Standard, Road, Building, Grass, Foliage, Glass };
 
-// "standard", "road", "building", "grass", "foliage", "glass"; false for any other name.
-bool SurfaceKindOf(std::string_view shader, SurfaceKind& out);
+// False for a shader no surface draws (the sky's).
+bool SurfaceKindOf(cl::MaterialShader shader, SurfaceKind& out);
 bool IsTransparentSurface(SurfaceKind kind);
 constexpr std::size_t kSurfaceKinds = 6;
 

@@ -19,14 +19,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kReferenceHeight = 720.0f;
 
-enum Align { kLeft, kCenter, kRight };
-
-constexpr std::pair<std::string_view, int> kAligns[] = {{"left", kLeft}, {"center", kCenter}, {"right", kRight}};
-
-enum class Fill { None, Horizontal, Vertical, Radial };
-
-constexpr std::pair<std::string_view, Fill> kFills[] = {
-    {"none", Fill::None}, {"horizontal", Fill::Horizontal}, {"vertical", Fill::Vertical}, {"radial", Fill::Radial}};
+using Fill = cl::FillMethod;
 
 ImU32 ToImColor(cl::Color32 c) { return IM_COL32(c.r, c.g, c.b, c.a); }
 
@@ -96,19 +89,6 @@ void ForEachLine(const ImFont& font, float pixels, float wrapWidth, const char* 
 
 }  // namespace
 
-template <class T, std::size_t N>
-T UiPainter::Lookup(const std::pair<std::string_view, T> (&table)[N], const std::string& name, T fallback,
-                    const char* what, const cl::Component& owner) {
-    for (const auto& [key, value] : table)
-        if (key == name) return value;
-    if (badNames_.find(name) == badNames_.end()) {
-        badNames_.emplace(name);
-        engine_.log().Warn(std::string(what) + " '" + name + "' on '" + owner.gameObject().Path() +
-                           "' is not one the UI knows; drawn with the default");
-    }
-    return fallback;
-}
-
 ImVec2 UiPainter::Placement::At(float s, float t) const {
     const ImVec2 p{rect.x + s * rect.z, rect.y + t * rect.w};
     if (!rotated) return p;
@@ -164,7 +144,7 @@ void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputFi
         if (const auto* text = o->GetComponent<cl::Text>(); Shown(text) && !text->text.empty()) {
             const char* begin = text->text.data();
             PaintText(list, begin, begin + text->text.size(), static_cast<float>(text->fontSize) * at.scale, text->bold,
-                      ToImColor(text->color), Lookup(kAligns, text->alignment, int{kCenter}, "text alignment", *text),
+                      ToImColor(text->color), text->alignment,
                       at.rect, false);
         }
     }
@@ -197,7 +177,7 @@ void UiPainter::PaintImage(ImDrawList& list, const cl::Image& image, const Place
             colour = Scaled(colour, 0.72f, 1.0f);
     }
     if (colour.a == 0) return;
-    const Fill fill = Lookup(kFills, image.fillMethod, Fill::None, "fill method", image);
+    const Fill fill = image.fillMethod;
     const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
     const bool partial = fill != Fill::None && amount < 1.0f;
     if (partial && amount <= 0.0f) return;
@@ -303,12 +283,12 @@ void UiPainter::PaintField(ImDrawList& list, const cl::InputField& field, const 
     const bool caretOn = focused && std::fmod(realTime, 1.0) < 0.55;
     list.PushClipRect(lo, hi, true);
     const char* begin = field.text.data();
-    PaintText(list, begin, begin + field.text.size(), r.w * 0.5f, false, ink, kLeft, inner, caretOn);
+    PaintText(list, begin, begin + field.text.size(), r.w * 0.5f, false, ink, cl::TextAlignment::Left, inner, caretOn);
     list.PopClipRect();
 }
 
 void UiPainter::PaintText(ImDrawList& list, const char* begin, const char* end, float pixels, bool bold, ImU32 colour,
-                          int align, const glm::vec4& rect, bool caret) {
+                          cl::TextAlignment align, const glm::vec4& rect, bool caret) {
     if (pixels < 1.0f) return;
     const ImFont* font = fonts_.Pick(pixels, bold);
     if (!font) return;
@@ -329,9 +309,9 @@ void UiPainter::PaintText(ImDrawList& list, const char* begin, const char* end, 
     ForEachLine(*font, pixels, wrap, begin, end, [&](const char* b, const char* e) {
         const float w = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, b, e).x;
         float x = rect.x;
-        if (align == kCenter)
+        if (align == cl::TextAlignment::Center)
             x = rect.x + (rect.z - w) * 0.5f;
-        else if (align == kRight)
+        else if (align == cl::TextAlignment::Right)
             x = rect.x + rect.z - w;
         if (light) list.AddText(font, pixels, {x + drop, y + drop}, shadow, b, e);
         list.AddText(font, pixels, {x, y}, colour, b, e);

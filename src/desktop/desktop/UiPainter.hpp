@@ -1,7 +1,6 @@
 #pragma once
 #include <imgui.h>
 
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +17,7 @@ class Image;
 class InputField;
 class Slider;
 class Text;
+enum class TextAlignment;
 }  // namespace cl
 
 namespace coachline {
@@ -54,11 +54,7 @@ private:
     void PaintField(ImDrawList& list, const cl::InputField& field, const Placement& at, bool focused, bool boxed,
                     double realTime);
     void PaintText(ImDrawList& list, const char* begin, const char* end, float pixels, bool bold, ImU32 colour,
-                   int align, const glm::vec4& rect, bool caret);
-    // The value a name stands for in `table`; an unknown name gets one log line and `fallback`.
-    template <class T, std::size_t N>
-    T Lookup(const std::pair<std::string_view, T> (&table)[N], const std::string& name, T fallback, const char* what,
-             const cl::Component& owner);
+                   cl::TextAlignment align, const glm::vec4& rect, bool caret);
     // A fan of unit-rect points (the first is the hub) as one textured polygon.
     void Fan(ImDrawList& list, const Placement& at, ImTextureID texture, const glm::vec4& uvRect, ImU32 colour);
 
@@ -67,7 +63,6 @@ private:
     const UiFonts& fonts_;
     UiDrawOrder order_;
     std::vector<ImVec2> fan_;  // unit points of the polygon being drawn
-    std::set<std::string, std::less<>> badNames_;
 };
 
 }  // namespace coachline

@@ -43,10 +43,16 @@ struct Screen {
     int height = 720;
 };
 
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+template <>
+struct EnumNames<FogMode> {
+    static constexpr std::array<std::string_view, 3> names{"linear", "exponential", "exponentialSquared"};
+};
+
 struct RenderSettings {
     bool fog = false;
     Color32 fogColor{128, 128, 128, 255};
-    std::string fogMode = "linear";  // linear, exponential, exponentialSquared
+    FogMode fogMode = FogMode::Linear;
     float fogDensity = 0.01f;        // the exponential modes
     float fogStartDistance = 0.0f;   // linear
     float fogEndDistance = 300.0f;

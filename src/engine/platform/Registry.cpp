@@ -37,6 +37,26 @@ const TypeInfo* Registry::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+std::string JoinNames(std::span<const std::string_view> names) {
+    std::string out;
+    for (std::string_view n : names) {
+        if (!out.empty()) out += ", ";
+        out += n;
+    }
+    return out;
+}
+
+FieldResult LoadName(const Json& v, std::span<const std::string_view> allowed, std::size_t& index) {
+    if (!v.is_string()) return FieldError{"", "expected one of " + JoinNames(allowed) + ", found " + JsonTypeName(v)};
+    const std::string& name = v.get_ref<const std::string&>();
+    for (std::size_t i = 0; i < allowed.size(); ++i)
+        if (allowed[i] == name) {
+            index = i;
+            return {};
+        }
+    return FieldError{"", "unknown value " + Json(name).dump(-1, ' ', false, Json::error_handler_t::replace) + " (allowed: " + JoinNames(allowed) + ")"};
+}
+
 const TypeInfo* FindType(std::string_view name) { return Registry::Get().Find(name); }
 
 bool CallMethod(Component& c, std::string_view method, const Arg& arg) {

@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,13 +38,14 @@ struct FieldError {
 };
 using FieldResult = std::optional<FieldError>;
 
-enum class FieldKind { Int, Float, Bool, String, Color, Vec3, Object, Component, Asset, Array };
+enum class FieldKind { Int, Float, Bool, String, Enum, Color, Vec3, Object, Component, Asset, Array };
 
 struct FieldInfo {
     std::string name;
     FieldKind kind;
     FieldKind elementKind;  // for arrays
     bool perLevel = false;  // an array indexed by the chosen level: needs one element per level
+    std::vector<std::string_view> allowed;  // an enumerated field's (or element's) names
     std::function<FieldResult(Component&, const Json&, FieldContext&)> load;
     std::function<std::optional<double>(const Component&)> number;  // ints, floats, bools
     std::function<bool(Component&, double)> setNumber;
@@ -89,6 +92,33 @@ bool CallMethod(Component& c, std::string_view method, const Arg& arg = {});
 // ---- how each field type is read from a scene file ----
 
 std::string JsonTypeName(const Json& v);
+
+// The names an enumerated field takes in content, in the order of the enum's values:
+//   template <> struct EnumNames<FillMethod> { static constexpr std::array<std::string_view, 4> names{...}; };
+template <class E>
+struct EnumNames;
+
+template <class E, class = void>
+struct HasEnumNames : std::false_type {};
+template <class E>
+struct HasEnumNames<E, std::void_t<decltype(EnumNames<E>::names)>> : std::true_type {};
+
+// Reads a name that must be one of `allowed`; its position in `index`. An unknown one is
+// refused with the names it could have been.
+FieldResult LoadName(const Json& v, std::span<const std::string_view> allowed, std::size_t& index);
+// "none, horizontal, vertical, radial"
+std::string JoinNames(std::span<const std::string_view> names);
+
+template <class E>
+constexpr std::string_view EnumName(E value) {
+    return EnumNames<E>::names[static_cast<std::size_t>(value)];
+}
+template <class E>
+constexpr std::optional<E> EnumFromName(std::string_view name) {
+    for (std::size_t i = 0; i < EnumNames<E>::names.size(); ++i)
+        if (EnumNames<E>::names[i] == name) return static_cast<E>(i);
+    return std::nullopt;
+}
 
 template <class F, class Enable = void>
 struct FieldTraits;
@@ -199,6 +229,17 @@ struct FieldTraits<A*, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
     }
 };
 template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E> && HasEnumNames<E>::value>> {
+    static constexpr FieldKind kind = FieldKind::Enum;
+    static std::vector<std::string_view> Allowed() { return {EnumNames<E>::names.begin(), EnumNames<E>::names.end()}; }
+    static FieldResult Load(E& out, const Json& v, FieldContext&) {
+        std::size_t i = 0;
+        if (auto e = LoadName(v, EnumNames<E>::names, i)) return e;
+        out = static_cast<E>(i);
+        return {};
+    }
+};
+template <class E>
 struct FieldTraits<std::vector<E>> {
     static constexpr FieldKind kind = FieldKind::Array;
     static constexpr FieldKind elementKind = FieldTraits<E>::kind;
@@ -219,6 +260,10 @@ template <class T>
 struct HasObjects<T, std::void_t<decltype(FieldTraits<T>::Objects(std::declval<const T&>(),
                                                                     std::declval<std::vector<GameObject*>&>()))>>
     : std::true_type {};
+template <class T, class = void>
+struct HasAllowed : std::false_type {};
+template <class T>
+struct HasAllowed<T, std::void_t<decltype(FieldTraits<T>::Allowed())>> : std::true_type {};
 template <class T, class = void>
 struct HasNumber : std::false_type {};
 template <class T>
@@ -250,9 +295,11 @@ public:
                 FieldTraits<F>::Objects(static_cast<const T&>(c).*member, out);
             };
         }
+        if constexpr (HasAllowed<F>::value) f.allowed = FieldTraits<F>::Allowed();
         if constexpr (FieldTraits<F>::kind == FieldKind::Array) {
             using E = typename F::value_type;
             f.elementKind = FieldTraits<E>::kind;
+            if constexpr (HasAllowed<E>::value) f.allowed = FieldTraits<E>::Allowed();
             f.length = [member](const Component& c) -> std::optional<std::size_t> {
                 return (static_cast<const T&>(c).*member).size();
             };
@@ -268,6 +315,21 @@ public:
     // A per-level array: the scene must give one element for every level the menu offers.
     template <class F, class B>
     TypeBuilder& PerLevel(const char* name, F B::*member) { return Field(name, member, true); }
+    // A string that must be one of `names` (kept as the string, for lists that may grow).
+    template <class B, std::size_t N>
+    TypeBuilder& OneOf(const char* name, std::string B::*member, const std::array<std::string_view, N>& names) {
+        Field(name, member);
+        FieldInfo& f = info_.fields.back();
+        f.kind = f.elementKind = FieldKind::Enum;
+        f.allowed.assign(names.begin(), names.end());
+        f.load = [member, &names](Component& c, const Json& v, FieldContext&) -> FieldResult {
+            std::size_t i = 0;
+            if (auto e = LoadName(v, names, i)) return e;
+            static_cast<T&>(c).*member = std::string(names[i]);
+            return {};
+        };
+        return *this;
+    }
 
     TypeBuilder& Method(const char* name, void (T::*m)()) {
         return Add(name, MethodInfo::ArgKind::None, [m](Component& c, const Arg&) { (static_cast<T&>(c).*m)(); });

@@ -1,9 +1,11 @@
 #include "platform/render/Render.hpp"
 
+#include "platform/render/BuiltinMeshes.hpp"
+
 namespace cl {
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
-    t.Field("mesh", &MeshRenderer::mesh).Field("material", &MeshRenderer::material);
+    t.OneOf("mesh", &MeshRenderer::mesh, kBuiltinMeshes).Field("material", &MeshRenderer::material);
 }
 
 }  // namespace cl

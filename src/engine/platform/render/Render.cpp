@@ -116,7 +116,13 @@ std::unique_ptr<Asset> MakeSprite(const std::string& name, const Json& def, Asse
 std::unique_ptr<Asset> MakeMaterial(const std::string& name, const Json& def, AssetLibrary& lib, std::string& error) {
     if (!ExpectObject(def, error)) return nullptr;
     auto m = std::make_unique<Material>(name);
-    if (!ReadString(def, "shader", false, m->shader, error)) return nullptr;
+    if (auto it = def.find("shader"); it != def.end()) {
+        NoSceneContext ctx;
+        if (auto e = FieldTraits<MaterialShader>::Load(m->shader, *it, ctx)) {
+            error = "shader: " + e->reason;
+            return nullptr;
+        }
+    }
     if (auto it = def.find("mainTexture"); it != def.end() && !it->is_null()) {
         m->mainTexture = FindTexture(lib, *it, "mainTexture", error);
         if (!m->mainTexture) return nullptr;

@@ -33,12 +33,20 @@ public:
     glm::vec4 rect{0, 0, 1, 1};  // normalised u, v, width, height within the texture
 };
 
+// The surfaces a material may ask for; "skybox" is for the sky's material.
+enum class MaterialShader { Standard, Road, Building, Grass, Foliage, Glass, Skybox };
+template <>
+struct EnumNames<MaterialShader> {
+    static constexpr std::array<std::string_view, 7> names{"standard", "road",  "building", "grass",
+                                                           "foliage",  "glass", "skybox"};
+};
+
 // Shared by every renderer that uses it: a change lasts for the rest of the run.
 class Material : public Asset {
 public:
     static constexpr const char* Kind = "material";
     using Asset::Asset;
-    std::string shader = "standard";
+    MaterialShader shader = MaterialShader::Standard;
     Texture* mainTexture = nullptr;
     Color32 color{255, 255, 255, 255};  // "_Color"
     std::map<std::string, Color32, std::less<>> colors;
@@ -71,17 +79,23 @@ public:
     static void Describe(TypeBuilder<Camera>& t);
 };
 
+enum class LightKind { Directional, Point, Spot };
+template <>
+struct EnumNames<LightKind> {
+    static constexpr std::array<std::string_view, 3> names{"directional", "point", "spot"};
+};
+
 class Light : public Component {
 public:
     static constexpr const char* TypeName = "Light";
     Color32 color{255, 244, 214, 255};
     float intensity = 1.0f;
-    std::string kind = "directional";  // directional, point, spot
+    LightKind kind = LightKind::Directional;
     float range = 10.0f;
     static void Describe(TypeBuilder<Light>& t);
 };
 
-// A primitive ("cube", "plane", "cylinder", "sphere", "quad", "capsule") or a loaded mesh.
+// One of the built-in meshes (platform/render/BuiltinMeshes.hpp); any other name is refused.
 class MeshRenderer : public Component {
 public:
     static constexpr const char* TypeName = "MeshRenderer";

@@ -48,13 +48,26 @@ struct FieldTraits<UiBinding> {
     static void Objects(const UiBinding& b, std::vector<GameObject*>& out) { out.push_back(b.target.get()); }
 };
 
+enum class TextAlignment { Left, Center, Right };
+template <>
+struct EnumNames<TextAlignment> {
+    static constexpr std::array<std::string_view, 3> names{"left", "center", "right"};
+};
+
+// How an image shows a fill amount below 1.
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::array<std::string_view, 4> names{"none", "horizontal", "vertical", "radial"};
+};
+
 class Text : public Component {
 public:
     static constexpr const char* TypeName = "Text";
     std::string text;
     int fontSize = 24;
     Color32 color{255, 255, 255, 255};
-    std::string alignment = "center";  // left, center, right
+    TextAlignment alignment = TextAlignment::Center;
     bool bold = false;
     static void Describe(TypeBuilder<Text>& t);
 };
@@ -65,7 +78,7 @@ public:
     Sprite* sprite = nullptr;
     Color32 color{255, 255, 255, 255};
     float fillAmount = 1.0f;
-    std::string fillMethod = "none";  // none, horizontal, vertical, radial
+    FillMethod fillMethod = FillMethod::None;
     bool raycastTarget = true;
     static void Describe(TypeBuilder<Image>& t);
 };
