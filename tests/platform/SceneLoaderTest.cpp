@@ -477,7 +477,7 @@ TEST_F(SceneLoaderTest, MaterialShaderTakesOnlyItsNames) {
                               error));
     EXPECT_EQ(error,
               "content/assets.json: /material/Pane/shader: unknown value \"glas\" "
-              "(allowed: standard, road, building, grass, foliage, glass, skybox)");
+              "(allowed: standard, road, building, grass, foliage, glass, skybox, rain)");
     ASSERT_TRUE(lib.LoadJson(cl::Json::parse(R"({"material": {"Pane": {"shader": "glass"}, "Plain": {}}})"),
                              "content/assets.json", error))
         << error;

@@ -33,12 +33,13 @@ public:
     glm::vec4 rect{0, 0, 1, 1};  // normalised u, v, width, height within the texture
 };
 
-// The surfaces a material may ask for; "skybox" is for the sky's material.
-enum class MaterialShader { Standard, Road, Building, Grass, Foliage, Glass, Skybox };
+// The surfaces a material may ask for; "skybox" is for the sky's material, "rain" for the
+// falling rain's.
+enum class MaterialShader { Standard, Road, Building, Grass, Foliage, Glass, Skybox, Rain };
 template <>
 struct EnumNames<MaterialShader> {
-    static constexpr std::array<std::string_view, 7> names{"standard", "road",  "building", "grass",
-                                                           "foliage",  "glass", "skybox"};
+    static constexpr std::array<std::string_view, 8> names{"standard", "road",  "building", "grass",
+                                                           "foliage",  "glass", "skybox",   "rain"};
 };
 
 // Shared by every renderer that uses it: a change lasts for the rest of the run.
