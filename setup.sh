@@ -10,7 +10,8 @@ PACKAGES=(g++ cmake make pkg-config
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   libimgui-dev libstb-dev fonts-dejavu-core libbullet-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libpng-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth)
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
+  python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
