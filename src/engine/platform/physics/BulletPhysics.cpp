@@ -764,6 +764,9 @@ void BulletPhysics::RefreshIgnores() {
         if (!oa || !ob || oa == ob) continue;
         wantedIgnores_.emplace_back(std::min(oa, ob), std::max(oa, ob));
     }
+    // Clearing a pair reorders Bullet's contact lists, so new pairs are cleared in the order they
+    // were asked for, never in the order of their addresses, which differ from run to run.
+    std::vector<std::pair<btCollisionObject*, btCollisionObject*>> asked = wantedIgnores_;
     std::sort(wantedIgnores_.begin(), wantedIgnores_.end());
     wantedIgnores_.erase(std::unique(wantedIgnores_.begin(), wantedIgnores_.end()), wantedIgnores_.end());
     for (const auto& [x, y] : appliedIgnores_) {
@@ -771,8 +774,9 @@ void BulletPhysics::RefreshIgnores() {
         x->setIgnoreCollisionCheck(y, false);
         y->setIgnoreCollisionCheck(x, false);
     }
-    for (const auto& [x, y] : wantedIgnores_) {
+    for (const auto& [x, y] : asked) {
         if (std::binary_search(appliedIgnores_.begin(), appliedIgnores_.end(), std::make_pair(x, y))) continue;
+        if (!x->checkCollideWithOverride(y)) continue;  // a second box of a body already handled
         x->setIgnoreCollisionCheck(y, true);
         y->setIgnoreCollisionCheck(x, true);
         ClearPair(x, y);
