@@ -27,6 +27,38 @@ constexpr float kCoarseBelow = 0.02f;
 
 cl::Vec3 Rgb(cl::Color32 c) { return cl::Vec3(c.ToFloat()); }
 
+// A spot light's half cone, as the cosine of its angle.
+constexpr float kSpotCos = 0.82f;
+// Rain: streaks at full density in a box around the eye, how they fall and how they look.
+constexpr int kRainStreaks = 900;
+constexpr float kRainBox = 26.0f;
+constexpr float kRainHeight = 16.0f;
+constexpr float kRainFall = 14.0f;  // m/s of scaled time
+constexpr cl::Vec3 kRainStreak{0.025f, 0.75f, 0.025f};
+
+// The sky's brightness for an exposure: full day at 8, dusk near 1.5, night at 0.45 and below.
+float SkyBrightness(float exposure) {
+    if (exposure <= 0.4f) return 0.05f;
+    const float b = std::clamp(std::log2(exposure / 0.4f) / std::log2(20.0f), 0.0f, 1.0f);
+    return 0.05f + 0.95f * std::pow(b, 0.8f);
+}
+
+// A repeatable number in [0, 1) for streak i's coordinate k.
+float StreakHash(int i, int k) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 0x9E3779B1u ^ static_cast<std::uint32_t>(k) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000u);
+}
+
+// v moved by whole periods into [centre - period / 2, centre + period / 2).
+float WrapAround(float v, float centre, float period) {
+    return centre + std::fmod(std::fmod(v - centre + period * 0.5f, period) + period, period) - period * 0.5f;
+}
+
 // Fog modes as the shader numbers them: 1 linear, 2 exponential, 3 exponential squared.
 float FogModeNumber(cl::FogMode mode) {
     switch (mode) {
@@ -119,6 +151,7 @@ bool SceneRenderer::BuildScene(SceneProgram& p, SurfaceKind kind, bool shadows, 
     p.pointCount = g.Uniform("uPointCount");
     p.pointPos = g.Uniform("uPointPos");
     p.pointColor = g.Uniform("uPointColor");
+    p.pointDir = g.Uniform("uPointDir");
     p.shadowMatrix = g.Uniform("uShadowMatrix");
     p.shadow = g.Uniform("uShadow");
     return true;
@@ -181,34 +214,65 @@ void SceneRenderer::GatherAtmosphere() {
     const cl::RenderSettings& rs = engine_.renderSettings();
     a.ambient = Rgb(rs.ambientLight);
     a.pointCount = 0;
+    a.flash = 0.0f;
     bool haveSun = false;
+    cl::Vec3 flashColour{0.0f};
+    // The point and spot lights nearest the eye are the ones drawn.
+    const cl::Camera* eye = nullptr;
+    for (const cl::Camera* cam : cameras_)
+        if (!cam->orthographic) {
+            eye = cam;
+            break;
+        }
+    const cl::Vec3 eyeAt = eye ? eye->transform().position() : cl::Vec3(0.0f);
+    lamps_.clear();
     for (const cl::Component* c : engine_.components()) {
         const auto* light = dynamic_cast<const cl::Light*>(c);
         if (!light || light->destroyed() || !light->isActiveAndEnabled()) continue;
         const cl::Vec3 colour = Rgb(light->color) * light->intensity;
         if (light->kind == cl::LightKind::Directional) {
-            if (haveSun) continue;
+            // The first is the sun; any other is a flash that lights everything at once.
+            if (haveSun) {
+                flashColour += colour;
+                continue;
+            }
             haveSun = true;
             a.toSun = -glm::normalize(light->transform().forward());
             a.sunColor = colour;
-        } else if (a.pointCount < static_cast<int>(a.pointPos.size())) {
-            a.pointPos[static_cast<std::size_t>(a.pointCount)] =
-                glm::vec4(light->transform().position(), std::max(light->range, 0.01f));
-            a.pointColor[static_cast<std::size_t>(a.pointCount)] = colour;
-            ++a.pointCount;
+            continue;
         }
+        const cl::Vec3 at = light->transform().position();
+        const bool spot = light->kind == cl::LightKind::Spot;
+        const glm::vec4 dir = spot ? glm::vec4(glm::normalize(light->transform().forward()), kSpotCos)
+                                   : glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
+        lamps_.push_back({glm::length(at - eyeAt) - light->range, glm::vec4(at, std::max(light->range, 0.01f)), dir,
+                          colour});
+    }
+    std::stable_sort(lamps_.begin(), lamps_.end(),
+                     [](const Lamp& x, const Lamp& y) { return x.distance < y.distance; });
+    for (const Lamp& lamp : lamps_) {
+        if (a.pointCount >= static_cast<int>(a.pointPos.size())) break;
+        const auto k = static_cast<std::size_t>(a.pointCount++);
+        a.pointPos[k] = lamp.pos;
+        a.pointDir[k] = lamp.dir;
+        a.pointColor[k] = lamp.colour;
     }
     if (!haveSun) {
         a.toSun = glm::normalize(cl::Vec3(0.3f, 0.8f, 0.3f));
         a.sunColor = cl::Vec3(0.0f);
     }
 
+    float exposure = 1.0f;
     a.exposure = 1.0f;
     a.zenith = kDayZenith;
     a.horizon = kDayHorizon;
     a.ground = kDayGround;
     if (const cl::Material* sky = rs.skybox) {
-        if (HasFloat(*sky, "_Exposure")) a.exposure = std::max(sky->GetFloat("_Exposure"), 0.0f);
+        if (HasFloat(*sky, "_Exposure")) {
+            exposure = std::max(sky->GetFloat("_Exposure"), 0.0f);
+            a.exposure = SkyBrightness(exposure);
+            a.ambient *= 0.35f + 0.65f * a.exposure;
+        }
         if (HasColor(*sky, "_SkyTint")) {
             a.zenith = Rgb(sky->GetColor("_SkyTint"));
             a.horizon = glm::mix(a.zenith, cl::Vec3(1.0f), 0.6f);
@@ -218,7 +282,12 @@ void SceneRenderer::GatherAtmosphere() {
     // A dark sky or a weak sun switches on the lit windows.
     const float sunLuma = glm::dot(a.sunColor, cl::Vec3(0.299f, 0.587f, 0.114f));
     a.night =
-        std::max(std::clamp((0.75f - a.exposure) / 0.5f, 0.0f, 1.0f), std::clamp((0.45f - sunLuma) / 0.3f, 0.0f, 1.0f));
+        std::max(std::clamp((0.75f - exposure) / 0.5f, 0.0f, 1.0f), std::clamp((0.45f - sunLuma) / 0.3f, 0.0f, 1.0f));
+    a.flash = std::clamp(glm::dot(flashColour, cl::Vec3(0.299f, 0.587f, 0.114f)), 0.0f, 2.0f);
+    if (a.flash > 0.0f) {
+        a.ambient += flashColour * 0.45f;
+        a.exposure = std::max(a.exposure, std::min(0.6f, 0.3f * a.flash));
+    }
 
     const float mode = rs.fog ? FogModeNumber(rs.fogMode) : 0.0f;
     a.fog = kNoFog;
@@ -269,10 +338,17 @@ void SceneRenderer::AddItem(const GpuMesh& mesh, const cl::Material* material, G
 
 void SceneRenderer::GatherItems() {
     items_.clear();
+    rain_ = Rain{};
     const GpuMesh* quad = meshes_.Find("quad");
     for (const cl::Component* c : engine_.components()) {
         if (c->destroyed() || !c->isActiveAndEnabled()) continue;
         if (const auto* mr = dynamic_cast<const cl::MeshRenderer*>(c)) {
+            // A rain stage is not drawn where it stands: it makes rain fall around the eye.
+            if (const cl::Material* m = mr->material; m && m->shader == cl::MaterialShader::Rain) {
+                const float density = HasFloat(*m, "_Intensity") ? m->GetFloat("_Intensity") : 1.0f;
+                if (density > rain_.intensity) rain_ = {density, m->color.ToFloat()};
+                continue;
+            }
             const GpuMesh* mesh = meshes_.Find(mr->mesh);
             if (!mesh) {
                 if (FirstTime(badMeshes_, mr->mesh))
@@ -296,6 +372,39 @@ void SceneRenderer::GatherItems() {
             AddItem(*quad, nullptr, textures_.Get(t), sr->color.ToFloat(), sprite->rect, model, true);
             items_.back().transparent = true;
         }
+    }
+    AddRain();
+}
+
+void SceneRenderer::AddRain() {
+    const GpuMesh* cube = meshes_.Find("cube");
+    const cl::Camera* eye = nullptr;
+    for (const cl::Camera* cam : cameras_)
+        if (!cam->orthographic) {
+            eye = cam;
+            break;
+        }
+    if (!cube || !eye || rain_.intensity <= 0.0f) return;
+    const cl::Vec3 centre = eye->transform().position();
+    const int count = static_cast<int>(kRainStreaks * std::clamp(rain_.intensity, 0.0f, 1.0f));
+    const float fallen = static_cast<float>(std::fmod(engine_.time().time * kRainFall, 1.0e4));
+    // Lit by lightning like everything else, but never lost in the dark.
+    glm::vec4 colour = rain_.colour;
+    colour.a = std::min(colour.a, 0.75f);
+    const cl::Quat lean = glm::angleAxis(glm::radians(8.0f), cl::Vec3(1, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        // Each streak keeps its place on the ground as the eye moves, wrapping round the box.
+        const float x = WrapAround(StreakHash(i, 0) * kRainBox * 40.0f, centre.x, kRainBox);
+        const float z = WrapAround(StreakHash(i, 1) * kRainBox * 40.0f, centre.z, kRainBox);
+        const float drop = std::fmod(StreakHash(i, 2) * kRainHeight + fallen * (0.85f + 0.3f * StreakHash(i, 3)),
+                                     kRainHeight);
+        const cl::Vec3 at{x, centre.y + kRainHeight * 0.5f - drop, z};
+        const cl::Mat4 model = glm::scale(glm::translate(cl::Mat4(1.0f), at) * glm::mat4_cast(lean), kRainStreak);
+        AddItem(*cube, nullptr, textures_.White(), colour, {0, 0, 1, 1}, model, true);
+        DrawItem& d = items_.back();
+        d.kind = SurfaceKind::Glass;
+        d.transparent = true;
+        d.flat = false;
     }
 }
 
@@ -561,6 +670,7 @@ void SceneRenderer::DrawGroup(std::size_t first, std::size_t end, const cl::Mat4
         glUniform1i(p.pointCount, a.pointCount);
         glUniform4fv(p.pointPos, 4, glm::value_ptr(a.pointPos[0]));
         glUniform3fv(p.pointColor, 4, glm::value_ptr(a.pointColor[0]));
+        glUniform4fv(p.pointDir, 4, glm::value_ptr(a.pointDir[0]));
         glUniform1i(p.tex, 0);
         glUniform1i(p.shadow, 1);
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));

@@ -47,7 +47,7 @@ private:
         GlProgram program;
         GLint viewProj = -1, meshHalf = -1, tex = -1, lightDir = -1, lightColor = -1, ambient = -1, camPos = -1;
         GLint fog = -1, fogColor = -1, skyZenith = -1, skyHorizon = -1, night = -1;
-        GLint pointCount = -1, pointPos = -1, pointColor = -1, shadowMatrix = -1, shadow = -1;
+        GLint pointCount = -1, pointPos = -1, pointColor = -1, pointDir = -1, shadowMatrix = -1, shadow = -1;
         unsigned setupStamp = 0;
     };
     struct SkyProgram {
@@ -75,13 +75,20 @@ private:
         cl::Vec3 sunColor{1.0f};
         cl::Vec3 ambient{0.3f};
         cl::Vec3 zenith{0.0f}, horizon{0.0f}, ground{0.0f};
-        float exposure = 1.0f;
+        float exposure = 1.0f;  // the sky's brightness, from the sky material's "_Exposure"
         float night = 0.0f;
+        float flash = 0.0f;  // lightning: the lights beyond the sun
         glm::vec4 fog{0.0f, 1.0f, 0.0f, 0.0f};  // as the shaders' fog formula takes it
         cl::Vec3 fogColor{0.5f};
         int pointCount = 0;
         std::array<glm::vec4, 4> pointPos{};
         std::array<cl::Vec3, 4> pointColor{};
+        std::array<glm::vec4, 4> pointDir{};
+    };
+    // Rain shown this frame: the heaviest stage's density (0 none) and its colour.
+    struct Rain {
+        float intensity = 0.0f;
+        glm::vec4 colour{1.0f};
     };
 
     // One program per surface with shadows and point lights compiled in or out.
@@ -89,6 +96,8 @@ private:
     bool BuildScene(SceneProgram& p, SurfaceKind kind, bool shadows, bool pointLights, std::string& error);
     void GatherAtmosphere();
     void GatherItems();
+    // Streaks falling around the first perspective camera, as many as the rain's density asks.
+    void AddRain();
     void AddItem(const GpuMesh& mesh, const cl::Material* material, GLuint texture, glm::vec4 color, glm::vec4 uvRect,
                  const cl::Mat4& model, bool twoSided);
     // Copies the items of order_ into the instance buffer, in that order.
@@ -123,6 +132,13 @@ private:
     glm::vec4 cameraFog_{0.0f, 1.0f, 0.0f, 0.0f};
     bool cameraShadows_ = false;
     Atmosphere atmosphere_;
+    Rain rain_;
+    struct Lamp {
+        float distance;  // from the eye to the edge of its reach
+        glm::vec4 pos, dir;
+        cl::Vec3 colour;
+    };
+    std::vector<Lamp> lamps_;
     std::vector<const cl::Camera*> cameras_;
     std::vector<DrawItem> items_;
     std::vector<std::size_t> order_;

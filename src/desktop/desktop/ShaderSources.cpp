@@ -114,6 +114,7 @@ uniform float uNight;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
+uniform vec4 uPointDir[4];  // a spot's direction and the cosine of its half cone; w below -1 for a point light
 uniform mat4 uShadowMatrix;
 uniform highp sampler2DShadow uShadow;
 )";
@@ -151,7 +152,11 @@ Incoming LightAt(vec3 n, float wrap) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = max(length(d), 0.001);
         float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        diffuse += uPointColor[i] * att * att * max(dot(n, d / dist), 0.0);
+        float spot = step(-1.0, uPointDir[i].w);
+        float cone = mix(1.0, smoothstep(uPointDir[i].w, uPointDir[i].w + 0.08, dot(-d / dist, uPointDir[i].xyz)), spot);
+        // A spot low on a vehicle meets the road almost edge-on; its beam still shows on it.
+        float facing = max(dot(n, d / dist), 0.0);
+        diffuse += uPointColor[i] * att * att * cone * mix(facing, 0.45 + 0.55 * facing, spot);
     }
 #endif
     return Incoming(diffuse, sun, ndl);
@@ -375,20 +380,22 @@ void main() {
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     float t = dir.y;
     vec3 colour;
+    float stars = 0.0;
     if (t >= 0.0) {
         colour = mix(uHorizon, uZenith, pow(t, 0.45));
         vec2 cp = dir.xz / (t + 0.12) * 1.3 + vec2(uTime * 0.004, uTime * 0.002);
         float cloud = smoothstep(0.52, 0.82, fbm(cp, 4)) * smoothstep(0.0, 0.2, t);
         vec3 cloudColour = mix(vec3(0.92, 0.93, 0.96), uSunColor, 0.15) * mix(1.0, 0.25, uNight);
         colour = mix(colour, cloudColour, cloud * 0.8);
-        float star = step(0.9975, hash12(floor(dir.xz / (t + 0.35) * 260.0))) * smoothstep(0.05, 0.3, t);
-        colour += vec3(star * uNight * 0.9);
+        stars = step(0.9975, hash12(floor(dir.xz / (t + 0.35) * 260.0))) * smoothstep(0.05, 0.3, t) * uNight;
     } else {
         colour = mix(uHorizon, uGround, pow(min(-t * 4.0, 1.0), 0.6));
     }
     float s = max(dot(dir, normalize(uSunDir)), 0.0);
     colour += uSunColor * (pow(s, 900.0) * 6.0 + pow(s, 10.0) * 0.22) * step(-0.05, t);
     colour *= uExposure;
+    // Stars shine through however dark the sky is.
+    colour += vec3(stars * 0.9);
     if (uFogOn > 0.5) colour = mix(colour, uFogColor, (1.0 - smoothstep(0.0, 0.3, t)) * 0.9);
     fragColor = vec4(colour, 1.0);
 }
