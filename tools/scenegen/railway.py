@@ -21,6 +21,7 @@ CROSSINGS = tuple(sorted(STREETS))  # crossing 1 is the westmost; the train meet
 APPROACH = 60.0
 PASSED = 100.0
 HALT_X = 400.0
+EXIT_SIGNAL = 32.0  # m past the halt marker, beside the track
 # Along the lane either side of the track: the arms, the stop triggers and the lights.
 CROSSING_HALF = 14.0
 TUNNEL = (470.0, 620.0)
@@ -203,7 +204,9 @@ def track():
                            (side * (TUNNEL[0] - 0.05), 2.6, 0), (0.1, 5.2, 5.0)))
     platform = [shape("haltPlatform", "Platform", "cube", "Concrete", (HALT_X - 30, 0.5, -4.2), (60, 1.0, 5)),
                 shape("haltShelter", "Shelter", "cube", "ShelterRoof", (HALT_X - 30, 3.6, -5.6), (12, 0.2, 3)),
-                shape("haltSign", "Sign", "cube", "Sign", (HALT_X - 30, 2.4, -6.5), (4, 0.8, 0.1))]
+                shape("haltSign", "Sign", "cube", "Sign", (HALT_X - 30, 2.4, -6.5), (4, 0.8, 0.1)),
+                shape("haltExitSignal", "ExitSignal", "cylinder", "Steel", (HALT_X + EXIT_SIGNAL, 2.0, -2.6),
+                      (0.12, 2.0, 0.12))]
     return obj("track", "Track", [], parts + platform, position=(0, 0, LINE_Z))
 
 
