@@ -327,6 +327,17 @@ TEST_F(LightningTest, ThunderPicksAmongAllClipsAndStopsWhenHidden) {
     EXPECT_EQ(Thunders(), quiet);
 }
 
+TEST_F(LightningTest, HiddenMidFlashItLeavesNoFlashBehind) {
+    lightning->offMin = lightning->offMax = 1.0f;
+    holder->SetActive(true);
+    Until([&] { return flash->activeSelf(); }, 5.0);
+    holder->SetActive(false);
+    EXPECT_FALSE(flash->activeSelf());
+    holder->SetActive(true);
+    EXPECT_FALSE(flash->activeSelf()) << "shown again, the loop starts from its dark wait";
+    EXPECT_NEAR(Until([&] { return flash->activeSelf(); }, 5.0), 1.0, 0.03);
+}
+
 TEST(RotationTest, SpinsAboutItsOwnAxesInScaledTime) {
     coachline::RegisterAllTypes();
     cl::Log log;

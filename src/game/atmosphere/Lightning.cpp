@@ -7,6 +7,9 @@ namespace coachline {
 
 void Lightning::OnEnable() { StartCoroutine("lighter"); }
 
+// Hidden mid-flash, the loop stops before step 6; the flash must not stay lit for the next showing.
+void Lightning::OnDisable() { ShowFlash(false); }
+
 cl::Coroutine Lightning::lighter() {
     cl::Random& random = engine().random();
     for (;;) {

@@ -26,6 +26,7 @@ public:
     std::vector<cl::AudioClip*> Thunder;
 
     void OnEnable() override;
+    void OnDisable() override;
     cl::Coroutine lighter();
 
     static void Describe(cl::TypeBuilder<Lightning>& t);
