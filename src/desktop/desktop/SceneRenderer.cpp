@@ -35,6 +35,7 @@ constexpr float kRainBox = 26.0f;
 constexpr float kRainHeight = 16.0f;
 constexpr float kRainFall = 14.0f;  // m/s of scaled time
 constexpr cl::Vec3 kRainStreak{0.025f, 0.75f, 0.025f};
+constexpr float kRainClear = 3.0f;  // m around the eye without streaks
 
 // The sky's brightness for an exposure: full day at 8, dusk near 1.5, night at 0.45 and below.
 float SkyBrightness(float exposure) {
@@ -396,6 +397,8 @@ void SceneRenderer::AddRain() {
         // Each streak keeps its place on the ground as the eye moves, wrapping round the box.
         const float x = WrapAround(StreakHash(i, 0) * kRainBox * 40.0f, centre.x, kRainBox);
         const float z = WrapAround(StreakHash(i, 1) * kRainBox * 40.0f, centre.z, kRainBox);
+        // One passing right by the lens would fill the view as a grey bar.
+        if (glm::length(glm::vec2(x - centre.x, z - centre.z)) < kRainClear) continue;
         const float drop = std::fmod(StreakHash(i, 2) * kRainHeight + fallen * (0.85f + 0.3f * StreakHash(i, 3)),
                                      kRainHeight);
         const cl::Vec3 at{x, centre.y + kRainHeight * 0.5f - drop, z};
