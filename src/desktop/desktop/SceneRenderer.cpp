@@ -301,7 +301,8 @@ void SceneRenderer::GatherAtmosphere() {
     } else if (mode == 3.0f) {
         a.fog = {0.0f, 1.0f, 0.0f, rs.fogDensity * rs.fogDensity * kLog2e};
     }
-    a.fogColor = Rgb(rs.fogColor);
+    // Fog is lit by the sky: it darkens with it at night instead of glowing.
+    a.fogColor = Rgb(rs.fogColor) * (rs.skybox ? std::max(a.exposure, 0.12f) : 1.0f);
 }
 
 void SceneRenderer::AddItem(const GpuMesh& mesh, const cl::Material* material, GLuint texture, glm::vec4 color,
