@@ -105,7 +105,7 @@ def assets():
     rain = {f"Rain{k}": {"color": [190, 200, 215, 150], "shader": "rain", "floats": {"_Intensity": (k + 1) / STAGES}}
             for k in range(STAGES)}
     return {
-        "material": {"Sky": {"color": [120, 160, 210, 255], "floats": {"_Exposure": 8.0}}, **rain},
+        "material": {"Sky": {"color": [120, 160, 210, 255], "shader": "skybox", "floats": {"_Exposure": 8.0}}, **rain},
         "clip": {name: {"file": f"sounds/{name}.wav", "length": round(len(s) / RATE, 4)}
                  for name, s in SOUNDS.items()},
     }
