@@ -156,17 +156,19 @@ struct ScenarioRunner::Executor {
 
     StepResult operator()(const Command::SetKey& c) const {
         cl::ProgressStore& store = host.store();
+        bool saved = false;
         switch (c.type) {
             case Command::KeyType::Int:
-                store.SetInt(c.name, std::get<int>(c.value));
+                saved = store.SetInt(c.name, std::get<int>(c.value));
                 break;
             case Command::KeyType::Float:
-                store.SetFloat(c.name, std::get<float>(c.value));
+                saved = store.SetFloat(c.name, std::get<float>(c.value));
                 break;
             case Command::KeyType::String:
-                store.SetString(c.name, std::get<std::string>(c.value));
+                saved = store.SetString(c.name, std::get<std::string>(c.value));
                 break;
         }
+        if (!saved) return Failed(c.name + " saved", "the progress store could not write it (see the log)");
         return Ok();
     }
 
@@ -313,7 +315,8 @@ FileResult ScenarioRunner::Run(const Script& script) {
             result.scriptError = true;
             break;
         }
-        if (IsCheck(c.body)) ++(r.status == Status::Ok ? result.passed : result.failed);
+        // A command that failed (a `set key` the store could not save) fails the file too.
+        if (IsCheck(c.body) || r.status == Status::Failed) ++(r.status == Status::Ok ? result.passed : result.failed);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "platform/store/ProgressStore.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -11,28 +12,33 @@ namespace cl {
 namespace fs = std::filesystem;
 
 struct ProgressStore::Problem {
-    bool damaged;  // the file itself is at fault, so moving it aside helps
+    enum Kind {
+        Trouble,  // the file may be fine: leave it where it is and retry
+        Damaged,  // the file itself is at fault, so moving it aside helps
+        Newer,    // a save of a later version of the game: read it, never write it
+    } kind;
     std::string why;
 };
 
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// Opening waits this long for another process briefly holding the file; a frame's write never waits.
+constexpr int kOpenWaitMs = 2000;
+constexpr int kFlushWaitMs = 500;
 
 constexpr const char* kCreate =
-    "BEGIN;"
-    "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT";
+    "CREATE TABLE IF NOT EXISTS progress (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
 
 constexpr const char* kUpsert =
     "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
-// Another process holding the file, or a lack of memory, says nothing about the file.
-bool Transient(int rc) {
+// Only SQLite's own verdict on the bytes says the file is damaged; every other error is trouble.
+bool Damage(int rc) {
     rc &= 0xff;
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_NOMEM || rc == SQLITE_INTERRUPT;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -53,6 +59,50 @@ int QueryOne(sqlite3* db, const char* sql, std::string& out) {
     }
     sqlite3_finalize(s);
     return rc;
+}
+
+template <class Values>
+int ReadRows(sqlite3* db, Values& out) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM progress", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    auto text = [s](int col) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        return p ? std::string(p, sqlite3_column_bytes(s, col)) : std::string();
+    };
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::string key = text(0);
+        switch (sqlite3_column_int(s, 1)) {
+            case ProgressStore::Int: out[std::move(key)] = sqlite3_column_int(s, 2); break;
+            case ProgressStore::Float: out[std::move(key)] = static_cast<float>(sqlite3_column_double(s, 2)); break;
+            case ProgressStore::String: out[std::move(key)] = text(2); break;
+            default: break;  // a type this build doesn't know: leave the row alone
+        }
+    }
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// SQLite's URI form of a path, so that '?' or '#' in a folder name stay part of it.
+std::string Uri(const fs::path& file, const char* query) {
+    std::string out = "file:";
+    for (char ch : fs::absolute(file).string()) {
+        if (ch == '?' || ch == '#' || ch == '%') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[static_cast<unsigned char>(ch) >> 4];
+            out += kHex[ch & 0xf];
+        } else {
+            out += ch;
+        }
+    }
+    return out + query;
+}
+
+std::uintmax_t SizeOr0(const fs::path& p) {
+    std::error_code ec;
+    const auto n = fs::file_size(p, ec);
+    return ec ? 0 : n;
 }
 
 fs::path MoveAside(const fs::path& file, std::error_code& ec) {
@@ -80,118 +130,221 @@ fs::path MoveAside(const fs::path& file, std::error_code& ec) {
 
 }  // namespace
 
-std::unique_ptr<ProgressStore> ProgressStore::Open(const fs::path& dir, Log& log) {
+std::unique_ptr<ProgressStore> ProgressStore::Open(const fs::path& dir, Log& log, const std::string& vfs) {
     std::unique_ptr<ProgressStore> store(new ProgressStore(log));
-    const fs::path file = dir / "progress.db";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    std::optional<Problem> problem;
-    if (ec)
-        problem = Problem{false, "cannot create " + dir.string() + ": " + ec.message()};
-    else
-        problem = store->Attach(file.string());
-
-    if (problem && problem->damaged && fs::exists(file, ec)) {
-        // Close without the usual checkpoint, so the old files move aside as they were.
-        if (store->db_) sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        store->Detach();
-        const fs::path aside = MoveAside(file, ec);
-        if (!ec) {
-            log.Warn("progress store: " + file.string() + " was unusable (" + problem->why + "); moved it to " +
-                     aside.string() + " and started a fresh save");
-            problem = store->Attach(file.string());
-        } else {
-            problem->why += "; moving it aside failed: " + ec.message();
-        }
-    }
-    if (!problem) {
-        store->file_ = file;
-        store->Checkpoint();
-        return store;
-    }
-    store->Detach();
-    log.Error("progress store: cannot use " + file.string() + " (" + problem->why +
-              "); progress will not be saved this run");
-    return OpenInMemory(log);
+    store->path_ = dir / "progress.db";
+    store->vfs_ = vfs;
+    store->Start();
+    return store;
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::OpenInMemory(Log& log) {
-    std::unique_ptr<ProgressStore> store(new ProgressStore(log));
-    // Without even an in-memory database the values still live in the mirror.
-    if (store->Attach(":memory:")) store->Detach();
-    return store;
+    return std::unique_ptr<ProgressStore>(new ProgressStore(log));
 }
 
 ProgressStore::~ProgressStore() {
     Flush();
     if (!unsaved_.empty())
         log_->Error("progress store: " + std::to_string(unsaved_.size()) + " changed values could not be saved");
-    Detach();
+    Disconnect();
 }
 
-std::optional<ProgressStore::Problem> ProgressStore::Attach(const std::string& name) {
-    auto fail = [this](int rc) { return Problem{!Transient(rc), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)}; };
-    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+void ProgressStore::Start() {
+    std::error_code ec;
+    fs::create_directories(path_.parent_path(), ec);
+    if (ec) return Wait("cannot create " + path_.parent_path().string() + ": " + ec.message());
+    if (lock_.Acquire(path_) == SaveLock::State::TakenElsewhere)
+        return Freeze("another copy of the game is using " + path_.parent_path().string(), true);
+
+    Values loaded;
+    std::optional<Problem> problem = ConnectAfterMovingDamage(loaded);
+    if (!problem) {
+        values_ = std::move(loaded);
+        file_ = path_;
+        mode_ = Mode::Saving;
+        Checkpoint();
+        return;
+    }
+    if (problem->kind == Problem::Newer) return Freeze(problem->why, true);
+    // Trouble: what the file holds is still the player's, so play from it if it can be read.
+    if (SizeOr0(path_) == 0 || Snapshot(values_)) return Wait(problem->why);
+    Freeze(problem->why + "; it cannot be read either", false);
+}
+
+std::optional<ProgressStore::Problem> ProgressStore::ConnectAfterMovingDamage(Values& loaded) {
+    std::optional<Problem> problem = Connect(loaded);
+    if (!problem || problem->kind != Problem::Damaged) return problem;
+    // Close without the usual checkpoint, so the old files move aside as they were.
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Disconnect();
+    loaded.clear();  // a failed load may have left part of a damaged file behind
+    std::error_code ec;
+    const fs::path aside = MoveAside(path_, ec);
+    if (ec) return Problem{Problem::Trouble, problem->why + "; moving it aside failed: " + ec.message()};
+    log_->Warn("progress store: " + path_.string() + " was unusable (" + problem->why + "); moved it to " +
+               aside.string() + " and started a fresh save");
+    problem = Connect(loaded);
+    if (problem) problem->kind = Problem::Trouble;  // a fresh file is never moved aside again
+    return problem;
+}
+
+std::optional<ProgressStore::Problem> ProgressStore::Connect(Values& loaded) {
+    if (lock_.held()) {
+        // SQLite makes the WAL and its index with the save's permissions, so a save that was
+        // read-only leaves them so after it is writable again. The index is rebuilt from the
+        // WAL, and an empty WAL holds nothing: with no other copy of the game on the save
+        // (the lock says so) both can go.
+        for (const char* side : {"-shm", "-wal"}) {
+            const fs::path p = path_.string() + side;
+            const bool index = side[1] == 's';
+            std::error_code ec;
+            if (fs::exists(p, ec) && ::access(p.c_str(), W_OK) != 0 && (index || SizeOr0(p) == 0)) fs::remove(p, ec);
+        }
+    }
+    auto fail = [this](int rc) {
+        return Problem{Damage(rc) ? Problem::Damaged : Problem::Trouble, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+    };
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             vfs_.empty() ? nullptr : vfs_.c_str());
     if (rc != SQLITE_OK) return fail(rc);
-    if (sqlite3_db_readonly(db_, "main") == 1) return Problem{true, "the file is read-only"};
-    sqlite3_busy_timeout(db_, 200);  // ride out another process briefly holding the file
+    sqlite3_busy_timeout(db_, kOpenWaitMs);
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    const Problem notWritable{Problem::Trouble, "the file or its folder cannot be written"};
 
     std::string version, tables;
     if ((rc = QueryOne(db_, "PRAGMA user_version", version)) != SQLITE_OK) return fail(rc);
     if ((rc = QueryOne(db_, "SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK) return fail(rc);
     if (version == "0" && tables == "0") {
+        if (readOnly) return notWritable;
         // Small pages: each commit appends one page to the WAL, and the save is tiny.
         if ((rc = Exec(db_, "PRAGMA page_size = 1024")) != SQLITE_OK) return fail(rc);
-        if ((rc = Exec(db_, kCreate)) != SQLITE_OK) return fail(rc);
-    } else if (version != std::to_string(kSchemaVersion)) {
-        return Problem{true, "it is a database of another kind or version"};
-    } else {
-        std::string check;
-        if ((rc = QueryOne(db_, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
-        if (check != "ok") {
-            std::replace(check.begin(), check.end(), '\n', ' ');  // the log gets one line
-            return Problem{true, "it is corrupt: " + check};
+        // Another copy may be creating it at the same moment: whoever comes second finds it made.
+        if ((rc = Exec(db_, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc);
+        rc = QueryOne(db_, "PRAGMA user_version", version);
+        if (rc == SQLITE_OK && version == "0" && (rc = Exec(db_, kCreate)) == SQLITE_OK)
+            rc = Exec(db_, "PRAGMA user_version = 1");
+        if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+        if (rc != SQLITE_OK) {
+            const Problem p = fail(rc);
+            Exec(db_, "ROLLBACK");
+            return p;
         }
+        if ((rc = QueryOne(db_, "PRAGMA user_version", version)) != SQLITE_OK) return fail(rc);
     }
-
-    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    long number = 0;
+    std::from_chars(version.data(), version.data() + version.size(), number);
+    if (number > kSchemaVersion)
+        return Problem{Problem::Newer, "it was saved by a newer version of the game (format " + version + ")"};
+    if (number != kSchemaVersion) return Problem{Problem::Damaged, "it is a database of another kind"};
+    std::string columns;
+    rc = QueryOne(db_, "SELECT count(*) FROM pragma_table_info('progress') WHERE name IN ('key', 'type', 'value')",
+                  columns);
     if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_stmt* s = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM progress", -1, &s, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    auto text = [s](int col) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-        return p ? std::string(p, sqlite3_column_bytes(s, col)) : std::string();
-    };
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        std::string key = text(0);
-        switch (sqlite3_column_int(s, 1)) {
-            case Int: values_[std::move(key)] = sqlite3_column_int(s, 2); break;
-            case Float: values_[std::move(key)] = static_cast<float>(sqlite3_column_double(s, 2)); break;
-            case String: values_[std::move(key)] = text(2); break;
-            default: break;  // a type this build doesn't know: leave the row alone
-        }
+    if (columns != "3") return Problem{Problem::Damaged, "it is a database of another kind"};
+    std::string check;
+    if ((rc = QueryOne(db_, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
+    if (check != "ok") {
+        std::replace(check.begin(), check.end(), '\n', ' ');  // the log gets one line
+        return Problem{Problem::Damaged, "it is corrupt: " + check};
     }
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) return fail(rc);
+    if (readOnly) return notWritable;
 
+    if ((rc = ReadRows(db_, loaded)) != SQLITE_OK) return fail(rc);
     // Only now that the file is known to be ours may it be changed.
     // No automatic checkpoint: it costs milliseconds on the writing thread.
-    rc = Exec(db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0");
+    std::string journal;
+    if ((rc = QueryOne(db_, "PRAGMA journal_mode = WAL", journal)) != SQLITE_OK) return fail(rc);
+    if (journal != "wal") return notWritable;
+    rc = Exec(db_, "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0");
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
 
     sqlite3_busy_timeout(db_, 0);  // a frame's write must fail fast rather than wait
     return std::nullopt;
 }
 
-void ProgressStore::Detach() {
+void ProgressStore::Disconnect() {
     sqlite3_finalize(upsert_);
     sqlite3_close(db_);
     upsert_ = nullptr;
     db_ = nullptr;
-    values_.clear();  // a failed load may have left part of a damaged file behind
-    unsaved_.clear();
+    file_.clear();
+}
+
+bool ProgressStore::Snapshot(Values& out) const {
+    const fs::path wal = path_.string() + "-wal";
+    auto read = [&](const std::string& uri, const std::string& vfs) {
+        sqlite3* db = nullptr;
+        Values rows;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 vfs.empty() ? nullptr : vfs.c_str());
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kOpenWaitMs);
+            rc = ReadRows(db, rows);
+        }
+        sqlite3_close(db);
+        if (rc == SQLITE_OK) out = std::move(rows);
+        return rc == SQLITE_OK;
+    };
+    // With no WAL to replay the file alone is the save, read without making the WAL's
+    // index beside it (a full disk or a read-only file cannot have one); else read-only,
+    // else a copy elsewhere replays the WAL.
+    if (SizeOr0(wal) == 0 && read(Uri(path_, "?immutable=1"), vfs_)) return true;
+    if (read(Uri(path_, "?mode=ro"), vfs_)) return true;
+
+    std::error_code ec;
+    const fs::path copy = fs::temp_directory_path(ec) / ("coachline-save-" + std::to_string(getpid()));
+    bool ok = !ec && fs::create_directories(copy, ec) && !ec;
+    ok = ok && fs::copy_file(path_, copy / "progress.db", ec) && fs::copy_file(wal, copy / "progress.db-wal", ec);
+    ok = ok && read(Uri(copy / "progress.db", ""), {});
+    fs::remove_all(copy, ec);
+    return ok;
+}
+
+void ProgressStore::Wait(const std::string& why) {
+    mode_ = Mode::Waiting;
+    failing_ = true;
+    log_->Error("progress store: cannot save to " + path_.string() + " (" + why +
+                "); the game goes on from memory and progress will not be saved until the file can be written "
+                "again (retried at every scene load)");
+}
+
+void ProgressStore::Freeze(const std::string& why, bool readSave) {
+    mode_ = Mode::Frozen;
+    const bool read = readSave && Snapshot(values_);
+    log_->Warn("progress store: " + path_.string() + ": " + why +
+               (read ? "; playing from it, but nothing of this run will be saved"
+                     : "; playing from a fresh start, and nothing of this run will be saved") +
+               " (the file is left as it is)");
+}
+
+void ProgressStore::Retry() {
+    if (mode_ != Mode::Waiting) return;
+    std::error_code ec;
+    fs::create_directories(path_.parent_path(), ec);
+    if (ec) return;
+    if (!lock_.held() && lock_.Acquire(path_) == SaveLock::State::TakenElsewhere) {
+        return Freeze("another copy of the game is using " + path_.parent_path().string(), false);
+    }
+    Values loaded;
+    const bool hadFile = SizeOr0(path_) > 0;
+    std::optional<Problem> problem = ConnectAfterMovingDamage(loaded);
+    if (problem) {
+        Disconnect();
+        if (problem->kind == Problem::Newer) Freeze(problem->why, false);
+        return;
+    }
+    file_ = path_;
+    mode_ = Mode::Saving;
+    if (hadFile && fs::exists(path_)) {
+        // What this run changed wins; the rest may have moved on meanwhile.
+        for (auto& [key, v] : loaded)
+            if (!unsaved_.contains(key)) values_[key] = std::move(v);
+    } else {
+        for (const auto& [key, v] : values_) unsaved_.insert(key);
+    }
+    CommitPending(kFlushWaitMs);
 }
 
 const ProgressStore::Value* ProgressStore::Find(std::string_view key) const {
@@ -224,33 +377,41 @@ std::optional<std::string> ProgressStore::GetString(std::string_view key,
 
 bool ProgressStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
-void ProgressStore::SetInt(std::string_view key, int v) { Put(key, v); }
-void ProgressStore::SetFloat(std::string_view key, float v) { Put(key, v); }
-void ProgressStore::SetString(std::string_view key, std::string_view v) { Put(key, std::string(v)); }
+bool ProgressStore::SetInt(std::string_view key, int v) { return Put(key, v); }
+bool ProgressStore::SetFloat(std::string_view key, float v) { return Put(key, v); }
+bool ProgressStore::SetString(std::string_view key, std::string_view v) { return Put(key, std::string(v)); }
 
-void ProgressStore::Put(std::string_view key, Value v) {
+bool ProgressStore::Put(std::string_view key, Value v) {
     auto it = values_.find(key);
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), std::move(v)).first;
     } else if (it->second == v && !unsaved_.contains(key)) {
-        return;  // already saved as is
+        return true;  // already saved as is
     } else {
         it->second = std::move(v);
     }
 
-    if (!Commit(it->first, it->second)) {
+    if (mode_ == Mode::Memory) return true;
+    if (mode_ != Mode::Saving) {
         unsaved_.insert(it->first);
-        return;
+        return false;
     }
-    if (auto u = unsaved_.find(key); u != unsaved_.end()) unsaved_.erase(u);
-    if (failing_ && unsaved_.empty()) {
-        failing_ = false;
-        log_->Info("progress store: saving works again");
+    if (unsaved_.empty() || (unsaved_.size() == 1 && unsaved_.contains(key))) {
+        if (!Commit(it->first, it->second)) {
+            unsaved_.insert(it->first);
+            return false;
+        }
+        unsaved_.clear();
+        Recovered();
+        return true;
     }
+    // Earlier changes are still waiting: write them all with this one, or none.
+    unsaved_.insert(it->first);
+    CommitPending(0);
+    return !unsaved_.contains(key);
 }
 
 bool ProgressStore::Commit(const std::string& key, const Value& v) {
-    if (!upsert_) return true;  // memory only: nothing to commit to
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(v.index()) + 1);
     if (const int* i = std::get_if<int>(&v))
@@ -265,32 +426,36 @@ bool ProgressStore::Commit(const std::string& key, const Value& v) {
     if (rc != SQLITE_DONE && !failing_) {
         failing_ = true;
         log_->Error("progress store: could not save \"" + key + "\" (" + sqlite3_errmsg(db_) +
-                    "); keeping changes in memory and retrying on flush");
+                    "); keeping changes in memory and retrying at the next scene load");
     }
     sqlite3_reset(upsert_);
     return rc == SQLITE_DONE;
 }
 
-void ProgressStore::Flush() {
-    if (db_ && !unsaved_.empty()) {
-        sqlite3_busy_timeout(db_, 500);  // off the frame: worth waiting for a lock
-        bool ok = Exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
-        for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Commit(*it, values_.find(*it)->second);
-        ok = ok && Exec(db_, "COMMIT") == SQLITE_OK;
-        if (ok)
-            unsaved_.clear();
-        else
-            Exec(db_, "ROLLBACK");
-        sqlite3_busy_timeout(db_, 0);
-        if (ok && failing_) {
-            failing_ = false;
-            log_->Info("progress store: saving works again");
-        }
-    }
-    Checkpoint();
+void ProgressStore::CommitPending(int waitMs) {
+    if (mode_ != Mode::Saving || unsaved_.empty()) return;
+    sqlite3_busy_timeout(db_, waitMs);
+    bool ok = Exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Commit(*it, values_.find(*it)->second);
+    ok = ok && Exec(db_, "COMMIT") == SQLITE_OK;
+    if (!ok && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    sqlite3_busy_timeout(db_, 0);
+    if (!ok) return;
+    unsaved_.clear();
+    Recovered();
 }
 
+void ProgressStore::Recovered() {
+    if (!failing_) return;
+    failing_ = false;
+    log_->Info("progress store: saving works again; everything is in " + path_.string());
+}
+
+void ProgressStore::Flush() { Checkpoint(); }
+
 void ProgressStore::Checkpoint() {
+    Retry();
+    CommitPending(kFlushWaitMs);
     if (!db_) return;
     // TRUNCATE also shrinks the WAL file back to nothing.
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Log.hpp"
+#include "platform/store/SaveLock.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,6 +21,12 @@ namespace cl {
 // The saved game: a flat map of ints, floats and strings under case-sensitive keys.
 // Reads come from a memory mirror of the table; every write is committed at once
 // (WAL, synchronous=NORMAL), so it survives a crash without Flush(). Not thread-safe.
+//
+// Only a file that is damaged (not a database, corrupt, failing quick_check, not a save of
+// this game) is ever moved aside. Any other trouble (a full disk, an I/O error, a read-only
+// file or folder, a file of another user) leaves the file where it is: the game plays from
+// memory and Flush()/Checkpoint() retry until everything is written. A save of a newer
+// format, or one that another copy of the game is using, is played from but never written.
 class ProgressStore {
 public:
     // Entry::type values.
@@ -30,10 +37,10 @@ public:
         std::string value;  // as text, floats in shortest round-trip form
     };
 
-    // Opens <dir>/progress.db, creating dir and file as needed. A damaged store is
-    // moved aside with one log line and a fresh one is started; if no file can be
-    // used at all the store lives in memory for this run. Never returns null.
-    static std::unique_ptr<ProgressStore> Open(const std::filesystem::path& dir, Log& log);
+    // Opens <dir>/progress.db, creating dir and file as needed, with one log line for any
+    // problem. Never returns null. `vfs` names an SQLite VFS (tests inject faults with one).
+    static std::unique_ptr<ProgressStore> Open(const std::filesystem::path& dir, Log& log,
+                                               const std::string& vfs = {});
     static std::unique_ptr<ProgressStore> OpenInMemory(Log& log);
     ~ProgressStore();
     ProgressStore(const ProgressStore&) = delete;
@@ -47,35 +54,59 @@ public:
     std::optional<std::string> GetString(std::string_view key, std::optional<std::string> fallback) const;
     bool HasKey(std::string_view key) const;
 
-    void SetInt(std::string_view key, int v);
-    void SetFloat(std::string_view key, float v);
-    void SetString(std::string_view key, std::string_view v);
+    // The value is readable at once either way; false when it is not (yet) on disk.
+    bool SetInt(std::string_view key, int v);
+    bool SetFloat(std::string_view key, float v);
+    bool SetString(std::string_view key, std::string_view v);
 
-    // Retries writes that failed (disk full, locked) in one transaction, then checkpoints.
+    // Writes whatever is pending (reopening the file if it could not be used), then checkpoints.
     void Flush();
-    // Moves the WAL into the database file; costs milliseconds, so call it off the frame.
+    // Moves the WAL into the database file, and retries pending writes; costs milliseconds,
+    // so call it off the frame.
     void Checkpoint();
 
     std::vector<Entry> All() const;  // sorted by key
-    const std::filesystem::path& File() const { return file_; }  // empty when in memory
+    // The file being written; empty while none is.
+    const std::filesystem::path& File() const { return file_; }
+    // Changes not on disk yet.
+    std::size_t Unsaved() const { return unsaved_.size(); }
 
 private:
     using Value = std::variant<int, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
     struct Problem;
+    enum class Mode {
+        Saving,   // the file is open and written
+        Waiting,  // the file cannot be used now: play from memory and retry
+        Frozen,   // the file must not be written this run: play from memory only
+        Memory,   // no file at all, by request
+    };
 
     explicit ProgressStore(Log& log) : log_(&log) {}
-    std::optional<Problem> Attach(const std::string& name);
-    void Detach();
+    void Start();
+    void Retry();
+    std::optional<Problem> Connect(Values& loaded);
+    std::optional<Problem> ConnectAfterMovingDamage(Values& loaded);
+    void Disconnect();
+    bool Snapshot(Values& out) const;
+    void Wait(const std::string& why);
+    void Freeze(const std::string& why, bool readSave);
     const Value* Find(std::string_view key) const;
-    void Put(std::string_view key, Value v);
+    bool Put(std::string_view key, Value v);
     bool Commit(const std::string& key, const Value& v);
+    void CommitPending(int waitMs);
+    void Recovered();
 
     Log* log_;
-    std::filesystem::path file_;
+    std::filesystem::path path_;  // where the save lives (empty in memory)
+    std::filesystem::path file_;  // path_ while it is being written
+    std::string vfs_;
+    Mode mode_ = Mode::Memory;
+    SaveLock lock_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    std::map<std::string, Value, std::less<>> values_;
-    std::set<std::string, std::less<>> unsaved_;  // keys whose last commit failed
+    Values values_;
+    std::set<std::string, std::less<>> unsaved_;  // keys whose last change is not on disk
     bool failing_ = false;                         // a failure was logged and not yet cleared
 };
 
