@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "state/RegisterGame.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/scene/SceneLoader.hpp"
+#include "platform/services/UrlOpener.hpp"
 
 #ifdef COACHLINE_HAS_DESKTOP
 #include "desktop/Desktop.hpp"
@@ -128,6 +130,8 @@ int main(int argc, char** argv) {
                 if (!app.Boot(error)) return Fail(error);
                 coachline::MainMenu::mode = static_cast<int>(mode);
                 coachline::MainMenu::LevelNumber = static_cast<int>(level);
+                // Only the player's own window opens pages; scenario windows keep recording them.
+                app.SetUrlOpener(std::make_shared<cl::DesktopUrlOpener>());
                 return coachline::RunDesktop(app);
             }
             std::fprintf(stderr, "coachline: no display; playing the headless demo\n");

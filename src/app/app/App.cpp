@@ -83,7 +83,13 @@ void App::Frame() {
     // Pointer edges seen by this frame's scripts are spent; the window's events (in Present)
     // and a scenario's (between frames) are the next frame's.
     ui_->BeginFrame();
+    urls_->Poll(engine_->log());
     if (presenter_) presenter_->Present();
+}
+
+void App::SetUrlOpener(std::shared_ptr<cl::UrlOpener> urls) {
+    urls_ = std::move(urls);
+    engine_->Provide<cl::UrlOpener>(urls_);
 }
 
 const std::vector<cl::StaticValue>& App::statics() const { return Statics(); }

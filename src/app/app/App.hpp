@@ -53,6 +53,8 @@ public:
     cl::EventSystem& ui() override { return *ui_; }
     cl::DeviceClock& clock() { return *clock_; }
     cl::UrlOpener& urls() { return *urls_; }
+    // Boot provides the recording opener; the desktop game hands over the real one.
+    void SetUrlOpener(std::shared_ptr<cl::UrlOpener> urls);
     const AppOptions& options() const { return options_; }
     const std::filesystem::path& contentRoot() const override { return options_.contentRoot; }
     const std::vector<cl::StaticValue>& statics() const override;
