@@ -287,11 +287,11 @@ bool ProgressStore::Snapshot(Values& out) const {
         if (rc == SQLITE_OK) out = std::move(rows);
         return rc == SQLITE_OK;
     };
-    // With no WAL to replay the file alone is the save, read without making the WAL's
-    // index beside it (a full disk or a read-only file cannot have one); else read-only,
-    // else a copy elsewhere replays the WAL.
-    if (SizeOr0(wal) == 0 && read(Uri(path_, "?immutable=1"), vfs_)) return true;
+    // Read-only, beside another copy that may be writing. A full disk cannot even make the
+    // WAL's index: with no WAL to replay the file alone is the save, else a copy elsewhere
+    // replays it.
     if (read(Uri(path_, "?mode=ro"), vfs_)) return true;
+    if (SizeOr0(wal) == 0) return read(Uri(path_, "?immutable=1"), vfs_);
 
     std::error_code ec;
     const fs::path copy = fs::temp_directory_path(ec) / ("coachline-save-" + std::to_string(getpid()));
@@ -328,7 +328,6 @@ void ProgressStore::Retry() {
         return Freeze("another copy of the game is using " + path_.parent_path().string(), false);
     }
     Values loaded;
-    const bool hadFile = SizeOr0(path_) > 0;
     std::optional<Problem> problem = ConnectAfterMovingDamage(loaded);
     if (problem) {
         Disconnect();
@@ -337,12 +336,13 @@ void ProgressStore::Retry() {
     }
     file_ = path_;
     mode_ = Mode::Saving;
-    if (hadFile && fs::exists(path_)) {
+    if (loaded.empty()) {
+        // A fresh file (none was there, or a damaged one went aside): it gets everything.
+        for (const auto& [key, v] : values_) unsaved_.insert(key);
+    } else {
         // What this run changed wins; the rest may have moved on meanwhile.
         for (auto& [key, v] : loaded)
             if (!unsaved_.contains(key)) values_[key] = std::move(v);
-    } else {
-        for (const auto& [key, v] : values_) unsaved_.insert(key);
     }
     CommitPending(kFlushWaitMs);
 }
