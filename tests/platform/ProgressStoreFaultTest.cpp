@@ -87,8 +87,8 @@ std::string InChild(const std::function<std::string()>& body) {
 }
 
 // In a child: what went wrong, or nothing.
-#define REQUIRE(cond)                                                                   \
-    do {                                                                                \
+#define REQUIRE(cond)                                                                     \
+    do {                                                                                  \
         if (!(cond)) return std::string("line ") + std::to_string(__LINE__) + ": " #cond; \
     } while (0)
 
@@ -125,9 +125,9 @@ protected:
 
 struct TroubleCase {
     const char* name;
-    bool needsRoot;                           // only root can hand the file to another user
-    void (*setUp)(const fs::path& dir);       // by the test process, after the save is written
-    void (*repair)(const fs::path& dir);      // by the player; null when only an admin could
+    bool needsRoot;                       // only root can hand the file to another user
+    void (*setUp)(const fs::path& dir);   // by the test process, after the save is written
+    void (*repair)(const fs::path& dir);  // by the player; null when only an admin could
 };
 
 const TroubleCase kTrouble[] = {
@@ -153,29 +153,30 @@ TEST_P(TroubleTest, KeepsTheFilePlaysFromItAndSavesOnceItCan) {
     c.setUp(dir_);
     const std::string before = ReadFile(File());
 
-    EXPECT_EQ(InChild([&]() -> std::string {
-                  if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return "cannot become nobody";
-                  Log log;
-                  log.SetEcho(nullptr);
-                  auto store = ProgressStore::Open(dir_, log);
-                  REQUIRE(store->GetInt("coins") == 777);
-                  REQUIRE(log.Lines().size() == 1);
-                  REQUIRE(log.Lines()[0].find(File().string()) != std::string::npos);
-                  REQUIRE(log.Lines()[0].find("moved") == std::string::npos);
-                  REQUIRE(!store->SetInt("coins", 778));
-                  REQUIRE(store->GetInt("coins") == 778);
-                  store->Checkpoint();
-                  REQUIRE(store->Unsaved() == 1);
-                  REQUIRE(log.Lines().size() == 1);  // one line, however often it retries
-                  if (!c.repair) return "";
-                  c.repair(dir_);
-                  store->Checkpoint();  // the next scene load
-                  REQUIRE(store->Unsaved() == 0);
-                  REQUIRE(log.Contains("saving works again"));
-                  REQUIRE(store->SetInt("coins", 779));
-                  return "";
-              }),
-              "");
+    const std::string report = InChild([&]() -> std::string {
+        if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return "skip";
+        Log log;
+        log.SetEcho(nullptr);
+        auto store = ProgressStore::Open(dir_, log);
+        REQUIRE(store->GetInt("coins") == 777);
+        REQUIRE(log.Lines().size() == 1);
+        REQUIRE(log.Lines()[0].find(File().string()) != std::string::npos);
+        REQUIRE(log.Lines()[0].find("moved") == std::string::npos);
+        REQUIRE(!store->SetInt("coins", 778));
+        REQUIRE(store->GetInt("coins") == 778);
+        store->Checkpoint();
+        REQUIRE(store->Unsaved() == 1);
+        REQUIRE(log.Lines().size() == 1);  // one line, however often it retries
+        if (!c.repair) return "";
+        c.repair(dir_);
+        store->Checkpoint();  // the next scene load
+        REQUIRE(store->Unsaved() == 0);
+        REQUIRE(log.Contains("saving works again"));
+        REQUIRE(store->SetInt("coins", 779));
+        return "";
+    });
+    if (report == "skip") GTEST_SKIP() << "this machine does not let root become another user";
+    EXPECT_EQ(report, "");
     EXPECT_FALSE(AnythingMovedAside(dir_));
     ASSERT_TRUE(fs::exists(File()));
     const RawSave raw = ReadRaw(File(), "coins");
@@ -213,8 +214,10 @@ TEST_F(StoreFaultTest, NewerFormatIsPlayedFromButNeverWrittenOrMoved) {
         int coins;
     };
     const Case cases[] = {
-        {"same table", "CREATE TABLE progress (key TEXT PRIMARY KEY, type INTEGER, value); "
-                       "INSERT INTO progress VALUES ('coins', 1, 777); PRAGMA user_version = 2", 777},
+        {"same table",
+         "CREATE TABLE progress (key TEXT PRIMARY KEY, type INTEGER, value); "
+         "INSERT INTO progress VALUES ('coins', 1, 777); PRAGMA user_version = 2",
+         777},
         {"new shape", "CREATE TABLE saves (slot INTEGER, data BLOB); PRAGMA user_version = 7", 0},
     };
     for (const Case& c : cases) {
@@ -429,7 +432,8 @@ TEST_F(StoreFaultTest, KilledAtRandomTheSaveIsIntactAndHoldsEveryAcknowledgedWri
         before = n;
         // "bus" is written just before "n", so it may be one step ahead.
         const std::string bus = store->GetString("bus");
-        ASSERT_TRUE(bus == "coach " + std::to_string(n) || bus == "coach " + std::to_string(n + 1) || (!n && bus.empty()))
+        ASSERT_TRUE(bus == "coach " + std::to_string(n) || bus == "coach " + std::to_string(n + 1) ||
+                    (!n && bus.empty()))
             << "trial " << trial << ": " << bus;
         ASSERT_TRUE(log_.Lines().empty()) << "trial " << trial << ": " << log_.Lines().front();
         ASSERT_FALSE(AnythingMovedAside(dir_));

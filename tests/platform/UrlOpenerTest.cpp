@@ -1,5 +1,3 @@
-#include "platform/services/UrlOpener.hpp"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <thread>
 
 #include "platform/Log.hpp"
+#include "platform/services/UrlOpener.hpp"
 
 namespace cl {
 namespace {

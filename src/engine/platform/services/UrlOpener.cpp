@@ -19,8 +19,7 @@ namespace {
 constexpr std::size_t kShownLength = 80;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
 }
@@ -28,8 +27,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 // The scheme in lower case, as every browser and xdg-open expect it.
 std::string Normalised(std::string_view url) {
     std::string out(url);
-    const std::size_t colon = out.find(':');
-    for (std::size_t i = 0; i < colon; ++i) out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
+    const std::size_t colon = std::min(out.find(':'), out.size());
+    for (std::size_t i = 0; i < colon; ++i)
+        out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
     return out;
 }
 

@@ -73,10 +73,17 @@ int ReadRows(sqlite3* db, Values& out) {
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         std::string key = text(0);
         switch (sqlite3_column_int(s, 1)) {
-            case ProgressStore::Int: out[std::move(key)] = sqlite3_column_int(s, 2); break;
-            case ProgressStore::Float: out[std::move(key)] = static_cast<float>(sqlite3_column_double(s, 2)); break;
-            case ProgressStore::String: out[std::move(key)] = text(2); break;
-            default: break;  // a type this build doesn't know: leave the row alone
+            case ProgressStore::Int:
+                out[std::move(key)] = sqlite3_column_int(s, 2);
+                break;
+            case ProgressStore::Float:
+                out[std::move(key)] = static_cast<float>(sqlite3_column_double(s, 2));
+                break;
+            case ProgressStore::String:
+                out[std::move(key)] = text(2);
+                break;
+            default:
+                break;  // a type this build doesn't know: leave the row alone
         }
     }
     sqlite3_finalize(s);
@@ -202,7 +209,8 @@ std::optional<ProgressStore::Problem> ProgressStore::Connect(Values& loaded) {
         }
     }
     auto fail = [this](int rc) {
-        return Problem{Damage(rc) ? Problem::Damaged : Problem::Trouble, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+        return Problem{Damage(rc) ? Problem::Damaged : Problem::Trouble,
+                       db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
     };
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              vfs_.empty() ? nullptr : vfs_.c_str());
@@ -364,12 +372,9 @@ float ProgressStore::GetFloat(std::string_view key) const {
     return f ? *f : 0.0f;
 }
 
-std::string ProgressStore::GetString(std::string_view key) const {
-    return GetString(key, std::string()).value();
-}
+std::string ProgressStore::GetString(std::string_view key) const { return GetString(key, std::string()).value(); }
 
-std::optional<std::string> ProgressStore::GetString(std::string_view key,
-                                                    std::optional<std::string> fallback) const {
+std::optional<std::string> ProgressStore::GetString(std::string_view key, std::optional<std::string> fallback) const {
     const Value* v = Find(key);
     const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
     return s ? std::optional<std::string>(*s) : fallback;

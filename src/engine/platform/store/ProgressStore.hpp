@@ -39,8 +39,7 @@ public:
 
     // Opens <dir>/progress.db, creating dir and file as needed, with one log line for any
     // problem. Never returns null. `vfs` names an SQLite VFS (tests inject faults with one).
-    static std::unique_ptr<ProgressStore> Open(const std::filesystem::path& dir, Log& log,
-                                               const std::string& vfs = {});
+    static std::unique_ptr<ProgressStore> Open(const std::filesystem::path& dir, Log& log, const std::string& vfs = {});
     static std::unique_ptr<ProgressStore> OpenInMemory(Log& log);
     ~ProgressStore();
     ProgressStore(const ProgressStore&) = delete;
@@ -107,7 +106,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     Values values_;
     std::set<std::string, std::less<>> unsaved_;  // keys whose last change is not on disk
-    bool failing_ = false;                         // a failure was logged and not yet cleared
+    bool failing_ = false;                        // a failure was logged and not yet cleared
 };
 
 }  // namespace cl
