@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include "app/DrivingService.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
@@ -28,6 +30,9 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 App::~App() {
     // The window first; then scripts, which may touch the store in their last hooks.
     presenter_.reset();
+    // The store's last word (changes it could not save) outlives the engine's log.
+    std::optional<cl::Log> last;
+    if (engine_ && store_) store_->SetLog(last.emplace(engine_->log()));
     engine_.reset();
     store_.reset();
 }

@@ -172,6 +172,7 @@ void ProgressStore::Start() {
         Checkpoint();
         return;
     }
+    Disconnect();
     if (problem->kind == Problem::Newer) return Freeze(problem->why, true);
     // Trouble: what the file holds is still the player's, so play from it if it can be read.
     if (SizeOr0(path_) == 0 || Snapshot(values_)) return Wait(problem->why);
@@ -196,6 +197,7 @@ std::optional<ProgressStore::Problem> ProgressStore::ConnectAfterMovingDamage(Va
 }
 
 std::optional<ProgressStore::Problem> ProgressStore::Connect(Values& loaded) {
+    Disconnect();
     if (lock_.held()) {
         // SQLite makes the WAL and its index with the save's permissions, so a save that was
         // read-only leaves them so after it is writable again. The index is rebuilt from the

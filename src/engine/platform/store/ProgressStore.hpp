@@ -67,6 +67,8 @@ public:
     std::vector<Entry> All() const;  // sorted by key
     // The file being written; empty while none is.
     const std::filesystem::path& File() const { return file_; }
+    // Where later log lines go (the log they went to is ending).
+    void SetLog(Log& log) { log_ = &log; }
     // Changes not on disk yet.
     std::size_t Unsaved() const { return unsaved_.size(); }
 
