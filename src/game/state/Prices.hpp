@@ -18,4 +18,14 @@ inline constexpr FuelOffer kFuel300{"Fuel300", 300, 45.0f, 50.0f};
 inline constexpr FuelOffer kFuel500{"Fuel500", 500, -std::numeric_limits<float>::infinity(), 0.0f};
 inline constexpr FuelOffer kFuelOffers[] = {kFuel500, kFuel300, kFuel100};
 
+// The garage: each item of a family costs the same; an upgrade step costs 1000 more than the last.
+inline constexpr int kSkinPrice = 15000;
+inline constexpr int kColorPrice = 10000;
+inline constexpr int kSeatPrice = 20000;
+inline constexpr int kTyrePrice = 10000;
+inline constexpr int kRimPrice = 10000;
+inline constexpr int kLogoPrice = 10000;
+inline constexpr int kDesignPrice = 10000;
+inline constexpr int kUpgradeStep = 1000;
+
 }  // namespace coachline

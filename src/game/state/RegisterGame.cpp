@@ -7,6 +7,8 @@
 #include "atmosphere/Rotation.hpp"
 #include "atmosphere/SkyController.hpp"
 #include "atmosphere/rainSpeed.hpp"
+#include "garage/CarSpecs.hpp"
+#include "garage/GameplayBusDesign.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "level/Autopilot.hpp"
 #include "level/BusEngineSound.hpp"
@@ -80,6 +82,8 @@ void RegisterAllTypes() {
     r.Register<PickerController>();
     r.Register<ModeScenes>();
     r.Register<VehicleSelection>();
+    r.Register<CarSpecs>();
+    r.Register<GameplayBusDesign>();
     r.Register<dummy>();
     r.Register<Gameplay>();
     r.Register<TractorPoint>();
