@@ -3,7 +3,10 @@
 namespace cl {
 
 void Button::Describe(TypeBuilder<Button>& t) {
-    t.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+    t.Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Field("onPointerDown", &Button::onPointerDown)
+        .Field("onPointerUp", &Button::onPointerUp);
 }
 
 }  // namespace cl

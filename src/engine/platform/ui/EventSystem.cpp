@@ -90,12 +90,15 @@ bool EventSystem::Click(Button& button, std::string& why) {
 
 void EventSystem::PointerDown(Vec2 p) {
     pointer_.position = p;
+    pointer_.pressedAt = p;
     pointer_.down = true;
     pointer_.pressedThisFrame = true;
     Component* top = TopControlAt(engine_, p);
     if (auto* b = dynamic_cast<Button*>(top)) {
         b->pressed = true;
         pressedButton_ = b;
+        const std::vector<UiBinding> handlers = b->onPointerDown;
+        for (const UiBinding& h : handlers) h.Invoke(engine_);
     } else if (auto* s = dynamic_cast<Slider*>(top)) {
         draggedSlider_ = s;
         DragTo(engine_, *s, p);
@@ -103,6 +106,7 @@ void EventSystem::PointerDown(Vec2 p) {
 }
 
 void EventSystem::PointerMove(Vec2 p) {
+    pointer_.delta += p - pointer_.position;
     pointer_.position = p;
     if (Button* b = pressedButton_.get()) b->pressed = ButtonAt(p) == b;
     if (Slider* s = draggedSlider_.get(); s && Usable(s)) DragTo(engine_, *s, p);
@@ -118,6 +122,8 @@ void EventSystem::PointerUp(Vec2 p) {
     pressedButton_ = nullptr;
     if (!b) return;
     b->pressed = false;
+    const std::vector<UiBinding> lifted = b->onPointerUp;
+    for (const UiBinding& h : lifted) h.Invoke(engine_);
     if (ButtonAt(p) != b) return;
     std::string why;
     if (!Click(*b, why)) engine_.log().Info("press ignored: " + why);
@@ -128,6 +134,7 @@ Button* EventSystem::ButtonAt(Vec2 p) const { return dynamic_cast<Button*>(TopCo
 void EventSystem::BeginFrame() {
     pointer_.pressedThisFrame = false;
     pointer_.releasedThisFrame = false;
+    pointer_.delta = Vec2{0.0f};
 }
 
 }  // namespace cl

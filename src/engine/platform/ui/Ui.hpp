@@ -88,6 +88,9 @@ public:
     static constexpr const char* TypeName = "Button";
     bool interactable = true;
     std::vector<UiBinding> onClick;
+    // A finger or the mouse going down on the control, and lifting again wherever it is.
+    std::vector<UiBinding> onPointerDown;
+    std::vector<UiBinding> onPointerUp;
     bool pressed = false;  // held down right now (the pressed look)
     static void Describe(TypeBuilder<Button>& t);
 };
@@ -121,6 +124,8 @@ public:
 // Immediate-mode input the scripts read in OnGUI and Update: the pointer and its button.
 struct PointerState {
     Vec2 position{0.0f};  // screen pixels from the top left
+    Vec2 delta{0.0f};     // moved since the last frame, in pixels
+    Vec2 pressedAt{0.0f}; // where the latest press went down
     bool down = false;
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
