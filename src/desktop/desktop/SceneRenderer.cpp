@@ -17,6 +17,8 @@ constexpr cl::Vec3 kDayZenith{0.20f, 0.42f, 0.80f};
 constexpr cl::Vec3 kDayHorizon{0.70f, 0.81f, 0.92f};
 constexpr cl::Vec3 kDayGround{0.42f, 0.44f, 0.42f};
 constexpr float kSpritePixelsPerUnit = 100.0f;
+// In a draw's params.z: the standard shader multiplies its colour by the texture.
+constexpr float kTexturedSurface = -1.0f;
 constexpr glm::vec4 kNoFog{0.0f, 1.0f, 0.0f, 0.0f};
 constexpr int kShadowMapSize = 2048;
 constexpr float kShadowRadius = 60.0f;  // metres of the sun's map around the camera's view
@@ -360,8 +362,12 @@ void SceneRenderer::GatherItems() {
             }
             const cl::Material* m = mr->material;
             const GLuint tex = m && m->mainTexture ? textures_.Get(*m->mainTexture) : textures_.White();
-            const glm::vec4 colour = m ? m->color.ToFloat() : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+            glm::vec4 colour = m ? m->color.ToFloat() : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+            // An opaque material ("_Mode" 0) ignores its colour's alpha, as paint colours carry one.
+            if (m && m->floats.count("_Mode") && m->GetFloat("_Mode") == 0.0f) colour.a = 1.0f;
             AddItem(*mesh, m, tex, colour, {0, 0, 1, 1}, c->transform().LocalToWorld(), false);
+            // The standard shader samples the texture only when asked, in place of metallic.
+            if (m && m->mainTexture) items_.back().instance.params.z = kTexturedSurface;
         } else if (const auto* sr = dynamic_cast<const cl::SpriteRenderer*>(c)) {
             const cl::Sprite* sprite = sr->sprite;
             if (!sprite || !sprite->texture || !quad) continue;
@@ -373,6 +379,7 @@ void SceneRenderer::GatherItems() {
             const cl::Mat4 model = glm::scale(c->transform().LocalToWorld(), cl::Vec3(w, h, 1.0f));
             AddItem(*quad, nullptr, textures_.Get(t), sr->color.ToFloat(), sprite->rect, model, true);
             items_.back().transparent = true;
+            items_.back().instance.params.z = kTexturedSurface;
         }
     }
     AddRain();

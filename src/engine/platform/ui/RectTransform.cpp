@@ -43,7 +43,9 @@ glm::vec4 RectTransform::ScreenRect(int screenWidth, int screenHeight) const {
     const Vec2 parentSize{p.z, p.w};
     const Vec2 anchorLo = parentMin + anchorMin * parentSize;
     const Vec2 anchorHi = parentMin + anchorMax * parentSize;
-    const Vec2 size = (anchorHi - anchorLo) + sizeDelta * scale;
+    // The object's own scale stretches it about its pivot, as a bar that fills up does.
+    const Vec3 own = gameObject().transform().localScale();
+    const Vec2 size = ((anchorHi - anchorLo) + sizeDelta * scale) * Vec2(own.x, own.y);
     const Vec2 pivotAt = glm::mix(anchorLo, anchorHi, pivot) + anchoredPosition * scale;
     const Vec2 lo = pivotAt - pivot * size;
     const float top = static_cast<float>(screenHeight) - (lo.y + size.y);
