@@ -13,12 +13,12 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from scenegen import level, menu, railway, roadstops, route_icons, route_sounds, sky, sounds, vehicle, vehicle_sounds  # noqa: E402
+from scenegen import coach, garage_items, level, menu, railway, roadstops, route_icons, route_sounds, sky, sounds, vehicle, vehicle_sounds  # noqa: E402
 from scenegen import mode_scenes, profile_pictures  # noqa: E402
 from scenegen.common import write_json  # noqa: E402
 
 # Each part of the content adds its own assets; a name defined twice is a mistake.
-PARTS = [level, menu, roadstops, sounds, route_sounds, route_icons, vehicle, vehicle_sounds, railway, sky, profile_pictures, mode_scenes]
+PARTS = [coach, garage_items, level, menu, roadstops, sounds, route_sounds, route_icons, vehicle, vehicle_sounds, railway, sky, profile_pictures, mode_scenes]
 
 
 def merged_assets():
@@ -49,6 +49,7 @@ def main():
     route_sounds.write(out)
     route_icons.write(out)
     vehicle.write(out)
+    garage_items.write(out)
     vehicle_sounds.write(out)
     railway.write(out)
     sky.write(out)

@@ -2,7 +2,7 @@
 
 from .common import *  # noqa: F401,F403
 from .level import LEVELS
-from . import menu_daily, menu_offers, menu_profile
+from . import garage, menu_daily, menu_offers, menu_profile
 
 MENU = "mainMenu"
 
@@ -32,8 +32,9 @@ DOOR_SECONDS = 0.6
 
 # Camera poses: position and Euler angles. The move into the garage ends before the garage
 # camera takes over (1.1 s after the press).
-MENU_VIEW = ((8.0, 2.5, 10.0), (4.5, 218.7, 0.0))
-GARAGE_VIEW = ((-5.5, 2.2, 6.5), (5.4, 139.8, 0.0))
+MENU_VIEW = ((-8.0, 2.5, -10.0), (4.5, 38.7, 0.0))
+# Where the showroom camera's orbit starts (yaw just under 360, the coach's nose).
+GARAGE_VIEW = ((0.14, 4.13, -15.84), (8.0, -0.5, 0.0))
 CAMERA_MOVE_SECONDS = 1.0
 
 ORANGE = (214, 120, 30, 235)
@@ -91,31 +92,12 @@ def door():
     return obj("busDoor", "BusDoor", [mesh("cube", "Glass"), animator], position=DOOR_OPEN, scale=(0.05, 2.1, 1.1))
 
 
-def showroom_bus():
-    wheels = []
-    for side, x in (("L", -1.15), ("R", 1.15)):
-        for axle, z in (("Front", 3.9), ("Rear", -3.6)):
-            wheels.append(shape(f"showWheel{axle}{side}", f"Wheel{axle}{side}", "cylinder", "Tyre", (x, 0.55, z),
-                                (1.1, 0.15, 1.1), rotation=(0, 0, 90)))
-    parts = [
-        shape("showBody", "Body", "cube", "BusBody", (0, 1.75, 0), (2.5, 2.5, 12)),
-        shape("showRoof", "Roof", "cube", "BusRoof", (0, 3.08, 0), (2.4, 0.16, 11.6)),
-        shape("showWindowsL", "WindowsLeft", "cube", "Glass", (-1.26, 2.35, -0.4), (0.04, 0.9, 9.6)),
-        shape("showWindowsR", "WindowsRight", "cube", "Glass", (1.26, 2.35, -1.0), (0.04, 0.9, 8.4)),
-        shape("showWindscreen", "Windscreen", "cube", "Glass", (0, 2.2, 6.01), (2.3, 1.4, 0.04)),
-        shape("showLampL", "HeadlampLeft", "cube", "ShowroomLamp", (-0.9, 0.95, 6.02), (0.4, 0.2, 0.04)),
-        shape("showLampR", "HeadlampRight", "cube", "ShowroomLamp", (0.9, 0.95, 6.02), (0.4, 0.2, 0.04)),
-        door(),
-    ] + wheels
-    return obj("showroomBus", "ShowroomBus", [], parts, position=(0, 0.3, 0))
-
-
 def showroom():
     floor = shape("showFloor", "Floor", "cube", "ShowroomFloor", (0, -0.05, 0), (40, 0.1, 40))
     turntable = shape("turntable", "Turntable", "cylinder", "Turntable", (0, 0.15, 0), (14, 0.15, 14))
-    back = shape("showBackWall", "BackWall", "cube", "ShowroomWall", (0, 5, -14), (40, 10, 0.2))
-    left = shape("showLeftWall", "LeftWall", "cube", "ShowroomWall", (-14, 5, 0), (0.2, 10, 40))
-    return obj("showroom", "Showroom", [], [floor, turntable, back, left, showroom_bus()])
+    back = shape("showBackWall", "BackWall", "cube", "ShowroomWall", (0, 5, 14), (40, 10, 0.2))
+    left = shape("showLeftWall", "LeftWall", "cube", "ShowroomWall", (14, 5, 0), (0.2, 10, 40))
+    return obj("showroom", "Showroom", [], [floor, turntable, back, left, garage.showroom_coach(door())])
 
 
 def cameras():
@@ -130,7 +112,8 @@ def cameras():
         {"type": "Animator", "defaultClip": "", "clips": [move], "states": [{"parameter": "Menu", "clip": "ToGarage"}]},
         {"type": "MenuCamera"},
     ], position=menu_pos, rotation=menu_rot, tag="MainCamera")
-    store = obj("storeCamera", "StoreCamera", [camera(fov=60.0, far=500.0)], position=garage_pos, rotation=garage_rot,
+    store = obj("storeCamera", "StoreCamera", [camera(fov=60.0, far=500.0), garage.showroom_camera()],
+                position=garage_pos, rotation=garage_rot,
                 active=False)
     return [start, store]
 
@@ -279,7 +262,8 @@ def store_root():
                   size=60, bold=True)
     back = button("storeBack", "BackButton", "Back", rect((0, 1), pivot=(0, 1), position=(24, -20), size=(160, 64)),
                   [command("BackCar")], color=GREY)
-    return obj("store", "Store", [stretch(), {"type": "MenuPanel"}], [title, back], active=False)
+    return obj("store", "Store", [stretch(), {"type": "MenuPanel"}], garage.store_children() + [title, back],
+               active=False)
 
 
 def overlay(id_, name, caption):
@@ -351,7 +335,7 @@ def main_menu():
 def menu_scene():
     return {"objects": [
         obj("admanager", "ADManager", [{"type": "ADManager"}]),
-        obj("sun", "Directional Light", [{"type": "Light", "kind": "directional"}], rotation=(50, -30, 0)),
+        obj("sun", "Directional Light", [{"type": "Light", "kind": "directional"}], rotation=(50, 150, 0)),
         showroom(),
     ] + cameras() + [
         main_menu(),
@@ -360,7 +344,7 @@ def menu_scene():
         menu_daily.controller(),
         menu_profile.bus_logo(),
         *menu_profile.controllers(),
-    ]}
+    ] + garage.scene_objects()}
 
 
 def assets():

@@ -6,7 +6,7 @@ The triggers that ride along (seats, the conductor's door, the drop-off marker) 
 kinematic body of their own, the cabin, so the bus's trigger handler hears none of them.
 """
 
-from . import vehicle
+from . import coach, garage, vehicle
 from .common import box_collider, camera, mesh, obj, shape
 from .route_people import (BOARDING_ORDER, CONDUCTOR_LOOK, SEAT_ORDER, instance, look)
 
@@ -43,22 +43,15 @@ def aisle_id(name):
 
 
 def body():
+    # The coach shell wears the garage's body material; each wheel its tyre and rim pictures.
     wheels = []
     for side, x in (("L", -1.15), ("R", 1.15)):
         for axle, z in (("Front", 3.9), ("Rear", -3.6)):
-            wheels.append(shape(f"wheel{axle}{side}", f"Wheel{axle}{side}", "cylinder", "Tyre", (x, 0.55, z),
-                                (1.1, 0.15, 1.1), rotation=(0, 0, 90)))
-    return obj("busShell", "Shell", [], [
-        shape("busBody", "Body", "cube", "BusBody", (0, 1.75, 0), (2.5, 2.5, 12)),
-        shape("busRoof", "Roof", "cube", "BusRoof", (0, 3.08, 0), (2.4, 0.16, 11.6)),
-        shape("busStripe", "Stripe", "cube", "BusStripe", (0, 1.2, 0), (2.54, 0.3, 11.9)),
-        shape("busWindowsL", "WindowsLeft", "cube", "Glass", (-1.26, 2.35, -0.4), (0.04, 0.9, 10.4)),
-        shape("busWindowsR", "WindowsRight", "cube", "Glass", (1.26, 2.35, -1.0), (0.04, 0.9, 9.2)),
-        shape("busWindscreen", "Windscreen", "cube", "Glass", (0, 2.2, 6.01), (2.3, 1.4, 0.04)),
-        shape("busRearWindow", "RearWindow", "cube", "Glass", (0, 2.4, -6.01), (2.1, 0.8, 0.04)),
-        shape("busBumperFront", "BumperFront", "cube", "Tyre", (0, 0.55, 6.05), (2.5, 0.3, 0.15)),
-        shape("busBumperRear", "BumperRear", "cube", "Tyre", (0, 0.55, -6.05), (2.5, 0.3, 0.15)),
-    ] + wheels)
+            wheel = shape(f"wheel{axle}{side}", f"Wheel{axle}{side}", "cylinder", "Tyre", (x, 0.55, z),
+                          (1.1, 0.15, 1.1), rotation=(0, 0, 90))
+            wheel["children"] = coach.wheel_pictures(f"wheel{axle}{side}", side == "L")
+            wheels.append(wheel)
+    return obj("busShell", "Shell", [], coach.shell("bus", "SkinMat") + [coach.rear_door("bus", "SkinMat")] + wheels)
 
 
 def doors():
@@ -107,11 +100,11 @@ def lamps():
 
 def interior():
     parts = [shape("busFloor", "Floor", "cube", "BusFloor", (0, FLOOR - 0.05, -0.3), (2.3, 0.1, 11.2)),
-             shape("busDriverSeat", "DriverSeat", "cube", "SeatCover", (-0.7, FLOOR + 0.25, 4.9), (0.5, 0.5, 0.5))]
+             shape("busDriverSeat", "DriverSeat", "cube", "SeatMat", (-0.7, FLOOR + 0.25, 4.9), (0.5, 0.5, 0.5))]
     for k, (x, z) in enumerate(seat_places()):
-        parts.append(shape(f"busSeat{k}", "Seat", "cube", "SeatCover", (x, FLOOR + 0.22, z - 0.05),
+        parts.append(shape(f"busSeat{k}", "Seat", "cube", "SeatMat", (x, FLOOR + 0.22, z - 0.05),
                            (0.55, 0.44, 0.5)))
-        parts.append(shape(f"busSeatBack{k}", "SeatBack", "cube", "SeatCover", (x, FLOOR + 0.7, z - 0.32),
+        parts.append(shape(f"busSeatBack{k}", "SeatBack", "cube", "SeatMat", (x, FLOOR + 0.7, z - 0.32),
                            (0.55, 0.6, 0.1)))
     return obj("busInterior", "Interior", [], parts)
 
@@ -196,5 +189,6 @@ def bus(start, yaw, player_fields):
         {"type": "Rigidbody", "mass": 8000, "drag": 0.01, "isKinematic": True},
         box_collider((2.5, 3.2, 12), center=(0, 1.6, 0)),
         {"type": "PlayerScript", **player_fields},
-    ] + kit_parts, [body()] + doors() + lamps() + [interior(), waypoints(), cabin()] + crew() + [alighting()]
+        garage.level_bus_design("bus"),
+    ] + kit_parts, [body()] + garage.level_bus_dressing("bus") + doors() + lamps() + [interior(), waypoints(), cabin()] + crew() + [alighting()]
        + cameras() + announcers() + kit_children, position=start, rotation=(0, yaw, 0), tag="Player")
