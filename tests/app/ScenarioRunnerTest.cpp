@@ -18,7 +18,15 @@
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/input/DrivingInput.hpp"
+#include "platform/input/DrivingKeys.hpp"
+#include "platform/input/Keyboard.hpp"
+#include "platform/render/Render.hpp"
 #include "platform/services/DeviceClock.hpp"
+#include "platform/services/ImagePicker.hpp"
+#include "platform/services/ShareSheet.hpp"
+#include "platform/services/UrlOpener.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -743,6 +751,493 @@ TEST(ScenarioRunner, ABadLineRunsNothing) {
               "FAIL 2: frames x -- script error / expected a frame count 0, 1, 2, ..., found 'x' in `frames N`\n"
               "FAIL 4: fly away -- script error / unknown command 'fly'\n");
     EXPECT_EQ(host.engine().sceneIndex(), -1);
+    std::fclose(out);
+}
+
+// ---------------------------------------------------------------- the second edition
+
+TEST(ScenarioParser, RefusesBadAdditionsWithTheReason) {
+    RegisterAllTypes();  // lines naming component types are checked against the registry
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"set field Slider.value high", "expected true, false or a number, found 'high'"},
+        {"set field Slider.colour 1", "Slider has no field 'colour' (its number and bool fields: interactable, "
+                                      "maxValue, minValue, value)"},
+        {"set field Text.text 1", "Text.text is not a number or a bool (its number and bool fields: bold, fontSize)"},
+        {"set field Lorry.speed 1", "no component type 'Lorry' (there are "},
+        {"type /A", "expected `type REF \"TEXT\"`"},
+        {"pick-image", "expected `pick-image FILE|cancel|fail`"},
+        {"touch down 1 2", "expected `touch down|move|up ID X Y`"},
+        {"touch press 0 1 2", "expected down, move or up, found 'press'"},
+        {"touch down -1 1 2", "expected a finger id 0, 1, 2, ..., found '-1'"},
+        {"press Play", "a reference starts with '@', '#' or '/', found 'Play'"},
+        {"release", "expected `release REF`"},
+        {"keyboard hold W", "expected down or up, found 'hold'"},
+        {"keyboard down Wheel", "no key 'Wheel' (keys as SDL names them"},
+        {"expect shown /A yes", "expected true or false, found 'yes'"},
+        {"expect enabled /A Image", "expected `enabled REF Class true|false`"},
+        {"expect enabled /A Lorry true", "no component type 'Lorry' (there are "},
+        {"expect field /A AudioSource.pitch == 1", "AudioSource has no field 'pitch' (its number and bool fields: "
+                                                   "loop, mute, playOnAwake, volume)"},
+        {"expect field /A AudioSource.clip == 1", "AudioSource.clip is not a number or a bool"},
+        {"expect field /A Lorry.speed == 1", "no component type 'Lorry'"},
+        {"expect field /A Slider.value == high", "in `field REF Class.name OP VALUE`"},
+        {"expect field Slider.value", "expected `field Class.name OP VALUE` or `field REF Class.name OP VALUE`"},
+        {"expect param /A walk == maybe", "expected a number, true or false, found 'maybe'"},
+        {"expect color /A == \"1 2 3 4\"", "an asset reference reads @Class.field or @Class.field[i], found '/A'"},
+        {"expect color @Gameplay == \"1 2 3 4\"", "an asset reference needs the field that holds the asset"},
+        {"expect color @Gameplay.Bus/1 == \"1 2 3 4\"", "an asset reference names a field, not a child"},
+        {"expect color @MeshRenderer.material < \"1 2 3 4\"", "a colour compares with == or !=, found '<'"},
+        {"expect color @MeshRenderer.material == \"1 2 3\"", "expected \"R G B A\" with channels 0 to 255, found \"1 2 3\""},
+        {"expect color @MeshRenderer.material == \"1 2 3 256\"", "with channels 0 to 255"},
+        {"expect color @MeshRenderer.material == 1", "expected \"R G B A\""},
+        {"expect texture @MeshRenderer.material > Paint", "a texture compares with == or !="},
+        {"expect sprite /A == @Image", "an asset reference needs the field that holds the asset"},
+        {"expect clip /A == @AudioSource.clip[", "missing ']'"},
+        {"expect plays /A == 1.5", "expected a whole number, found '1.5'"},
+        {"expect log count \"x\" == many", "expected a whole number, found 'many'"},
+        {"expect log count \"x\" ==", "expected `log contains \"TEXT\"` or `log count \"TEXT\" OP N`"},
+        {"expect log tally \"x\" == 1", "expected 'count' after log, found 'tally'"},
+        {"expect fog maybe", "expected true or false, found 'maybe'"},
+        {"expect fog-color == \"1 2 3 4\"", "expected \"R G B\" with channels 0 to 255"},
+        {"expect exposure == bright", "expected a number, found 'bright'"},
+        {"expect angle /A w == 90", "expected x, y or z, found 'w'"},
+        {"expect scale /A x == big", "expected a number, found 'big'"},
+        {"expect opened has \"x\"", "expected 'contains', found 'has'"},
+        {"expect shared \"x\"", "expected `shared contains \"TEXT\"`"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScenarioParser::ParseLine(1, c.line, error)) << c.line;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.line << "\n  error: " << error;
+    }
+}
+
+TEST(ScenarioParser, AcceptsEveryAddition) {
+    RegisterAllTypes();
+    const char* lines[] = {
+        "click @VehicleSelection.BuySkinButton[3]/..",
+        "click /Canvas/Play/../Locked",
+        "set field VehicleController.topSpeed 20",
+        "set field Slider.interactable false",
+        "type @Profile.nameField \"Ann Lee\"",
+        "type /Canvas/Name Ann",
+        "pick-image photos/face.png",
+        "pick-image cancel",
+        "pick-image fail",
+        "touch down 0 100 200",
+        "touch move 1 100.5 200",
+        "touch up 0 100 200",
+        "press @OnScreenControls.throttleButton",
+        "release #pedal[0]",
+        "keyboard down E",
+        "keyboard up space",
+        "keyboard down \"Left Shift\"",
+        "expect shown /Canvas/Panel/Badge true",
+        "expect enabled @Gameplay.Bus MeshRenderer false",
+        "expect field @AudioSystem.sound AudioSource.volume == 0.5",
+        "expect field /Coach Light.intensity > 0.25",
+        "expect param @Conductor.BusConductor walk == true",
+        "expect param /Coach/Driver speed >= 1",
+        "expect color @Gameplay.paint == \"255 0 0 255\"",
+        "expect color @Garage.skins[2] != \"0 0 0 255\"",
+        "expect texture @MeshRenderer.material == Paint",
+        "expect texture @MeshRenderer.material == @Garage.textures[1]",
+        "expect sprite @Gameplay.Fuelpanel == @Gameplay.Lights[1]",
+        "expect sprite /Canvas/Hold == \"Lock\"",
+        "expect clip /Speaker == @AudioSystem.clips[0]",
+        "expect plays @AudioSystem.sound >= 1",
+        "expect log count \"fined\" == 2",
+        "expect fog true",
+        "expect fog-color == \"128 128 128\"",
+        "expect exposure < 1.5",
+        "expect angle /Coach y == 90",
+        "expect scale @Gameplay.Bus z <= 1",
+        "expect opened contains \"play.google.com\"",
+        "expect shared contains \"Coachline\"",
+        "wait-until plays /Speaker > 2 within 3",
+    };
+    for (const char* line : lines) {
+        std::string error;
+        auto c = ScenarioParser::ParseLine(7, line, error);
+        ASSERT_TRUE(c) << line << ": " << error;
+        EXPECT_EQ(c->text, line);
+    }
+}
+
+// The fixture's third scene: looks, sound, input and animation to observe.
+class SecondEdition : public ScenarioFixture {
+protected:
+    void SetUp() override {
+        ScenarioFixture::SetUp();
+        ASSERT_EQ(Run("load 2").status, Status::Ok);
+    }
+    cl::AudioSource& Source(const char* path) { return *Find(path)->GetComponent<cl::AudioSource>(); }
+};
+
+TEST_F(SecondEdition, ReferencesReachParentsAndAssets) {
+    struct Case {
+        const char* ref;
+        const char* path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/Canvas/Panel/Badge/..", "/Canvas/Panel", nullptr},
+        {"/Canvas/Panel/Badge/../..", "/Canvas", nullptr},
+        {"/Canvas/Panel/../Name", "/Canvas/Name", nullptr},
+        {"@Animator/..", "/Coach", nullptr},
+        {"@Animator/../..", nullptr, "/Coach is a scene root: it has no parent"},
+        {"#nothing[0]/..", nullptr, "no active object is tagged 'nothing'"},
+        {"/Coach/..", nullptr, "no object at /Coach/.."},
+    };
+    for (const Case& c : cases) {
+        std::string error, why;
+        auto ref = Reference::Parse(c.ref, error);
+        ASSERT_TRUE(ref) << c.ref << ": " << error;
+        cl::GameObject* o = ref->Resolve(host_.engine(), why);
+        if (c.path) {
+            ASSERT_TRUE(o) << c.ref << ": " << why;
+            EXPECT_EQ(o->Path(), c.path) << c.ref;
+        } else {
+            EXPECT_FALSE(o) << c.ref;
+            EXPECT_EQ(why, c.why) << c.ref;
+        }
+    }
+
+    struct AssetCase {
+        const char* ref;
+        const char* name;
+        const char* why;
+    };
+    const AssetCase assets[] = {
+        {"@MeshRenderer.material", "Body", nullptr},
+        {"@Image.sprite", "Star", nullptr},
+        {"@AudioSource.clip", "Beep", nullptr},
+        {"@Button.onClick[0].clip", "Hum", nullptr},
+        {"@MeshRenderer.mesh", nullptr, "MeshRenderer.mesh does not hold an asset"},
+        {"@MeshRenderer.paint", nullptr, "MeshRenderer has no field 'paint'"},
+        {"@Button.onClick[0].volume", nullptr, "Button.onClick[0].volume does not hold an asset"},
+        {"@Button.onClick[0].sprite", nullptr, "no script on /Done has a field 'sprite'"},
+        {"@Gameplay.Lights[0]", nullptr, "no live instance of Gameplay"},
+    };
+    for (const AssetCase& c : assets) {
+        std::string error, why;
+        auto ref = AssetReference::Parse(c.ref, error);
+        ASSERT_TRUE(ref) << c.ref << ": " << error;
+        cl::Asset* a = ref->Resolve(host_.engine(), why);
+        if (c.name) {
+            ASSERT_TRUE(a) << c.ref << ": " << why;
+            EXPECT_EQ(a->name, c.name) << c.ref;
+        } else {
+            EXPECT_FALSE(a) << c.ref;
+            EXPECT_EQ(why, c.why) << c.ref;
+        }
+    }
+}
+
+TEST_F(SecondEdition, ConditionsReadLooksSoundAndServices) {
+    cl::RenderSettings& render = host_.engine().renderSettings();
+    render.fog = true;
+    render.fogColor = {90, 100, 110, 255};
+    render.skybox = host_.engine().assets().Get<cl::Material>("Sky");
+    Source("/Typed").PlayOneShot(host_.engine().assets().Get<cl::AudioClip>("Hum"));
+    Source("/Done").Play();
+    Source("/Done").Play();
+    Find("/Coach/Driver")->GetComponent<cl::Animator>()->SetBool("walk", true);
+    host_.engine().log().Info("fined 3 coins");
+    host_.engine().log().Info("fined 5 coins");
+    host_.urls().Open("https://play.google.com/store/apps/details?id=coachline", host_.engine().log());
+    host_.shareSheet().Share("I drove 10 routes in Coachline", "Share with");
+    struct Case {
+        const char* condition;
+        bool holds;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"shown /Canvas/Panel/Badge true", true, "/Canvas/Panel/Badge is shown (under a hidden parent)"},
+        {"active /Canvas/Panel/Badge true", false, "/Canvas/Panel/Badge is inactive"},
+        {"shown /Canvas/Panel false", true, "/Canvas/Panel is hidden"},
+        {"shown /Nowhere true", false, "no object at /Nowhere"},
+        {"enabled /Coach Light true", true, "the Light on /Coach is enabled"},
+        {"enabled /Coach Rigidbody true", false, "no Rigidbody on /Coach (it has Light, MeshRenderer)"},
+        {"field /Done AudioSource.volume == 0.5", true, "AudioSource.volume = 0.5"},
+        {"field /Coach Light.intensity > 1", false, "Light.intensity = 0.75"},
+        {"field /Canvas/Level Slider.value < 0.2", true, "Slider.value = 0.1"},
+        {"field /Canvas/Name InputField.characterLimit == 8", true, "InputField.characterLimit = 8"},
+        {"field /Coach Camera.depth == 0", false, "no Camera on /Coach (it has Light, MeshRenderer)"},
+        {"param /Coach/Driver walk == true", true, "walk = true"},
+        {"param /Coach/Driver walk == 0", false, "walk = true"},
+        {"param /Coach/Driver run == false", false, "the Animator on /Coach/Driver has no parameter 'run' (it has walk)"},
+        {"param /Coach walk == true", false, "no Animator on /Coach"},
+        {"color @MeshRenderer.material == \"200 40 30 255\"", true, "colour 200 40 30 255"},
+        {"color @MeshRenderer.material == \"201 39 31 255\"", true, "colour 200 40 30 255"},
+        {"color @MeshRenderer.material == \"202 40 30 255\"", false, "colour 200 40 30 255"},
+        {"color @MeshRenderer.material != \"0 0 0 255\"", true, "colour 200 40 30 255"},
+        {"color @Image.sprite == \"0 0 0 255\"", false, "Image.sprite holds the sprite 'Star', not a material"},
+        {"texture @MeshRenderer.material == Paint", true, "texture Paint"},
+        {"texture @MeshRenderer.material == Rust", false, "texture Paint"},
+        {"texture @MeshRenderer.material != \"Rust\"", true, "texture Paint"},
+        {"sprite /Canvas/Panel/Badge == Star", true, "sprite Star"},
+        {"sprite /Coach/Driver == @Image.sprite", true, "sprite Star"},
+        {"sprite /Canvas/Hold == @Image.sprite", false, "sprite Lock"},
+        {"sprite /Coach == Star", false, "no Image or SpriteRenderer on /Coach"},
+        {"sprite /Canvas/Hold == @Gameplay.Lights[0]", false, "no live instance of Gameplay"},
+        {"clip /Done == Hum", true, "clip Hum"},
+        {"clip /Done == @AudioSource.clip", false, "clip Hum"},
+        {"clip /Typed == @AudioSource.clip", true, "clip Beep"},
+        {"clip /Typed != @Button.onClick[0].clip", true, "clip Beep"},
+        {"plays /Typed == 1", true, "1 play"},
+        {"plays /Done >= 3", false, "2 plays"},
+        {"plays /Coach == 0", false, "no AudioSource on /Coach"},
+        {"log count \"fined\" == 2", true, "2 lines contain it"},
+        {"log count \"fined 5\" > 1", false, "1 line contains it"},
+        {"log count \"towed\" == 0", true, "0 lines contain it"},
+        {"fog true", true, "fog on"},
+        {"fog false", false, "fog on"},
+        {"fog-color == \"90 100 110\"", true, "fog colour 90 100 110"},
+        {"fog-color == \"90 100 112\"", false, "fog colour 90 100 110"},
+        {"exposure == 1.25", true, "exposure 1.25"},
+        {"exposure > 2", false, "exposure 1.25"},
+        {"angle /Coach y == 90", true, "angle y 90"},
+        {"angle /Coach y == -270", true, "angle y 90"},
+        {"angle /Coach x < 0", false, "angle x 0"},
+        {"scale /Coach y == 2", true, "scale y 2"},
+        {"scale /Coach x > 1", false, "scale x 1"},
+        {"opened contains \"play.google.com\"", true, "opened \"https://play.google.com/store/apps/details?id=coachline\""},
+        {"opened contains \"facebook\"", false, "opened \"https://play.google.com/store/apps/details?id=coachline\""},
+        {"shared contains \"10 routes\"", true, "shared \"I drove 10 routes in Coachline\""},
+        {"shared contains \"20 routes\"", false, "shared \"I drove 10 routes in Coachline\""},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Check(c.condition);
+        EXPECT_EQ(o.holds, c.holds) << c.condition << " -- found: " << o.found;
+        EXPECT_EQ(o.found, c.found) << c.condition;
+    }
+
+    render.skybox = nullptr;
+    EXPECT_EQ(Check("exposure == 1").found, "the scene has no sky material");
+    render.skybox = host_.engine().assets().Get<cl::Material>("Body");
+    EXPECT_EQ(Check("exposure == 1").found, "the sky material Body has no _Exposure");
+}
+
+TEST_F(SecondEdition, NothingOpenedOrSharedReadsSo) {
+    EXPECT_EQ(Check("opened contains \"http\"").found, "nothing opened");
+    EXPECT_EQ(Check("shared contains \"\"").found, "nothing shared");
+}
+
+TEST_F(SecondEdition, SetFieldWritesTheFirstInstancesField) {
+    struct Case {
+        const char* line;
+        const char* refusal;  // the script error, or null
+        const char* after;    // a condition that holds afterwards
+    };
+    const Case cases[] = {
+        {"set field Slider.value 0.75", nullptr, "field /Canvas/Level Slider.value == 0.75"},
+        {"set field InputField.characterLimit 3", nullptr, "field /Canvas/Name InputField.characterLimit == 3"},
+        {"set field Button.interactable false", nullptr, "field /Canvas/Hold Button.interactable == false"},
+        {"set field Button.interactable 1", nullptr, "field /Canvas/Hold Button.interactable == true"},
+        {"set field InputField.characterLimit 2.5", "InputField.characterLimit is an int: give a whole number, found '2.5'",
+         "field /Canvas/Name InputField.characterLimit == 3"},
+        {"set field Button.interactable 2", "Button.interactable is a bool: give true or false, found '2'", nullptr},
+        {"set field Slider.value true", "Slider.value is a number: give a number, found 'true'", nullptr},
+        {"set field Rigidbody.drag 1", "no live instance of Rigidbody", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto r = Run(c.line);
+        EXPECT_EQ(r.status, c.refusal ? Status::ScriptError : Status::Ok) << c.line << ": " << r.found;
+        if (c.refusal) {
+            EXPECT_EQ(r.found, c.refusal) << c.line;
+        }
+        if (c.after) {
+            EXPECT_TRUE(Check(c.after).holds) << c.line << " then " << c.after;
+        }
+    }
+}
+
+TEST_F(SecondEdition, TypeEditsAsTheKeyboardWould) {
+    // Each change tells /Typed, the end of the edit tells /Done; the limit is 8 characters.
+    ASSERT_EQ(Run("type /Canvas/Name \"Ann Lee-Smith\"").status, Status::Ok);
+    EXPECT_EQ(Find("/Canvas/Name")->GetComponent<cl::InputField>()->text, "Ann Lee-");
+    EXPECT_TRUE(Check("plays /Typed == 1").holds);
+    EXPECT_TRUE(Check("plays /Done == 1").holds);
+    ASSERT_EQ(Run("type /Canvas/Name \"Ann Lee-\"").status, Status::Ok);
+    EXPECT_TRUE(Check("plays /Typed == 1").holds) << "the same text is no change";
+    EXPECT_TRUE(Check("plays /Done == 2").holds) << "but the edit still ends";
+
+    EXPECT_EQ(Run("type /Canvas/Hold \"x\"").found, "no InputField on /Canvas/Hold");
+    ASSERT_EQ(Run("set field InputField.interactable false").status, Status::Ok);
+    const auto refused = Run("type /Canvas/Name \"Bo\"");
+    EXPECT_EQ(refused.status, Status::Failed);
+    EXPECT_EQ(refused.found, "input field '/Canvas/Name' is not interactable");
+    EXPECT_EQ(Find("/Canvas/Name")->GetComponent<cl::InputField>()->text, "Ann Lee-");
+}
+
+TEST_F(SecondEdition, PressHoldsAFingerOnTheElementUntilRelease) {
+    ASSERT_EQ(Run("press /Canvas/Hold").status, Status::Ok);
+    EXPECT_TRUE(Check("field /Canvas/Hold Button.pressed == true").holds);
+    EXPECT_TRUE(Check("plays /Done == 0").holds) << "a held button is not pressed yet";
+    EXPECT_EQ(Run("press /Canvas/Hold").found, "/Canvas/Hold is pressed already: `release` it first");
+    // A second finger, on the slider, while the first holds the button.
+    ASSERT_EQ(Run("press /Canvas/Level").status, Status::Ok);
+    EXPECT_TRUE(Check("field /Canvas/Level Slider.value == 0.5").holds);
+    EXPECT_TRUE(Check("field /Canvas/Hold Button.pressed == true").holds);
+    ASSERT_EQ(Run("release /Canvas/Hold").status, Status::Ok);
+    EXPECT_TRUE(Check("field /Canvas/Hold Button.pressed == false").holds);
+    EXPECT_TRUE(Check("plays /Done == 1").holds) << "the release on the button presses it";
+    ASSERT_EQ(Run("release /Canvas/Level").status, Status::Ok);
+    EXPECT_EQ(Run("release /Canvas/Level").found, "no finger is on /Canvas/Level: `press` it first");
+
+    struct Case {
+        const char* line;
+        Status status;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"press /Canvas/Under", Status::Failed, "'/Canvas/Under' is covered by '/Canvas/Over'"},
+        {"press /Canvas/Panel/Badge", Status::Failed, "'/Canvas/Panel/Badge' is not shown"},
+        {"press /Coach", Status::ScriptError, "no RectTransform on /Coach: it is not a UI element"},
+        {"press /Nowhere", Status::ScriptError, "no object at /Nowhere"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Run(c.line);
+        EXPECT_EQ(r.status, c.status) << c.line;
+        EXPECT_EQ(r.found, c.found) << c.line;
+    }
+    ASSERT_EQ(Run("set field Button.interactable false").status, Status::Ok);
+    EXPECT_EQ(Run("press /Canvas/Hold").found, "'/Canvas/Hold' is not interactable");
+}
+
+TEST_F(SecondEdition, FingersTouchAtOnce) {
+    // Hold is at (240, 360), the slider at (640, 610): one finger each.
+    ASSERT_EQ(Run("touch down 0 240 360").status, Status::Ok);
+    ASSERT_EQ(Run("touch down 1 560 610").status, Status::Ok);
+    EXPECT_EQ(host_.ui().touches().size(), 2u);
+    EXPECT_TRUE(Check("field /Canvas/Hold Button.pressed == true").holds);
+    EXPECT_TRUE(Check("field /Canvas/Level Slider.value == 0.3").holds) << Check("field /Canvas/Level Slider.value == 0.3").found;
+    ASSERT_EQ(Run("touch move 1 720 610").status, Status::Ok);
+    EXPECT_TRUE(Check("field /Canvas/Level Slider.value == 0.7").holds);
+    ASSERT_EQ(Run("touch move 0 20 20").status, Status::Ok);
+    EXPECT_TRUE(Check("field /Canvas/Hold Button.pressed == false").holds) << "the finger slid off";
+    ASSERT_EQ(Run("touch up 0 20 20").status, Status::Ok);
+    ASSERT_EQ(Run("touch up 1 720 610").status, Status::Ok);
+    EXPECT_TRUE(host_.ui().touches().empty());
+    EXPECT_TRUE(Check("plays /Done == 0").holds) << "released away from the button";
+}
+
+TEST_F(SecondEdition, KeyboardEventsReachTheDrivingKeys) {
+    struct Case {
+        const char* line;
+        float throttle;
+        float steer;
+        bool brake;
+    };
+    const Case cases[] = {
+        {"keyboard down W", 1, 0, false},     {"keyboard down Left", 1, -1, false}, {"keyboard down d", 1, 0, false},
+        {"keyboard down space", 1, 0, true},  {"keyboard up W", 0, 0, true},        {"keyboard up Space", 0, 0, false},
+        {"keyboard down Down", -1, 0, false}, {"keyboard down Up", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(c.line).status, Status::Ok) << c.line;
+        const cl::DrivingInput in = cl::DrivingKeys::Read(host_.engine());
+        EXPECT_FLOAT_EQ(in.throttle, c.throttle) << c.line;
+        EXPECT_FLOAT_EQ(in.steer, c.steer) << c.line;
+        EXPECT_EQ(in.brake, c.brake) << c.line;
+    }
+    EXPECT_TRUE(host_.keyboard().PressedThisFrame("Up"));
+    ASSERT_EQ(Run("frames 1").status, Status::Ok);
+    EXPECT_FALSE(host_.keyboard().PressedThisFrame("Up")) << "an edge lasts one frame";
+    EXPECT_TRUE(host_.keyboard().Held("Up"));
+}
+
+TEST_F(SecondEdition, PickImageAnswersTheNextRequestOnAFrame) {
+    std::vector<std::string> answers;
+    const auto ask = [&] {
+        host_.imagePicker().Request([&answers](const cl::PickedImage& p) {
+            static constexpr const char* kStatus[] = {"picked", "cancelled", "failed"};
+            answers.push_back(std::string(kStatus[static_cast<int>(p.status)]) + " " + std::to_string(p.bytes.size()));
+        });
+    };
+    // Files are found from the scenario file's folder.
+    ScenarioRunner runner(host_, stdout, kFixture / "scenes");
+    const auto pick = [&](const char* line) {
+        std::string error;
+        auto c = ScenarioParser::ParseLine(1, line, error);
+        return runner.Execute(*c);
+    };
+    ASSERT_EQ(pick("pick-image scenes.json").status, Status::Ok);
+    ASSERT_EQ(pick("pick-image fail").status, Status::Ok);
+    ask();
+    EXPECT_TRUE(answers.empty()) << "the answer comes later";
+    ASSERT_EQ(Run("frames 1").status, Status::Ok);
+    ask();
+    ask();
+    ask();
+    ASSERT_EQ(Run("frames 1").status, Status::Ok);
+    const std::vector<std::string> expected = {
+        "picked " + std::to_string(fs::file_size(kFixture / "scenes" / "scenes.json")),
+        "failed 0",
+        "cancelled 0",  // nothing scripted: the player closed the picker
+        "cancelled 0",
+    };
+    EXPECT_EQ(answers, expected);
+    EXPECT_EQ(host_.imagePicker().requests(), 4);
+    const auto missing = pick("pick-image faces/none.png");
+    EXPECT_EQ(missing.status, Status::ScriptError);
+    EXPECT_EQ(missing.found, "cannot read " + (kFixture / "scenes" / "faces/none.png").string());
+}
+
+TEST(ScenarioRunner, PrintsWhatTheAdditionsFound) {
+    FixtureApp fixture;
+    AppHost& host = fixture.host;
+    std::FILE* out = std::tmpfile();
+    ScenarioRunner runner(host, out);
+    const Script script = ScenarioParser::Parse(
+        "start\n"
+        "load 2\n"
+        "expect color @MeshRenderer.material == \"0 0 255 255\"   # wrong on purpose\n"
+        "expect active /Canvas/Panel/Badge true\n"
+        "expect shown /Canvas/Panel/Badge true\n"
+        "call AudioSource.Play\n"
+        "expect plays /Typed == 2\n"
+        "press /Canvas/Under\n"
+        "type /Canvas/Panel/Badge \"x\"\n");
+    const FileResult r = runner.Run(script);
+    EXPECT_EQ(r.passed, 1);
+    EXPECT_EQ(r.failed, 4);
+    EXPECT_TRUE(r.scriptError);
+    EXPECT_EQ(ReadAll(out),
+              "ok   1: start\n"
+              "ok   2: load 2\n"
+              "FAIL 3: expect color @MeshRenderer.material == \"0 0 255 255\" -- color @MeshRenderer.material == "
+              "\"0 0 255 255\" / colour 200 40 30 255\n"
+              "FAIL 4: expect active /Canvas/Panel/Badge true -- active /Canvas/Panel/Badge true / "
+              "/Canvas/Panel/Badge is inactive\n"
+              "ok   5: expect shown /Canvas/Panel/Badge true\n"
+              "ok   6: call AudioSource.Play\n"
+              "FAIL 7: expect plays /Typed == 2 -- plays /Typed == 2 / 1 play\n"
+              "FAIL 8: press /Canvas/Under -- a shown, interactable UI element / '/Canvas/Under' is covered by "
+              "'/Canvas/Over'\n"
+              "FAIL 9: type /Canvas/Panel/Badge \"x\" -- script error / no InputField on /Canvas/Panel/Badge\n");
+    std::fclose(out);
+}
+
+TEST(ScenarioRunner, APlayedOneShotCounts) {
+    FixtureApp fixture;
+    AppHost& host = fixture.host;
+    std::FILE* out = std::tmpfile();
+    ScenarioRunner runner(host, out);
+    std::string error;
+    ASSERT_EQ(runner.Execute(*ScenarioParser::ParseLine(1, "start", error)).status, Status::Ok);
+    auto* speaker = host.engine().Find("/Speaker")->GetComponent<cl::AudioSource>();
+    speaker->PlayOneShot(host.engine().assets().Get<cl::AudioClip>("Hum"));
+    speaker->PlayOneShot(host.engine().assets().Get<cl::AudioClip>("Hum"));
+    const FileResult r = runner.Run(ScenarioParser::Parse("expect plays /Speaker == 2\nexpect plays /Speaker > 2\n"));
+    EXPECT_EQ(r.passed, 1);
+    EXPECT_EQ(ReadAll(out), "ok   1: expect plays /Speaker == 2\n"
+                            "FAIL 2: expect plays /Speaker > 2 -- plays /Speaker > 2 / 2 plays\n");
     std::fclose(out);
 }
 

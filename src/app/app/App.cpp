@@ -9,9 +9,12 @@
 #include "state/Statics.hpp"
 #include "platform/ads/AdConfig.hpp"
 #include "platform/ads/AdNetworks.hpp"
+#include "platform/input/Keyboard.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/services/DeviceClock.hpp"
+#include "platform/services/ImagePicker.hpp"
+#include "platform/services/ShareSheet.hpp"
 #include "platform/services/UrlOpener.hpp"
 #include "platform/store/DataDir.hpp"
 #include "platform/store/ProgressStore.hpp"
@@ -73,6 +76,12 @@ bool App::Boot(std::string& error) {
     urls_ = std::make_shared<cl::RecordingUrlOpener>();
     e.Provide<cl::UrlOpener>(urls_);
     e.Provide<scenario::DrivingHooks>(std::make_shared<DrivingService>(e));
+    keyboard_ = std::make_shared<cl::Keyboard>();
+    e.Provide(keyboard_);
+    picker_ = std::make_shared<cl::RecordingImagePicker>();
+    e.Provide<cl::ImagePicker>(picker_);
+    share_ = std::make_shared<cl::RecordingShareSheet>();
+    e.Provide<cl::ShareSheet>(share_);
     return true;
 }
 
@@ -84,11 +93,13 @@ bool App::Start() {
 
 void App::Frame() {
     ads_->Tick(engine_->time().unscaledTime);
+    picker_->Tick();
     engine_->Frame(kFrameSeconds);
-    // Pointer edges seen by this frame's scripts are spent; the window's events (in Present)
-    // and a scenario's (between frames) are the next frame's.
+    // Pointer and key edges seen by this frame's scripts are spent; the window's events (in
+    // Present) and a scenario's (between frames) are the next frame's.
     ui_->BeginFrame();
     urls_->Poll(engine_->log());
+    keyboard_->BeginFrame();
     if (presenter_) presenter_->Present();
 }
 

@@ -13,6 +13,9 @@ class LocalAdNetwork;
 class EventSystem;
 class DeviceClock;
 class UrlOpener;
+class Keyboard;
+class RecordingImagePicker;
+class RecordingShareSheet;
 }  // namespace cl
 
 namespace coachline {
@@ -55,6 +58,9 @@ public:
     cl::UrlOpener& urls() { return *urls_; }
     // Boot provides the recording opener; the desktop game hands over the real one.
     void SetUrlOpener(std::shared_ptr<cl::UrlOpener> urls);
+    cl::Keyboard& keyboard() { return *keyboard_; }
+    cl::RecordingImagePicker& imagePicker() { return *picker_; }
+    cl::RecordingShareSheet& shareSheet() { return *share_; }
     const AppOptions& options() const { return options_; }
     const std::filesystem::path& contentRoot() const override { return options_.contentRoot; }
     const std::vector<cl::StaticValue>& statics() const override;
@@ -72,6 +78,9 @@ private:
     std::shared_ptr<cl::EventSystem> ui_;
     std::shared_ptr<cl::DeviceClock> clock_;
     std::shared_ptr<cl::UrlOpener> urls_;
+    std::shared_ptr<cl::Keyboard> keyboard_;
+    std::shared_ptr<cl::RecordingImagePicker> picker_;
+    std::shared_ptr<cl::RecordingShareSheet> share_;
     std::unique_ptr<FramePresenter> presenter_;
 };
 

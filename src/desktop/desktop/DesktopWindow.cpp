@@ -15,6 +15,7 @@
 #include "desktop/UiPainter.hpp"
 #include "platform/Engine.hpp"
 #include "platform/input/DrivingInput.hpp"
+#include "platform/input/Keyboard.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace coachline {
@@ -216,7 +217,7 @@ void DesktopWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys let go while away never report their release.
-            controls_.Release();
+            if (auto* keys = app_.engine().Service<cl::Keyboard>()) keys->ReleaseAll();
             if (audio_) audio_->PauseAll();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -270,7 +271,8 @@ void DesktopWindow::PumpEvents() {
             case SDL_KEYUP:
                 if (e.key.keysym.scancode < IM_ARRAYSIZE(io.KeysDown))
                     io.KeysDown[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
-                controls_.Key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+                if (auto* keys = app_.engine().Service<cl::Keyboard>(); keys && options_.player && keysFree_)
+                    DrivingControls::Key(*keys, e.key.keysym.scancode, e.type == SDL_KEYDOWN);
                 if (e.type == SDL_KEYDOWN) HandleKey(e.key);
                 break;
             case SDL_TEXTINPUT:
@@ -396,8 +398,11 @@ void DesktopWindow::Present() {
     }
     typing_ = typing;
     const bool keysFree = !typing && !(overlay_.shown() && ImGui::GetIO().WantCaptureKeyboard);
-    if (auto* driving = engine.Service<cl::DrivingInput>(); driving && options_.player)
-        controls_.Fill(*driving, keysFree);
+    // A text field or the overlay taking the keys lets go of whatever they held.
+    if (auto* keys = engine.Service<cl::Keyboard>(); keys && options_.player && keysFree_ && !keysFree)
+        keys->ReleaseAll();
+    keysFree_ = keysFree;
+    if (auto* driving = engine.Service<cl::DrivingInput>(); driving && options_.player) controls_.Fill(*driving);
 
     if (width_ <= 0 || height_ <= 0) return;  // minimised: nothing to draw
     scene_->Draw(width_, height_);

@@ -88,6 +88,7 @@ private:
     bool pointerToGame_ = false;  // the pointer went down on the game, so its move and up go there too
     bool shotRequested_ = false;
     bool typing_ = false;
+    bool keysFree_ = true;  // the game takes the keys: no text field or overlay has them
     int sleepTimeout_ = 0;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;

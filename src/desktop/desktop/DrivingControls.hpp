@@ -1,17 +1,17 @@
 #pragma once
 #include <SDL.h>
 
-#include <array>
-
 namespace cl {
 struct DrivingInput;
-}
+class Keyboard;
+}  // namespace cl
 
 namespace coachline {
 
-// Arrow keys or WASD, space (brake), H (horn) and E (engine), and the first game
-// controller (left stick steers, right trigger drives, left trigger reverses, A brakes,
-// X sounds the horn, Y works the engine), turned into the frame's DrivingInput.
+// The first game controller (left stick steers, right trigger drives, left trigger
+// reverses, A brakes, X sounds the horn, Y works the engine), turned into the frame's
+// DrivingInput; and the window's keys, handed to the engine's Keyboard, where
+// cl::DrivingKeys binds them as it does for a scenario's `keyboard`.
 class DrivingControls {
 public:
     DrivingControls() = default;
@@ -19,18 +19,15 @@ public:
     DrivingControls(const DrivingControls&) = delete;
     DrivingControls& operator=(const DrivingControls&) = delete;
 
-    // Key presses as the window's events report them; Release forgets every key (focus lost).
-    void Key(SDL_Scancode key, bool down);
-    void Release() { held_.fill(false); }
+    // A key press as the window's events report it, by the scancode's SDL name.
+    static void Key(cl::Keyboard& keys, SDL_Scancode key, bool down);
     // SDL_CONTROLLERDEVICEADDED / REMOVED.
     void DeviceAdded(int deviceIndex);
     void DeviceRemoved(SDL_JoystickID id);
-    // The keyboard counts only when nothing else is taking keys (a text field, the overlay).
-    void Fill(cl::DrivingInput& input, bool keyboard) const;
+    void Fill(cl::DrivingInput& input) const;
 
 private:
     SDL_GameController* pad_ = nullptr;
-    std::array<bool, SDL_NUM_SCANCODES> held_{};
 };
 
 }  // namespace coachline

@@ -50,6 +50,7 @@ struct FieldInfo {
     std::function<std::optional<double>(const Component&)> number;  // ints, floats, bools
     std::function<bool(Component&, double)> setNumber;
     std::function<void(const Component&, std::vector<GameObject*>&)> objects;  // referenced objects, in order
+    std::function<void(const Component&, std::vector<Asset*>&)> assets;        // referenced assets, in order
     std::function<std::optional<std::size_t>(const Component&)> length;       // arrays only
 };
 
@@ -227,6 +228,7 @@ struct FieldTraits<A*, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
         out = static_cast<A*>(a);
         return {};
     }
+    static void Assets(A* const& a, std::vector<Asset*>& out) { out.push_back(a); }
 };
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E> && HasEnumNames<E>::value>> {
@@ -265,6 +267,12 @@ struct HasAllowed : std::false_type {};
 template <class T>
 struct HasAllowed<T, std::void_t<decltype(FieldTraits<T>::Allowed())>> : std::true_type {};
 template <class T, class = void>
+struct HasAssets : std::false_type {};
+template <class T>
+struct HasAssets<T, std::void_t<decltype(FieldTraits<T>::Assets(std::declval<const T&>(),
+                                                                  std::declval<std::vector<Asset*>&>()))>>
+    : std::true_type {};
+template <class T, class = void>
 struct HasNumber : std::false_type {};
 template <class T>
 struct HasNumber<T, std::void_t<decltype(FieldTraits<T>::Number(std::declval<const T&>()))>> : std::true_type {};
@@ -296,6 +304,11 @@ public:
             };
         }
         if constexpr (HasAllowed<F>::value) f.allowed = FieldTraits<F>::Allowed();
+        if constexpr (HasAssets<F>::value) {
+            f.assets = [member](const Component& c, std::vector<Asset*>& out) {
+                FieldTraits<F>::Assets(static_cast<const T&>(c).*member, out);
+            };
+        }
         if constexpr (FieldTraits<F>::kind == FieldKind::Array) {
             using E = typename F::value_type;
             f.elementKind = FieldTraits<E>::kind;
@@ -306,6 +319,11 @@ public:
             if constexpr (HasObjects<E>::value) {
                 f.objects = [member](const Component& c, std::vector<GameObject*>& out) {
                     for (const auto& e : static_cast<const T&>(c).*member) FieldTraits<E>::Objects(e, out);
+                };
+            }
+            if constexpr (HasAssets<E>::value) {
+                f.assets = [member](const Component& c, std::vector<Asset*>& out) {
+                    for (const auto& e : static_cast<const T&>(c).*member) FieldTraits<E>::Assets(e, out);
                 };
             }
         }

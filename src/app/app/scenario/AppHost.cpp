@@ -1,5 +1,6 @@
 #include "app/scenario/AppHost.hpp"
 
+#include "app/scenario/DrivingHooks.hpp"
 #include "platform/services/DeviceClock.hpp"
 
 namespace coachline::scenario {
@@ -13,6 +14,8 @@ bool AppHost::Start(std::string& error) {
 }
 
 cl::DeviceClock& AppHost::clock() { return app_.clock(); }
+
+DrivingHooks& AppHost::driving() { return *app_.engine().Service<DrivingHooks>(); }
 
 bool AppHost::Screenshot(const std::filesystem::path& file, std::string& error) {
     if (FramePresenter* p = app_.presenter()) return p->Screenshot(file, error);

@@ -19,6 +19,11 @@ public:
     cl::EventSystem& ui() override { return app_.ui(); }
     cl::LocalAdNetwork& ads() override { return app_.ads(); }
     cl::DeviceClock& clock() override;
+    cl::Keyboard& keyboard() override { return app_.keyboard(); }
+    cl::RecordingImagePicker& imagePicker() override { return app_.imagePicker(); }
+    cl::RecordingShareSheet& shareSheet() override { return app_.shareSheet(); }
+    cl::UrlOpener& urls() override { return app_.urls(); }
+    DrivingHooks& driving() override;
 
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
 

@@ -80,9 +80,37 @@ struct Command {
     struct Screenshot {
         std::string file;
     };
+    struct SetField {
+        std::string type;
+        std::string field;
+        Token value;
+    };
+    struct Type {
+        Reference target;
+        std::string text;
+    };
+    enum class PickKind { File, Cancel, Fail };
+    struct PickImage {
+        PickKind kind;
+        std::string file;  // relative to the scenario file
+    };
+    struct Touch {
+        PointerAction action;
+        int finger;
+        cl::Vec2 at;
+    };
+    struct Press {
+        Reference target;
+        bool down;  // press, else release
+    };
+    struct Keyboard {
+        bool down;
+        std::string key;  // as SDL names it
+    };
     using Body =
         std::variant<Start, Load, Frames, Wait, WaitUntil, Click, Call, SetKey, SetStatic, SetActive, SetTimescale,
-                     Teleport, Drive, Autopilot, AdNext, Pointer, ClockAdvance, Expect, Screenshot>;
+                     Teleport, Drive, Autopilot, AdNext, Pointer, ClockAdvance, Expect, Screenshot, SetField, Type,
+                     PickImage, Touch, Press, Keyboard>;
 
     int line = 0;
     std::string text;  // as written, without the comment

@@ -1,5 +1,6 @@
 #include "app/scenario/Condition.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -8,8 +9,12 @@
 #include "state/Statics.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
+#include "platform/anim/Animation.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/render/Render.hpp"
+#include "platform/services/ShareSheet.hpp"
+#include "platform/services/UrlOpener.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -90,190 +95,446 @@ bool PlainWord(const Token& t, std::string& error) {
     return true;
 }
 
+
+std::optional<double> WholeArg(const Token& t, std::string& error) {
+    auto n = ParseInt(t);
+    if (!n) error = "expected a whole number, found '" + t.text + "'";
+    return n ? std::optional<double>(*n) : std::nullopt;
+}
+
+std::optional<CompareOp> AssetOp(const Token& t, const char* what, std::string& error) {
+    auto op = ParseCompareOp(t);
+    if (!op || (*op != CompareOp::Eq && *op != CompareOp::Ne)) {
+        error = std::string(what) + " compares with == or !=, found '" + t.text + "'";
+        return std::nullopt;
+    }
+    return op;
+}
+
+std::optional<CompareOp> ColourOp(const Token& t, std::string& error) { return AssetOp(t, "a colour", error); }
+
+// "R G B A" or "R G B": 8-bit channels in one quoted token.
+std::optional<std::array<int, 4>> Channels(const Token& t, std::size_t count, const char* shape, std::string& error) {
+    std::array<int, 4> ch = {0, 0, 0, 255};
+    std::size_t n = 0;
+    std::string_view s = t.text;
+    bool ok = t.quoted;
+    while (ok) {
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        if (s.empty()) break;
+        const auto blank = s.find(' ');
+        const auto v = ParseInt(Token{std::string(s.substr(0, blank)), false});
+        ok = v && *v >= 0 && *v <= 255 && n < count;
+        if (ok) ch[n++] = *v;
+        s.remove_prefix(blank == std::string_view::npos ? s.size() : blank);
+    }
+    if (!ok || n != count) {
+        error = std::string("expected ") + shape + " with channels 0 to 255, found " + Quote(t.text);
+        return std::nullopt;
+    }
+    return ch;
+}
+
+std::optional<int> AxisArg(const Token& t, std::string& error) {
+    static constexpr const char* kAxes[] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i)
+        if (!t.quoted && t.text == kAxes[i]) return i;
+    error = "expected x, y or z, found '" + t.text + "'";
+    return std::nullopt;
+}
+
+std::string Names(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    std::string s;
+    for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+    return s.empty() ? "none" : s;
+}
+
+// A component type the registry knows, else the error names the types there are.
+const cl::TypeInfo* KnownType(const std::string& type, std::string& error) {
+    if (const cl::TypeInfo* t = cl::FindType(type)) return t;
+    std::vector<std::string> names;
+    for (const auto& t : cl::Registry::Get().Types()) names.push_back(t->name);
+    error = "no component type '" + type + "' (there are " + Names(std::move(names)) + ")";
+    return nullptr;
+}
+
+// A number or bool field of a known type, else the error names the fields there are.
+bool NumericField(const std::string& type, const std::string& field, std::string& error) {
+    const cl::TypeInfo* t = KnownType(type, error);
+    if (!t) return false;
+    const cl::FieldInfo* f = t->Field(field);
+    if (f && f->number) return true;
+    std::vector<std::string> numeric;
+    for (const cl::FieldInfo& each : t->fields)
+        if (each.number) numeric.push_back(each.name);
+    error = (f ? type + "." + field + " is not a number or a bool" : type + " has no field '" + field + "'") +
+            " (its number and bool fields: " + Names(std::move(numeric)) + ")";
+    return false;
+}
+
+// ---- the first edition's conditions
+
+std::optional<Body> ParseScene(const Args& a, std::string& e) {
+    auto op = NumericOp(a[0], e);
+    if (!op) return std::nullopt;
+    auto n = ParseInt(a[1]);
+    if (!n) {
+        e = "expected a scene number, found '" + a[1].text + "'";
+        return std::nullopt;
+    }
+    return Condition::Scene{*op, static_cast<double>(*n)};
+}
+
+std::optional<Body> ParseKey(const Args& a, std::string& e) {
+    if (!PlainWord(a[0], e)) return std::nullopt;
+    auto op = a[2].quoted ? TextOp(a[1], e) : NumericOp(a[1], e);
+    if (!op) return std::nullopt;
+    if (!a[2].quoted && !NumberArg(a[2], e)) {
+        e += " (quote text values)";
+        return std::nullopt;
+    }
+    return Condition::Key{a[0].text, *op, a[2]};
+}
+
+std::optional<Body> ParseKeyExists(const Args& a, std::string& e) {
+    if (!PlainWord(a[0], e)) return std::nullopt;
+    return Condition::KeyPresence{a[0].text, true};
+}
+
+std::optional<Body> ParseKeyMissing(const Args& a, std::string& e) {
+    if (!PlainWord(a[0], e)) return std::nullopt;
+    return Condition::KeyPresence{a[0].text, false};
+}
+
+std::optional<Body> ParseStatic(const Args& a, std::string& e) {
+    std::string type, member;
+    if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
+    auto op = NumericOp(a[1], e);
+    auto v = op ? ValueArg(a[2], e) : std::nullopt;
+    if (!v) return std::nullopt;
+    return Condition::Static{a[0].text, *op, *v};
+}
+
+std::optional<Body> ParseActive(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto b = r ? BoolArg(a[1], e) : std::nullopt;
+    if (!b) return std::nullopt;
+    return Condition::Active{*r, *b};
+}
+
+std::optional<Body> ParseText(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto op = r ? TextOp(a[1], e) : std::nullopt;
+    if (!op) return std::nullopt;
+    return Condition::Text{*r, *op, a[2].text};
+}
+
+// `field Class.name OP VALUE`, or `field REF Class.name OP VALUE` on the object at REF.
+std::optional<Body> ParseField(const Args& a, std::string& e) {
+    const bool atRef = a.size() == 4;
+    std::string type, member;
+    if (!SplitClassMember(a[atRef ? 1 : 0], type, member, e)) return std::nullopt;
+    auto op = NumericOp(a[atRef ? 2 : 1], e);
+    auto v = op ? ValueArg(a[atRef ? 3 : 2], e) : std::nullopt;
+    if (!v) return std::nullopt;
+    if (!atRef) return Condition::Field{type, member, *op, *v};
+    auto r = RefArg(a[0], e);
+    if (!r || !NumericField(type, member, e)) return std::nullopt;
+    return Condition::FieldAt{*r, type, member, *op, *v};
+}
+
+std::optional<Body> ParseDrag(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto op = r ? NumericOp(a[1], e) : std::nullopt;
+    auto v = op ? NumberArg(a[2], e) : std::nullopt;
+    if (!v) return std::nullopt;
+    return Condition::Drag{*r, *op, *v};
+}
+
+std::optional<Body> ParseKinematic(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto b = r ? BoolArg(a[1], e) : std::nullopt;
+    if (!b) return std::nullopt;
+    return Condition::Kinematic{*r, *b};
+}
+
+// `log contains "TEXT"`, or `log count "TEXT" OP N`.
+std::optional<Body> ParseLog(const Args& a, std::string& e) {
+    const char* word = a.size() == 4 ? "count" : "contains";
+    if (a[0].quoted || a[0].text != word) {
+        e = std::string("expected '") + word + "' after log, found '" + a[0].text + "'";
+        return std::nullopt;
+    }
+    if (a.size() == 2) return Condition::LogContains{a[1].text};
+    auto op = NumericOp(a[2], e);
+    auto n = op ? WholeArg(a[3], e) : std::nullopt;
+    if (!n) return std::nullopt;
+    return Condition::LogCount{a[1].text, *op, *n};
+}
+
+std::optional<Body> ParseTimescale(const Args& a, std::string& e) {
+    auto op = NumericOp(a[0], e);
+    auto v = op ? NumberArg(a[1], e) : std::nullopt;
+    if (!v) return std::nullopt;
+    return Condition::Timescale{*op, *v};
+}
+
+std::optional<Body> ParseNear(const Args& a, std::string& e) {
+    auto r1 = RefArg(a[0], e);
+    auto r2 = r1 ? RefArg(a[1], e) : std::nullopt;
+    if (!r2) return std::nullopt;
+    double d = 0.5;
+    if (a.size() == 3) {
+        auto v = NumberArg(a[2], e);
+        if (!v) return std::nullopt;
+        if (*v < 0) {
+            e = "a distance cannot be negative";
+            return std::nullopt;
+        }
+        d = *v;
+    }
+    return Condition::Near{*r1, *r2, d};
+}
+
+std::optional<Body> ParseInstances(const Args& a, std::string& e) {
+    if (!PlainWord(a[0], e)) return std::nullopt;
+    auto op = NumericOp(a[1], e);
+    auto n = op ? WholeArg(a[2], e) : std::nullopt;
+    if (!n) return std::nullopt;
+    return Condition::Instances{a[0].text, *op, *n};
+}
+
+std::optional<Body> ParseBanner(const Args& a, std::string& e) {
+    const bool known = BannerSlotNamed(a[0].text).has_value();
+    if (!known || a[0].quoted) {
+        e = "no banner slot '" + a[0].text +
+            "' (Smart, TopLeft, TopRight, BottomLeft, BottomRight, or one "
+            "of those four with Large)";
+        return std::nullopt;
+    }
+    auto b = BoolArg(a[1], e);
+    if (!b) return std::nullopt;
+    return Condition::Banner{a[0].text, *b};
+}
+
+std::optional<Body> ParseInterstitials(const Args& a, std::string& e) {
+    auto op = NumericOp(a[0], e);
+    auto n = op ? WholeArg(a[1], e) : std::nullopt;
+    if (!n) return std::nullopt;
+    return Condition::Interstitials{*op, *n};
+}
+
+std::optional<Body> ParsePlaying(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto b = r ? BoolArg(a[1], e) : std::nullopt;
+    if (!b) return std::nullopt;
+    return Condition::Playing{*r, *b};
+}
+
+// `clip REF == NAME`, or `clip REF == AREF`.
+std::optional<Body> ParseClip(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto op = r ? AssetOp(a[1], "a clip", e) : std::nullopt;
+    if (!op) return std::nullopt;
+    Condition::Clip c{*r, *op, a[2].text, std::nullopt};
+    if (!a[2].quoted && a[2].text.starts_with('@')) {
+        c.asset = AssetReference::Parse(a[2].text, e);
+        if (!c.asset) return std::nullopt;
+    }
+    return c;
+}
+
+// ---- the second edition's
+
+std::optional<Body> ParseShown(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto b = r ? BoolArg(a[1], e) : std::nullopt;
+    if (!b) return std::nullopt;
+    return Condition::Shown{*r, *b};
+}
+
+std::optional<Body> ParseEnabled(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    if (!r || !PlainWord(a[1], e) || !KnownType(a[1].text, e)) return std::nullopt;
+    auto b = BoolArg(a[2], e);
+    if (!b) return std::nullopt;
+    return Condition::Enabled{*r, a[1].text, *b};
+}
+
+std::optional<Body> ParseParam(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    if (!r || !PlainWord(a[1], e)) return std::nullopt;
+    auto op = NumericOp(a[2], e);
+    auto v = op ? ValueArg(a[3], e) : std::nullopt;
+    if (!v) return std::nullopt;
+    return Condition::Param{*r, a[1].text, *op, *v};
+}
+
+std::optional<Body> ParseColor(const Args& a, std::string& e) {
+    auto m = AssetReference::Parse(a[0].text, e);
+    auto op = m ? ColourOp(a[1], e) : std::nullopt;
+    auto rgba = op ? Channels(a[2], 4, "\"R G B A\"", e) : std::nullopt;
+    if (!rgba) return std::nullopt;
+    return Condition::Color{*m, *op, *rgba};
+}
+
+std::optional<Body> ParseTexture(const Args& a, std::string& e) {
+    auto m = AssetReference::Parse(a[0].text, e);
+    auto op = m ? AssetOp(a[1], "a texture", e) : std::nullopt;
+    auto wanted = op ? AssetOperand::Parse(a[2].text, a[2].quoted, e) : std::nullopt;
+    if (!wanted) return std::nullopt;
+    return Condition::Texture{*m, *op, *wanted};
+}
+
+std::optional<Body> ParseSprite(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto op = r ? AssetOp(a[1], "a sprite", e) : std::nullopt;
+    auto wanted = op ? AssetOperand::Parse(a[2].text, a[2].quoted, e) : std::nullopt;
+    if (!wanted) return std::nullopt;
+    return Condition::Sprite{*r, *op, *wanted};
+}
+
+std::optional<Body> ParsePlays(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto op = r ? NumericOp(a[1], e) : std::nullopt;
+    auto n = op ? WholeArg(a[2], e) : std::nullopt;
+    if (!n) return std::nullopt;
+    return Condition::Plays{*r, *op, *n};
+}
+
+std::optional<Body> ParseFog(const Args& a, std::string& e) {
+    auto b = BoolArg(a[0], e);
+    if (!b) return std::nullopt;
+    return Condition::Fog{*b};
+}
+
+std::optional<Body> ParseFogColor(const Args& a, std::string& e) {
+    auto op = ColourOp(a[0], e);
+    auto rgb = op ? Channels(a[1], 3, "\"R G B\"", e) : std::nullopt;
+    if (!rgb) return std::nullopt;
+    return Condition::FogColor{*op, *rgb};
+}
+
+std::optional<Body> ParseExposure(const Args& a, std::string& e) {
+    auto op = NumericOp(a[0], e);
+    auto v = op ? NumberArg(a[1], e) : std::nullopt;
+    if (!v) return std::nullopt;
+    return Condition::Exposure{*op, *v};
+}
+
+std::optional<Body> ParseAngle(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto axis = r ? AxisArg(a[1], e) : std::nullopt;
+    auto op = axis ? NumericOp(a[2], e) : std::nullopt;
+    auto v = op ? NumberArg(a[3], e) : std::nullopt;
+    if (!v) return std::nullopt;
+    return Condition::Angle{*r, *axis, *op, *v};
+}
+
+std::optional<Body> ParseScale(const Args& a, std::string& e) {
+    auto r = RefArg(a[0], e);
+    auto axis = r ? AxisArg(a[1], e) : std::nullopt;
+    auto op = axis ? NumericOp(a[2], e) : std::nullopt;
+    auto v = op ? NumberArg(a[3], e) : std::nullopt;
+    if (!v) return std::nullopt;
+    return Condition::Scale{*r, *axis, *op, *v};
+}
+
+// `opened contains "TEXT"`, `shared contains "TEXT"`.
+template <class C>
+std::optional<Body> ParseContains(const Args& a, std::string& e) {
+    if (a[0].quoted || a[0].text != "contains") {
+        e = "expected 'contains', found '" + a[0].text + "'";
+        return std::nullopt;
+    }
+    return C{a[1].text};
+}
+
 struct Kind {
     const char* word;
     const char* usage;
     std::size_t minArgs;
     std::size_t maxArgs;
     std::optional<Body> (*parse)(const Args& a, std::string& error);
+    // A second form with its own count of words, as `log count` beside `log contains`.
+    const char* otherUsage = nullptr;
+    std::size_t otherArgs = 0;
 };
 
-const std::
-    array<Kind, 18>
-        kKinds =
-            {
-                {
-                    {"scene", "scene == N", 2, 2,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         auto op = NumericOp(a[0], e);
-                         if (!op) return std::nullopt;
-                         auto n = ParseInt(a[1]);
-                         if (!n) {
-                             e = "expected a scene number, found '" + a[1].text + "'";
-                             return std::nullopt;
-                         }
-                         return Condition::Scene{*op, static_cast<double>(*n)};
-                     }},
-                    {"key", "key NAME OP VALUE", 3, 3,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         if (!PlainWord(a[0], e)) return std::nullopt;
-                         auto op = a[2].quoted ? TextOp(a[1], e) : NumericOp(a[1], e);
-                         if (!op) return std::nullopt;
-                         if (!a[2].quoted && !NumberArg(a[2], e)) {
-                             e += " (quote text values)";
-                             return std::nullopt;
-                         }
-                         return Condition::Key{a[0].text, *op, a[2]};
-                     }},
-                    {"key-exists", "key-exists NAME", 1, 1,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         if (!PlainWord(a[0], e)) return std::nullopt;
-                         return Condition::KeyPresence{a[0].text, true};
-                     }},
-                    {"key-missing", "key-missing NAME", 1, 1,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         if (!PlainWord(a[0], e)) return std::nullopt;
-                         return Condition::KeyPresence{a[0].text, false};
-                     }},
-                    {"static", "static Class.name OP VALUE", 3, 3,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         std::string type, member;
-                         if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
-                         auto op = NumericOp(a[1], e);
-                         auto v = op ? ValueArg(a[2], e) : std::nullopt;
-                         if (!v) return std::nullopt;
-                         return Condition::Static{a[0].text, *op, *v};
-                     }},
-                    {"active", "active REF true|false", 2, 2,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         auto r = RefArg(a[0], e);
-                         auto b = r ? BoolArg(a[1], e) : std::nullopt;
-                         if (!b) return std::nullopt;
-                         return Condition::Active{*r, *b};
-                     }},
-                    {"text", "text REF OP \"TEXT\"", 3, 3,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         auto r = RefArg(a[0], e);
-                         auto op = r ? TextOp(a[1], e) : std::nullopt;
-                         if (!op) return std::nullopt;
-                         return Condition::Text{*r, *op, a[2].text};
-                     }},
-                    {"field", "field Class.name OP VALUE", 3, 3,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         std::string type, member;
-                         if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
-                         auto op = NumericOp(a[1], e);
-                         auto v = op ? ValueArg(a[2], e) : std::nullopt;
-                         if (!v) return std::nullopt;
-                         return Condition::Field{type, member, *op, *v};
-                     }},
-                    {"drag", "drag REF OP VALUE", 3, 3,
-                     [](
-                         const Args& a, std::string& e) -> std::
-                                                            optional<Body> {
-                                                                auto r = RefArg(a[0], e);
-                                                                auto op = r ? NumericOp(a[1], e) : std::nullopt;
-                                                                auto v = op ? NumberArg(a[2], e) : std::nullopt;
-                                                                if (!v) return std::nullopt;
-                                                                return Condition::Drag{*r, *op, *v};
-                                                            }},
-                    {"kinematic", "kinematic REF true|false", 2, 2,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         auto r = RefArg(a[0], e);
-                         auto b = r ? BoolArg(a[1], e) : std::nullopt;
-                         if (!b) return std::nullopt;
-                         return Condition::Kinematic{*r, *b};
-                     }},
-                    {"log", "log contains \"TEXT\"", 2, 2,
-                     [](
-                         const Args& a, std::string& e) -> std::
-                                                            optional<Body> {
-                                                                if (a[0].quoted || a[0].text != "contains") {
-                                                                    e = "expected 'contains' after log, found '" +
-                                                                        a[0].text + "'";
-                                                                    return std::nullopt;
-                                                                }
-                                                                return Condition::LogContains{a[1].text};
-                                                            }},
-                    {"timescale", "timescale OP VALUE", 2, 2,
-                     [](
-                         const Args& a, std::string& e) -> std::
-                                                            optional<Body> {
-                                                                auto op = NumericOp(a[0], e);
-                                                                auto v = op ? NumberArg(a[1], e) : std::nullopt;
-                                                                if (!v) return std::nullopt;
-                                                                return Condition::Timescale{*op, *v};
-                                                            }},
-                    {"near", "near REF REF [D]", 2, 3,
-                     [](
-                         const Args& a, std::string& e) -> std::
-                                                            optional<Body> {
-                                                                auto r1 = RefArg(a[0], e);
-                                                                auto r2 = r1 ? RefArg(a[1], e) : std::nullopt;
-                                                                if (!r2) return std::nullopt;
-                                                                double d = 0.5;
-                                                                if (a.size() == 3) {
-                                                                    auto v = NumberArg(a[2], e);
-                                                                    if (!v) return std::nullopt;
-                                                                    if (*v < 0) {
-                                                                        e = "a distance cannot be negative";
-                                                                        return std::nullopt;
-                                                                    }
-                                                                    d = *v;
-                                                                }
-                                                                return Condition::Near{*r1, *r2, d};
-                                                            }},
-                    {"instances", "instances Class OP N", 3, 3,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         if (!PlainWord(a[0], e)) return std::nullopt;
-                         auto op = NumericOp(a[1], e);
-                         auto n = op ? ParseInt(a[2]) : std::nullopt;
-                         if (op && !n) e = "expected a whole number, found '" + a[2].text + "'";
-                         if (!n) return std::nullopt;
-                         return Condition::Instances{a[0].text, *op, static_cast<double>(*n)};
-                     }},
-                    {"banner", "banner SLOT true|false", 2, 2,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         const bool known = BannerSlotNamed(a[0].text).has_value();
-                         if (!known || a[0].quoted) {
-                             e = "no banner slot '" + a[0].text +
-                                 "' (Smart, TopLeft, TopRight, BottomLeft, BottomRight, or one "
-                                 "of those four with Large)";
-                             return std::nullopt;
-                         }
-                         auto b = BoolArg(a[1], e);
-                         if (!b) return std::nullopt;
-                         return Condition::Banner{a[0].text, *b};
-                     }},
-                    {"interstitials", "interstitials OP N", 2, 2,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         auto op = NumericOp(a[0], e);
-                         auto n = op ? ParseInt(a[1]) : std::nullopt;
-                         if (op && !n) e = "expected a whole number, found '" + a[1].text + "'";
-                         if (!n) return std::nullopt;
-                         return Condition::Interstitials{*op, static_cast<double>(*n)};
-                     }},
-                    {"playing", "playing REF true|false", 2, 2,
-                     [](const Args& a, std::string& e) -> std::optional<Body> {
-                         auto r = RefArg(a[0], e);
-                         auto b = r ? BoolArg(a[1], e) : std::nullopt;
-                         if (!b) return std::nullopt;
-                         return Condition::Playing{*r, *b};
-                     }},
-                    {"clip", "clip REF == NAME", 3, 3,
-                     [](const Args& a,
-                        std::string& e) -> std::
-                                            optional<Body> {
-                                                auto r = RefArg(a[0], e);
-                                                auto op = r ? ParseCompareOp(a[1]) : std::nullopt;
-                                                if (r && (!op || (*op != CompareOp::Eq && *op != CompareOp::Ne))) {
-                                                    e = "a clip compares with == or !=, found '" + a[1].text + "'";
-                                                    return std::nullopt;
-                                                }
-                                                if (!op) return std::nullopt;
-                                                return Condition::Clip{*r, *op, a[2].text};
-                                            }},
-                }};
+const Kind kKinds[] = {
+    {"scene", "scene == N", 2, 2, ParseScene},
+    {"key", "key NAME OP VALUE", 3, 3, ParseKey},
+    {"key-exists", "key-exists NAME", 1, 1, ParseKeyExists},
+    {"key-missing", "key-missing NAME", 1, 1, ParseKeyMissing},
+    {"static", "static Class.name OP VALUE", 3, 3, ParseStatic},
+    {"active", "active REF true|false", 2, 2, ParseActive},
+    {"text", "text REF OP \"TEXT\"", 3, 3, ParseText},
+    {"field", "field Class.name OP VALUE", 3, 3, ParseField, "field REF Class.name OP VALUE", 4},
+    {"drag", "drag REF OP VALUE", 3, 3, ParseDrag},
+    {"kinematic", "kinematic REF true|false", 2, 2, ParseKinematic},
+    {"log", "log contains \"TEXT\"", 2, 2, ParseLog, "log count \"TEXT\" OP N", 4},
+    {"timescale", "timescale OP VALUE", 2, 2, ParseTimescale},
+    {"near", "near REF REF [D]", 2, 3, ParseNear},
+    {"instances", "instances Class OP N", 3, 3, ParseInstances},
+    {"banner", "banner SLOT true|false", 2, 2, ParseBanner},
+    {"interstitials", "interstitials OP N", 2, 2, ParseInterstitials},
+    {"playing", "playing REF true|false", 2, 2, ParsePlaying},
+    {"clip", "clip REF == NAME", 3, 3, ParseClip},
+    {"shown", "shown REF true|false", 2, 2, ParseShown},
+    {"enabled", "enabled REF Class true|false", 3, 3, ParseEnabled},
+    {"param", "param REF NAME OP VALUE", 4, 4, ParseParam},
+    {"color", "color AREF OP \"R G B A\"", 3, 3, ParseColor},
+    {"texture", "texture AREF == AREF|NAME", 3, 3, ParseTexture},
+    {"sprite", "sprite REF == AREF|NAME", 3, 3, ParseSprite},
+    {"plays", "plays REF OP N", 3, 3, ParsePlays},
+    {"fog", "fog true|false", 1, 1, ParseFog},
+    {"fog-color", "fog-color OP \"R G B\"", 2, 2, ParseFogColor},
+    {"exposure", "exposure OP V", 2, 2, ParseExposure},
+    {"angle", "angle REF x|y|z OP DEG", 4, 4, ParseAngle},
+    {"scale", "scale REF x|y|z OP V", 4, 4, ParseScale},
+    {"opened", "opened contains \"TEXT\"", 2, 2, ParseContains<Condition::Opened>},
+    {"shared", "shared contains \"TEXT\"", 2, 2, ParseContains<Condition::Shared>},
+};
+
+constexpr const char* kAxisNames[] = {"x", "y", "z"};
+// Euler angles come back from a rotation with float error.
+constexpr double kAngleTolerance = 1e-3;
+
+// Degrees within (-180, 180].
+double HalfTurn(double degrees) {
+    const double d = std::remainder(degrees, 360.0);
+    return d <= -180.0 ? d + 360.0 : d;
+}
+
+double Rounded(double v) { return std::round(v * 1e4) / 1e4; }
+
+// 8-bit channels are the same within one step.
+bool SameColour(const std::array<int, 4>& a, const std::array<int, 4>& b, std::size_t channels) {
+    for (std::size_t i = 0; i < channels; ++i)
+        if (std::abs(a[i] - b[i]) > 1) return false;
+    return true;
+}
+
+std::string ChannelText(const std::array<int, 4>& ch, std::size_t channels) {
+    std::string s;
+    for (std::size_t i = 0; i < channels; ++i) s += (i ? " " : "") + std::to_string(ch[i]);
+    return s;
+}
+
+std::string QuotedList(const std::vector<std::string>& items) {
+    std::string s;
+    for (const std::string& i : items) s += (s.empty() ? "" : ", ") + Quote(i);
+    return s;
+}
+
+const char* AssetKind(const cl::Asset& a) {
+    if (dynamic_cast<const cl::Material*>(&a)) return "the material";
+    if (dynamic_cast<const cl::Texture*>(&a)) return "the texture";
+    if (dynamic_cast<const cl::Sprite*>(&a)) return "the sprite";
+    if (dynamic_cast<const cl::AudioClip*>(&a)) return "the clip";
+    return "the asset";
+}
 
 std::string Describe(const cl::GameObject& o) { return o.Path(); }
 
@@ -432,7 +693,184 @@ struct Reader {
         auto* src = ComponentAt<cl::AudioSource>(c.ref, "AudioSource", why);
         if (!src) return Missing(why);
         const std::string name = src->clip ? src->clip->name : "";
-        return Make(CompareTexts(name, c.op, c.name), src->clip ? "clip " + name : "no clip");
+        const std::string found = src->clip ? "clip " + name : "no clip";
+        if (!c.asset) return Make(CompareTexts(name, c.op, c.name), found);
+        const cl::Asset* wanted = c.asset->Resolve(host.engine(), why);
+        if (!wanted) return Missing(why);
+        return Make((wanted == src->clip) == (c.op == CompareOp::Eq), found);
+    }
+
+    Outcome operator()(const Condition::Shown& c) const {
+        std::string why;
+        cl::GameObject* o = c.ref.Resolve(host.engine(), why);
+        if (!o) return Missing(why);
+        const bool shown = o->activeSelf();
+        std::string found = Describe(*o) + (shown ? " is shown" : " is hidden");
+        if (shown && !o->activeInHierarchy()) found += " (under a hidden parent)";
+        return Make(shown == c.shown, found);
+    }
+
+    // The component of a registered type at REF, or null with `why` naming what is there.
+    cl::Component* ComponentNamed(const Reference& ref, const std::string& type, std::string& why) const {
+        cl::GameObject* o = ref.Resolve(host.engine(), why);
+        if (!o) return nullptr;
+        if (cl::Component* c = o->GetComponent(type); c && !c->destroyed()) return c;
+        std::vector<std::string> there;
+        for (const auto& c : o->components())
+            if (!c->destroyed() && c->type()) there.emplace_back(c->typeName());
+        why = "no " + type + " on " + Describe(*o) + " (it has " + Names(std::move(there)) + ")";
+        return nullptr;
+    }
+
+    Outcome operator()(const Condition::Enabled& c) const {
+        std::string why;
+        cl::Component* comp = ComponentNamed(c.ref, c.type, why);
+        if (!comp) return Missing(why);
+        const bool enabled = comp->enabled();
+        return Make(enabled == c.enabled, "the " + c.type + " on " + Describe(comp->gameObject()) +
+                                              (enabled ? " is enabled" : " is disabled"));
+    }
+
+    Outcome operator()(const Condition::FieldAt& c) const {
+        std::string why;
+        cl::Component* comp = ComponentNamed(c.ref, c.type, why);
+        if (!comp) return Missing(why);
+        const cl::FieldInfo* f = comp->type()->Field(c.field);
+        const auto v = f && f->number ? f->number(*comp) : std::nullopt;
+        if (!v) return Missing(c.type + "." + c.field + " is not a number or a bool");
+        return Make(CompareNumbers(*v, c.op, c.value), c.type + "." + c.field + " = " + FormatNumber(*v));
+    }
+
+    Outcome operator()(const Condition::Param& c) const {
+        std::string why;
+        auto* animator = ComponentAt<cl::Animator>(c.ref, "Animator", why);
+        if (!animator) return Missing(why);
+        std::vector<std::string> known;
+        for (const auto& st : animator->states) known.push_back(st.parameter);
+        for (const auto& [name, value] : animator->parameters()) known.push_back(name);
+        if (std::find(known.begin(), known.end(), c.name) == known.end()) {
+            std::sort(known.begin(), known.end());
+            known.erase(std::unique(known.begin(), known.end()), known.end());
+            return Missing("the Animator on " + Describe(animator->gameObject()) + " has no parameter '" + c.name +
+                           "' (it has " + Names(std::move(known)) + ")");
+        }
+        const bool v = animator->GetBool(c.name);
+        return Make(CompareNumbers(v ? 1.0 : 0.0, c.op, c.value), c.name + " = " + (v ? "true" : "false"));
+    }
+
+    template <class A>
+    A* AssetAt(const AssetReference& ref, const char* kind, std::string& why) const {
+        cl::Asset* a = ref.Resolve(host.engine(), why);
+        if (!a) return nullptr;
+        auto* typed = dynamic_cast<A*>(a);
+        if (!typed) why = ref.text().substr(1) + " holds " + AssetKind(*a) + " '" + a->name + "', not " + kind;
+        return typed;
+    }
+
+    Outcome operator()(const Condition::Color& c) const {
+        std::string why;
+        auto* m = AssetAt<cl::Material>(c.material, "a material", why);
+        if (!m) return Missing(why);
+        const cl::Color32 k = m->color;
+        const std::array<int, 4> found = {k.r, k.g, k.b, k.a};
+        return Make(SameColour(found, c.rgba, 4) == (c.op == CompareOp::Eq), "colour " + ChannelText(found, 4));
+    }
+
+    Outcome operator()(const Condition::Texture& c) const {
+        std::string why;
+        auto* m = AssetAt<cl::Material>(c.material, "a material", why);
+        if (!m) return Missing(why);
+        const bool same = c.wanted.Matches(host.engine(), m->mainTexture, why);
+        if (!why.empty()) return Missing(why);
+        return Make(same == (c.op == CompareOp::Eq), m->mainTexture ? "texture " + m->mainTexture->name : "no texture");
+    }
+
+    Outcome operator()(const Condition::Sprite& c) const {
+        std::string why;
+        cl::GameObject* o = c.ref.Resolve(host.engine(), why);
+        if (!o) return Missing(why);
+        const cl::Sprite* sprite = nullptr;
+        if (const auto* image = o->GetComponent<cl::Image>())
+            sprite = image->sprite;
+        else if (const auto* renderer = o->GetComponent<cl::SpriteRenderer>())
+            sprite = renderer->sprite;
+        else
+            return Missing("no Image or SpriteRenderer on " + Describe(*o));
+        const bool same = c.wanted.Matches(host.engine(), sprite, why);
+        if (!why.empty()) return Missing(why);
+        return Make(same == (c.op == CompareOp::Eq), sprite ? "sprite " + sprite->name : "no sprite");
+    }
+
+    Outcome operator()(const Condition::Plays& c) const {
+        std::string why;
+        auto* src = ComponentAt<cl::AudioSource>(c.ref, "AudioSource", why);
+        if (!src) return Missing(why);
+        const int n = src->plays();
+        return Make(CompareNumbers(n, c.op, c.value), std::to_string(n) + (n == 1 ? " play" : " plays"));
+    }
+
+    Outcome operator()(const Condition::LogCount& c) const {
+        const auto& lines = host.engine().log().Lines();
+        const auto n = std::count_if(lines.begin(), lines.end(),
+                                     [&](const std::string& l) { return l.find(c.text) != std::string::npos; });
+        return Make(CompareNumbers(static_cast<double>(n), c.op, c.value),
+                    std::to_string(n) + (n == 1 ? " line contains it" : " lines contain it"));
+    }
+
+    Outcome operator()(const Condition::Fog& c) const {
+        const bool on = host.engine().renderSettings().fog;
+        return Make(on == c.on, on ? "fog on" : "fog off");
+    }
+
+    Outcome operator()(const Condition::FogColor& c) const {
+        const cl::Color32 k = host.engine().renderSettings().fogColor;
+        const std::array<int, 4> found = {k.r, k.g, k.b, k.a};
+        return Make(SameColour(found, c.rgba, 3) == (c.op == CompareOp::Eq), "fog colour " + ChannelText(found, 3));
+    }
+
+    Outcome operator()(const Condition::Exposure& c) const {
+        const cl::Material* sky = host.engine().renderSettings().skybox;
+        if (!sky) return Missing("the scene has no sky material");
+        if (!sky->floats.contains("_Exposure")) return Missing("the sky material " + sky->name + " has no _Exposure");
+        const float v = sky->GetFloat("_Exposure");
+        return Make(CompareNumbers(v, c.op, c.value), "exposure " + FormatNumber(v));
+    }
+
+    Outcome operator()(const Condition::Angle& c) const {
+        std::string why;
+        cl::GameObject* o = c.ref.Resolve(host.engine(), why);
+        if (!o) return Missing(why);
+        const double v = HalfTurn(o->transform().localEulerAngles()[c.axis]);
+        bool holds = CompareNumbers(v, c.op, c.value);
+        if (c.op == CompareOp::Eq || c.op == CompareOp::Ne) {
+            // Around the half turn, -179.99995 is 180.
+            const bool same = std::fabs(std::remainder(v - c.value, 360.0)) <= kAngleTolerance;
+            holds = same == (c.op == CompareOp::Eq);
+        }
+        return Make(holds, std::string("angle ") + kAxisNames[c.axis] + " " + FormatNumber(Rounded(v)));
+    }
+
+    Outcome operator()(const Condition::Scale& c) const {
+        std::string why;
+        cl::GameObject* o = c.ref.Resolve(host.engine(), why);
+        if (!o) return Missing(why);
+        const float v = o->transform().localScale()[c.axis];
+        return Make(CompareNumbers(v, c.op, c.value), std::string("scale ") + kAxisNames[c.axis] + " " + FormatNumber(v));
+    }
+
+    Outcome operator()(const Condition::Opened& c) const {
+        const auto& opened = host.urls().opened();
+        const bool has = std::any_of(opened.begin(), opened.end(),
+                                     [&](const std::string& u) { return u.find(c.text) != std::string::npos; });
+        return Make(has, opened.empty() ? "nothing opened" : "opened " + QuotedList(opened));
+    }
+
+    Outcome operator()(const Condition::Shared& c) const {
+        std::vector<std::string> texts;
+        for (const auto& s : host.shareSheet().shared()) texts.push_back(s.text);
+        const bool has = std::any_of(texts.begin(), texts.end(),
+                                     [&](const std::string& t) { return t.find(c.text) != std::string::npos; });
+        return Make(has, texts.empty() ? "nothing shared" : "shared " + QuotedList(texts));
     }
 };
 
@@ -471,6 +909,10 @@ bool CompareNumbers(double found, CompareOp op, double wanted) {
     return false;
 }
 
+bool NumericFieldOf(const std::string& type, const std::string& field, std::string& error) {
+    return NumericField(type, field, error);
+}
+
 bool CompareTexts(const std::string& found, CompareOp op, const std::string& wanted) {
     switch (op) {
         case CompareOp::Eq:
@@ -493,14 +935,15 @@ std::optional<Condition> Condition::Parse(const std::vector<Token>& tokens, std:
     for (const Kind& k : kKinds) {
         if (head.quoted || head.text != k.word) continue;
         const Args args(tokens.begin() + 1, tokens.end());
-        if (args.size() < k.minArgs || args.size() > k.maxArgs) {
-            error = std::string("expected `") + k.usage + "`";
+        const bool other = k.otherUsage && args.size() == k.otherArgs;
+        if (!other && (args.size() < k.minArgs || args.size() > k.maxArgs)) {
+            error = std::string("expected `") + k.usage + "`" + (k.otherUsage ? std::string(" or `") + k.otherUsage + "`" : "");
             return std::nullopt;
         }
         std::string why;
         auto body = k.parse(args, why);
         if (!body) {
-            error = why + " in `" + k.usage + "`";
+            error = why + " in `" + (other ? k.otherUsage : k.usage) + "`";
             return std::nullopt;
         }
         return Condition(JoinTokens(tokens), std::move(*body));

@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "app/scenario/AssetReference.hpp"
 #include "app/scenario/Reference.hpp"
 #include "app/scenario/Token.hpp"
 
@@ -106,9 +108,88 @@ public:
         Reference ref;
         CompareOp op;
         std::string name;
+        std::optional<AssetReference> asset;  // instead of the name
+    };
+    struct Shown {
+        Reference ref;
+        bool shown;
+    };
+    struct Enabled {
+        Reference ref;
+        std::string type;
+        bool enabled;
+    };
+    struct FieldAt {
+        Reference ref;
+        std::string type;
+        std::string field;
+        CompareOp op;
+        double value;
+    };
+    struct Param {
+        Reference ref;
+        std::string name;
+        CompareOp op;
+        double value;
+    };
+    struct Color {
+        AssetReference material;
+        CompareOp op;
+        std::array<int, 4> rgba;
+    };
+    struct Texture {
+        AssetReference material;
+        CompareOp op;
+        AssetOperand wanted;
+    };
+    struct Sprite {
+        Reference ref;
+        CompareOp op;
+        AssetOperand wanted;
+    };
+    struct Plays {
+        Reference ref;
+        CompareOp op;
+        double value;
+    };
+    struct LogCount {
+        std::string text;
+        CompareOp op;
+        double value;
+    };
+    struct Fog {
+        bool on;
+    };
+    struct FogColor {
+        CompareOp op;
+        std::array<int, 4> rgba;  // alpha unused
+    };
+    struct Exposure {
+        CompareOp op;
+        double value;
+    };
+    struct Angle {
+        Reference ref;
+        int axis;
+        CompareOp op;
+        double value;
+    };
+    struct Scale {
+        Reference ref;
+        int axis;
+        CompareOp op;
+        double value;
+    };
+    struct Opened {
+        std::string text;
+    };
+    struct Shared {
+        std::string text;
     };
     using Body = std::variant<Scene, Key, KeyPresence, Static, Active, Text, Field, Drag, Kinematic, LogContains,
-                              Timescale, Near, Instances, Banner, Interstitials, Playing, Clip>;
+                              Timescale, Near, Instances, Banner, Interstitials, Playing, Clip, Shown, Enabled, FieldAt,
+                              Param, Color, Texture, Sprite, Plays, LogCount, Fog, FogColor, Exposure, Angle, Scale,
+                              Opened, Shared>;
 
     const Body& body() const { return body_; }
 
@@ -125,5 +206,8 @@ const char* CompareOpText(CompareOp op);
 // Floats are equal within 1e-4.
 bool CompareNumbers(double found, CompareOp op, double wanted);
 bool CompareTexts(const std::string& found, CompareOp op, const std::string& wanted);
+// Whether the registered type has a number or bool field so named; else `error` names the
+// types, or the type's number and bool fields, there are.
+bool NumericFieldOf(const std::string& type, const std::string& field, std::string& error);
 
 }  // namespace coachline::scenario

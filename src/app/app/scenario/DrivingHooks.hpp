@@ -3,8 +3,8 @@
 
 namespace coachline::scenario {
 
-// What the vehicle kit offers scenarios, as an engine service. Builds without one answer
-// `drive` and `autopilot` with a script error.
+// What the vehicle kit offers scenarios, as an engine service the app always provides
+// (tests may put their own in its place).
 class DrivingHooks {
 public:
     virtual ~DrivingHooks() = default;

@@ -139,6 +139,7 @@ cl::GameObject* Reference::Resolve(const cl::Engine& engine, std::string& why) c
                                                                                 std::size_t step) -> cl::GameObject* {
             if (step == children_.size()) return at;
             const ChildStep& c = children_[step];
+            if (c.parent()) return at->parent() ? walk(at->parent(), step + 1) : nullptr;
             bool named = false;
             for (cl::GameObject* ch : at->children()) {
                 if (ch->destroyed() || ch->name != c.name) continue;
@@ -162,7 +163,13 @@ cl::GameObject* Reference::Resolve(const cl::Engine& engine, std::string& why) c
     for (const ChildStep& c : children_) {
         if (!at) return nullptr;
         cl::GameObject* next = nullptr;
-        if (c.index) {
+        if (c.parent()) {
+            next = at->parent();
+            if (!next) {
+                why = at->Path() + " is a scene root: it has no parent";
+                return nullptr;
+            }
+        } else if (c.index) {
             next = at->Child(*c.index);
             if (!next || next->destroyed()) {
                 why = at->Path() + " has " + Plural(at->children().size(), "child", "children") + ", no child " +

@@ -13,7 +13,7 @@ namespace coachline::scenario {
 
 // A scene object named the way scenarios name it, independent of the content's own names:
 // `@Class`, `@Class.field`, `@Class.field[i].sub[j]`, `#tag[i]`, `/Root/Child`, each
-// optionally followed by `/N` (child N) or `/Name` (the child so named).
+// optionally followed by `/N` (child N), `/Name` (the child so named) or `/..` (the parent).
 class Reference {
 public:
     // Checks the shape only; what it names is looked up each time it is resolved.
@@ -31,8 +31,9 @@ private:
         std::optional<std::size_t> index;
     };
     struct ChildStep {
-        std::string name;
+        std::string name;  // ".." is the parent
         std::optional<std::size_t> index;
+        bool parent() const { return name == ".."; }
     };
 
     cl::GameObject* ResolveRoot(const cl::Engine& engine, std::string& why) const;

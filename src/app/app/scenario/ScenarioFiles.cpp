@@ -38,6 +38,8 @@ FileResult PlayFile(const ScenarioOptions& options, const fs::path& file, const 
     }
     std::stringstream text;
     text << in.rdbuf();
+    // Lines that name component types and fields are checked against the registry.
+    RegisterAllTypes();
     const scenario::Script script = scenario::ScenarioParser::Parse(text.str());
     if (!script.errors.empty()) {
         for (const auto& e : script.errors) scenario::PrintScriptError(out, e.line, e.text, e.reason);
@@ -69,7 +71,7 @@ FileResult PlayFile(const ScenarioOptions& options, const fs::path& file, const 
         return result;
     }
     scenario::AppHost host(app);
-    return scenario::ScenarioRunner(host, out).Run(script);
+    return scenario::ScenarioRunner(host, out, file.parent_path()).Run(script);
 }
 
 std::string Stopped(int status) {

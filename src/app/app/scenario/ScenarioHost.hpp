@@ -8,9 +8,15 @@ class ProgressStore;
 class EventSystem;
 class LocalAdNetwork;
 class DeviceClock;
+class Keyboard;
+class RecordingImagePicker;
+class RecordingShareSheet;
+class UrlOpener;
 }  // namespace cl
 
 namespace coachline::scenario {
+
+class DrivingHooks;
 
 // The running game as a scenario drives it: the headless app, or a windowed one.
 class ScenarioHost {
@@ -30,6 +36,12 @@ public:
     virtual cl::EventSystem& ui() = 0;
     virtual cl::LocalAdNetwork& ads() = 0;
     virtual cl::DeviceClock& clock() = 0;
+    virtual cl::Keyboard& keyboard() = 0;
+    virtual cl::RecordingImagePicker& imagePicker() = 0;
+    virtual cl::RecordingShareSheet& shareSheet() = 0;
+    virtual cl::UrlOpener& urls() = 0;
+    // The vehicle kit's hooks: the engine's DrivingHooks service, which the app always has.
+    virtual DrivingHooks& driving() = 0;
 
     // Saves the frame last drawn; false with `error` where nothing is drawn.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+
+#include "platform/input/Keyboard.hpp"
 
 namespace coachline::scenario {
 
@@ -66,6 +69,237 @@ std::optional<cl::Arg> CallArg(const Token& t, std::string& e) {
 
 std::optional<Condition> Check(const Args& a, std::string& e) { return Condition::Parse(a, e); }
 
+std::optional<Body> ParseStart(const Args&, std::string&) { return Command::Start{}; }
+
+std::optional<Body> ParseLoad(const Args& a, std::string& e) {
+    auto n = Count(a[0], "a scene number", e);
+    if (!n) return std::nullopt;
+    return Command::Load{*n};
+}
+
+std::optional<Body> ParseFrames(const Args& a, std::string& e) {
+    auto n = Count(a[0], "a frame count", e);
+    if (!n) return std::nullopt;
+    return Command::Frames{*n};
+}
+
+std::optional<Body> ParseWait(const Args& a, std::string& e) {
+    auto s = NonNegative(a[0], "seconds", e);
+    if (!s) return std::nullopt;
+    return Command::Wait{*s};
+}
+
+std::optional<Body> ParseWaitUntil(const Args& a, std::string& e) {
+    double within = 30.0;
+    Args cond = a;
+    if (a.size() >= 3 && !a[a.size() - 2].quoted && a[a.size() - 2].text == "within") {
+        auto s = NonNegative(a.back(), "seconds after within", e);
+        if (!s) return std::nullopt;
+        within = *s;
+        cond.resize(a.size() - 2);
+    }
+    auto c = Check(cond, e);
+    if (!c) return std::nullopt;
+    return Command::WaitUntil{std::move(*c), within};
+}
+
+std::optional<Body> ParseClick(const Args& a, std::string& e) {
+    auto r = Ref(a[0], e);
+    if (!r) return std::nullopt;
+    return Command::Click{std::move(*r)};
+}
+
+std::optional<Body> ParseCall(const Args& a, std::string& e) {
+    Command::Call c;
+    if (!SplitClassMember(a[0], c.type, c.method, e)) return std::nullopt;
+    if (a.size() == 2) {
+        auto arg = CallArg(a[1], e);
+        if (!arg) return std::nullopt;
+        c.arg = std::move(*arg);
+    }
+    return c;
+}
+
+std::optional<Body> ParseSetKey(const Args& a, std::string& e) {
+    static constexpr std::array<const char*, 3> kTypes = {"int", "float", "string"};
+    auto type = Choice(a[0], kTypes, e);
+    if (!type) return std::nullopt;
+    if (a[1].text.empty()) {
+        e = "a key needs a name";
+        return std::nullopt;
+    }
+    Command::SetKey k{static_cast<Command::KeyType>(*type), a[1].text, {}};
+    switch (k.type) {
+        case Command::KeyType::Int: {
+            auto v = ParseInt(a[2]);
+            if (!v) {
+                e = "expected an int, found '" + a[2].text + "'";
+                return std::nullopt;
+            }
+            k.value = *v;
+            break;
+        }
+        case Command::KeyType::Float: {
+            auto v = Number(a[2], "a float", e);
+            if (!v) return std::nullopt;
+            k.value = static_cast<float>(*v);
+            break;
+        }
+        case Command::KeyType::String:
+            k.value = a[2].text;
+            break;
+    }
+    return k;
+}
+
+std::optional<Body> ParseSetStatic(const Args& a, std::string& e) {
+    std::string type, member;
+    if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
+    if (!ParseBool(a[1]) && !ParseNumber(a[1])) {
+        e = "expected true, false or a number, found '" + a[1].text + "'";
+        return std::nullopt;
+    }
+    return Command::SetStatic{a[0].text, a[1]};
+}
+
+std::optional<Body> ParseSetActive(const Args& a, std::string& e) {
+    auto r = Ref(a[0], e);
+    if (!r) return std::nullopt;
+    auto b = ParseBool(a[1]);
+    if (!b) {
+        e = "expected true or false, found '" + a[1].text + "'";
+        return std::nullopt;
+    }
+    return Command::SetActive{std::move(*r), *b};
+}
+
+std::optional<Body> ParseSetTimescale(const Args& a, std::string& e) {
+    auto s = NonNegative(a[0], "a time scale", e);
+    if (!s) return std::nullopt;
+    return Command::SetTimescale{static_cast<float>(*s)};
+}
+
+template <bool KeepRotation>
+std::optional<Body> ParseTeleport(const Args& a, std::string& e) {
+    auto r = Ref(a[0], e);
+    if (!r) return std::nullopt;
+    return Command::Teleport{std::move(*r), KeepRotation};
+}
+
+std::optional<Body> ParseDrive(const Args& a, std::string& e) {
+    auto throttle = InRange(a[0], "the throttle", e);
+    auto steer = throttle ? InRange(a[1], "the steering", e) : std::nullopt;
+    auto s = steer ? NonNegative(a[2], "seconds", e) : std::nullopt;
+    if (!s) return std::nullopt;
+    return Command::Drive{static_cast<float>(*throttle), static_cast<float>(*steer), *s};
+}
+
+std::optional<Body> ParseAutopilot(const Args& a, std::string& e) {
+    auto on = ParseBool(a[0], "on", "off");
+    if (!on) {
+        e = "expected on or off, found '" + a[0].text + "'";
+        return std::nullopt;
+    }
+    return Command::Autopilot{*on};
+}
+
+std::optional<Body> ParseAdNext(const Args& a, std::string& e) {
+    auto r = a[0].quoted ? std::nullopt : cl::ParseRewardedScript(a[0].text);
+    if (!r) {
+        e = "expected finished, skipped, failed or unavailable, found '" + a[0].text + "'";
+        return std::nullopt;
+    }
+    return Command::AdNext{*r};
+}
+
+std::optional<Body> ParsePointer(const Args& a, std::string& e) {
+    static constexpr std::array<const char*, 3> kActions = {"down", "move", "up"};
+    auto action = Choice(a[0], kActions, e);
+    auto x = action ? Number(a[1], "a pixel X", e) : std::nullopt;
+    auto y = x ? Number(a[2], "a pixel Y", e) : std::nullopt;
+    if (!y) return std::nullopt;
+    return Command::Pointer{static_cast<Command::PointerAction>(*action),
+                            cl::Vec2(static_cast<float>(*x), static_cast<float>(*y))};
+}
+
+std::optional<Body> ParseClockAdvance(const Args& a, std::string& e) {
+    auto m = Number(a[0], "minutes", e);
+    if (!m) return std::nullopt;
+    return Command::ClockAdvance{*m};
+}
+
+std::optional<Body> ParseExpect(const Args& a, std::string& e) {
+    auto c = Check(a, e);
+    if (!c) return std::nullopt;
+    return Command::Expect{std::move(*c)};
+}
+
+std::optional<Body> ParseScreenshot(const Args& a, std::string& e) {
+    if (a[0].text.empty()) {
+        e = "expected a file name";
+        return std::nullopt;
+    }
+    return Command::Screenshot{a[0].text};
+}
+
+std::optional<Body> ParseSetField(const Args& a, std::string& e) {
+    Command::SetField f;
+    if (!SplitClassMember(a[0], f.type, f.field, e)) return std::nullopt;
+    if (!ParseBool(a[1]) && !ParseNumber(a[1])) {
+        e = "expected true, false or a number, found '" + a[1].text + "'";
+        return std::nullopt;
+    }
+    if (!NumericFieldOf(f.type, f.field, e)) return std::nullopt;
+    f.value = a[1];
+    return f;
+}
+
+std::optional<Body> ParseType(const Args& a, std::string& e) {
+    auto r = Ref(a[0], e);
+    if (!r) return std::nullopt;
+    return Command::Type{std::move(*r), a[1].text};
+}
+
+std::optional<Body> ParsePickImage(const Args& a, std::string& e) {
+    if (a[0].text.empty()) {
+        e = "expected a file name, cancel or fail";
+        return std::nullopt;
+    }
+    if (!a[0].quoted && a[0].text == "cancel") return Command::PickImage{Command::PickKind::Cancel, {}};
+    if (!a[0].quoted && a[0].text == "fail") return Command::PickImage{Command::PickKind::Fail, {}};
+    return Command::PickImage{Command::PickKind::File, a[0].text};
+}
+
+std::optional<Body> ParseTouch(const Args& a, std::string& e) {
+    static constexpr std::array<const char*, 3> kActions = {"down", "move", "up"};
+    auto action = Choice(a[0], kActions, e);
+    auto id = action ? Count(a[1], "a finger id", e) : std::nullopt;
+    auto x = id ? Number(a[2], "a pixel X", e) : std::nullopt;
+    auto y = x ? Number(a[3], "a pixel Y", e) : std::nullopt;
+    if (!y) return std::nullopt;
+    return Command::Touch{static_cast<Command::PointerAction>(*action), *id,
+                          cl::Vec2(static_cast<float>(*x), static_cast<float>(*y))};
+}
+
+template <bool Down>
+std::optional<Body> ParsePress(const Args& a, std::string& e) {
+    auto r = Ref(a[0], e);
+    if (!r) return std::nullopt;
+    return Command::Press{std::move(*r), Down};
+}
+
+std::optional<Body> ParseKeyboard(const Args& a, std::string& e) {
+    static constexpr std::array<const char*, 2> kActions = {"down", "up"};
+    auto action = Choice(a[0], kActions, e);
+    if (!action) return std::nullopt;
+    const auto key = cl::Keyboard::Canonical(a[1].text);
+    if (!key) {
+        e = "no key '" + a[1].text + "' (keys as SDL names them: A, W, Space, Left, Escape, Return, F1, ...)";
+        return std::nullopt;
+    }
+    return Command::Keyboard{*action == 0, std::string(*key)};
+}
+
 struct Verb {
     const char* phrase;  // one or two words
     const char* usage;
@@ -76,196 +310,35 @@ struct Verb {
 
 constexpr std::size_t kAny = 1000;
 
-const std::array<Verb, 20>
-    kVerbs =
-        {
-            {
-                {"start", "start", 0, 0,
-                 [](const Args&, std::string&) -> std::optional<Body> { return Command::Start{}; }},
-                {"load", "load N", 1, 1,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     auto n = Count(a[0], "a scene number", e);
-                     if (!n) return std::nullopt;
-                     return Command::Load{*n};
-                 }},
-                {"frames", "frames N", 1, 1,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     auto n = Count(a[0], "a frame count", e);
-                     if (!n) return std::nullopt;
-                     return Command::Frames{*n};
-                 }},
-                {"wait", "wait S", 1, 1,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     auto s = NonNegative(a[0], "seconds", e);
-                     if (!s) return std::nullopt;
-                     return Command::Wait{*s};
-                 }},
-                {"wait-until", "wait-until CONDITION [within S]", 1, kAny,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     double within = 30.0;
-                     Args cond = a;
-                     if (a.size() >= 3 && !a[a.size() - 2].quoted && a[a.size() - 2].text == "within") {
-                         auto s = NonNegative(a.back(), "seconds after within", e);
-                         if (!s) return std::nullopt;
-                         within = *s;
-                         cond.resize(a.size() - 2);
-                     }
-                     auto c = Check(cond, e);
-                     if (!c) return std::nullopt;
-                     return Command::WaitUntil{std::move(*c), within};
-                 }},
-                {"click", "click REF", 1, 1,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     auto r = Ref(a[0], e);
-                     if (!r) return std::nullopt;
-                     return Command::Click{std::move(*r)};
-                 }},
-                {"call", "call Class.Method [ARG]", 1, 2,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     Command::Call c;
-                     if (!SplitClassMember(a[0], c.type, c.method, e)) return std::nullopt;
-                     if (a.size() == 2) {
-                         auto arg = CallArg(a[1], e);
-                         if (!arg) return std::nullopt;
-                         c.arg = std::move(*arg);
-                     }
-                     return c;
-                 }},
-                {"set key", "set key int|float|string NAME VALUE", 3, 3,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     static constexpr std::array<const char*, 3> kTypes = {"int", "float", "string"};
-                     auto type = Choice(a[0], kTypes, e);
-                     if (!type) return std::nullopt;
-                     if (a[1].text.empty()) {
-                         e = "a key needs a name";
-                         return std::nullopt;
-                     }
-                     Command::SetKey k{static_cast<Command::KeyType>(*type), a[1].text, {}};
-                     switch (k.type) {
-                         case Command::KeyType::Int: {
-                             auto v = ParseInt(a[2]);
-                             if (!v) {
-                                 e = "expected an int, found '" + a[2].text + "'";
-                                 return std::nullopt;
-                             }
-                             k.value = *v;
-                             break;
-                         }
-                         case Command::KeyType::Float: {
-                             auto v = Number(a[2], "a float", e);
-                             if (!v) return std::nullopt;
-                             k.value = static_cast<float>(*v);
-                             break;
-                         }
-                         case Command::KeyType::String:
-                             k.value = a[2].text;
-                             break;
-                     }
-                     return k;
-                 }},
-                {"set static", "set static Class.name VALUE", 2, 2,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     std::string type, member;
-                     if (!SplitClassMember(a[0], type, member, e)) return std::nullopt;
-                     if (!ParseBool(a[1]) && !ParseNumber(a[1])) {
-                         e = "expected true, false or a number, found '" + a[1].text + "'";
-                         return std::nullopt;
-                     }
-                     return Command::SetStatic{a[0].text, a[1]};
-                 }},
-                {"set active", "set active REF true|false", 2, 2,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     auto r = Ref(a[0], e);
-                     if (!r) return std::nullopt;
-                     auto b = ParseBool(a[1]);
-                     if (!b) {
-                         e = "expected true or false, found '" + a[1].text + "'";
-                         return std::nullopt;
-                     }
-                     return Command::SetActive{std::move(*r), *b};
-                 }},
-                {"set timescale", "set timescale VALUE", 1, 1,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     auto s = NonNegative(a[0], "a time scale", e);
-                     if (!s) return std::nullopt;
-                     return Command::SetTimescale{static_cast<float>(*s)};
-                 }},
-                {"teleport", "teleport REF", 1, 1,
-                 [](const Args& a, std::string& e) -> std::
-                                                       optional<Body> {
-                                                           auto r = Ref(a[0], e);
-                                                           if (!r) return std::nullopt;
-                                                           return Command::Teleport{std::move(*r), false};
-                                                       }},
-                {"teleport-to", "teleport-to REF", 1, 1,
-                 [](const Args& a, std::string& e) -> std::
-                                                       optional<Body> {
-                                                           auto r = Ref(a[0], e);
-                                                           if (!r) return std::nullopt;
-                                                           return Command::Teleport{std::move(*r), true};
-                                                       }},
-                {"drive", "drive THROTTLE STEER SECONDS", 3, 3,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     auto throttle = InRange(a[0], "the throttle", e);
-                     auto steer = throttle ? InRange(a[1], "the steering", e) : std::nullopt;
-                     auto s = steer ? NonNegative(a[2], "seconds", e) : std::nullopt;
-                     if (!s) return std::nullopt;
-                     return Command::Drive{static_cast<float>(*throttle), static_cast<float>(*steer), *s};
-                 }},
-                {"autopilot", "autopilot on|off", 1, 1,
-                 [](const Args& a, std::string& e) -> std::
-                                                       optional<Body> {
-                                                           auto on = ParseBool(a[0], "on", "off");
-                                                           if (!on) {
-                                                               e = "expected on or off, found '" + a[0].text + "'";
-                                                               return std::nullopt;
-                                                           }
-                                                           return Command::Autopilot{*on};
-                                                       }},
-                {"ad next", "ad next finished|skipped|failed|unavailable", 1, 1,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     auto r = a[0].quoted ? std::nullopt : cl::ParseRewardedScript(a[0].text);
-                     if (!r) {
-                         e = "expected finished, skipped, failed or unavailable, found '" + a[0].text + "'";
-                         return std::nullopt;
-                     }
-                     return Command::AdNext{*r};
-                 }},
-                {"pointer", "pointer down|move|up X Y", 3, 3,
-                 [](const Args& a, std::string& e)
-                     -> std::
-                         optional<Body> {
-                             static constexpr std::array<const char*, 3> kActions = {"down", "move", "up"};
-                             auto action = Choice(a[0], kActions, e);
-                             auto x = action ? Number(a[1], "a pixel X", e) : std::nullopt;
-                             auto y = x ? Number(a[2], "a pixel Y", e) : std::nullopt;
-                             if (!y) return std::nullopt;
-                             return Command::Pointer{static_cast<Command::PointerAction>(*action),
-                                                     cl::Vec2(static_cast<float>(*x), static_cast<float>(*y))};
-                         }},
-                {"clock advance", "clock advance MINUTES", 1, 1,
-                 [](const Args& a, std::string& e) -> std::optional<Body> {
-                     auto m = Number(a[0], "minutes", e);
-                     if (!m) return std::nullopt;
-                     return Command::ClockAdvance{*m};
-                 }},
-                {"expect", "expect CONDITION", 1, kAny,
-                 [](const Args& a, std::string& e) -> std::
-                                                       optional<Body> {
-                                                           auto c = Check(a, e);
-                                                           if (!c) return std::nullopt;
-                                                           return Command::Expect{std::move(*c)};
-                                                       }},
-                {"screenshot", "screenshot FILE", 1, 1,
-                 [](const Args& a, std::string& e) -> std::
-                                                       optional<Body> {
-                                                           if (a[0].text.empty()) {
-                                                               e = "expected a file name";
-                                                               return std::nullopt;
-                                                           }
-                                                           return Command::Screenshot{a[0].text};
-                                                       }},
-            }};
+const Verb kVerbs[] = {
+    {"start", "start", 0, 0, ParseStart},
+    {"load", "load N", 1, 1, ParseLoad},
+    {"frames", "frames N", 1, 1, ParseFrames},
+    {"wait", "wait S", 1, 1, ParseWait},
+    {"wait-until", "wait-until CONDITION [within S]", 1, kAny, ParseWaitUntil},
+    {"click", "click REF", 1, 1, ParseClick},
+    {"call", "call Class.Method [ARG]", 1, 2, ParseCall},
+    {"set key", "set key int|float|string NAME VALUE", 3, 3, ParseSetKey},
+    {"set static", "set static Class.name VALUE", 2, 2, ParseSetStatic},
+    {"set active", "set active REF true|false", 2, 2, ParseSetActive},
+    {"set timescale", "set timescale VALUE", 1, 1, ParseSetTimescale},
+    {"set field", "set field Class.name VALUE", 2, 2, ParseSetField},
+    {"teleport", "teleport REF", 1, 1, ParseTeleport<false>},
+    {"teleport-to", "teleport-to REF", 1, 1, ParseTeleport<true>},
+    {"drive", "drive THROTTLE STEER SECONDS", 3, 3, ParseDrive},
+    {"autopilot", "autopilot on|off", 1, 1, ParseAutopilot},
+    {"ad next", "ad next finished|skipped|failed|unavailable", 1, 1, ParseAdNext},
+    {"pointer", "pointer down|move|up X Y", 3, 3, ParsePointer},
+    {"touch", "touch down|move|up ID X Y", 4, 4, ParseTouch},
+    {"press", "press REF", 1, 1, ParsePress<true>},
+    {"release", "release REF", 1, 1, ParsePress<false>},
+    {"type", "type REF \"TEXT\"", 2, 2, ParseType},
+    {"keyboard", "keyboard down|up KEY", 2, 2, ParseKeyboard},
+    {"pick-image", "pick-image FILE|cancel|fail", 1, 1, ParsePickImage},
+    {"clock advance", "clock advance MINUTES", 1, 1, ParseClockAdvance},
+    {"expect", "expect CONDITION", 1, kAny, ParseExpect},
+    {"screenshot", "screenshot FILE", 1, 1, ParseScreenshot},
+};
 
 // How many leading tokens spell the phrase, or 0.
 std::size_t Matches(const Args& tokens, std::string_view phrase) {
@@ -307,7 +380,7 @@ std::optional<Command> ScenarioParser::ParseLine(int number, std::string_view li
     }
     // "set colour" is reported whole: its first word starts a family of commands.
     const Token& head = tl.tokens.front();
-    const bool family = std::any_of(kVerbs.begin(), kVerbs.end(), [&](const Verb& v) {
+    const bool family = std::any_of(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) {
         return std::string_view(v.phrase).starts_with(head.text + " ");
     });
     error = "unknown command '" + head.text + (family && tl.tokens.size() > 1 ? " " + tl.tokens[1].text : "") + "'";

@@ -1,15 +1,20 @@
 #include "app/scenario/ScenarioRunner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 
 #include "app/scenario/DrivingHooks.hpp"
 #include "app/scenario/ScenarioHost.hpp"
 #include "state/Statics.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
+#include "platform/input/Keyboard.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/services/DeviceClock.hpp"
+#include "platform/services/ImagePicker.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -79,6 +84,7 @@ std::int64_t FramesFor(double seconds, double frameSeconds) {
 }  // namespace
 
 struct ScenarioRunner::Executor {
+    using HeldPress = ScenarioRunner::HeldPress;
     ScenarioRunner& runner;
     ScenarioHost& host;
 
@@ -226,20 +232,17 @@ struct ScenarioRunner::Executor {
     }
 
     StepResult operator()(const Command::Drive& c) const {
-        auto* hooks = engine().Service<DrivingHooks>();
-        if (!hooks) return ScriptError("driving is not available in this build yet");
+        DrivingHooks& hooks = host.driving();
         std::string error;
-        if (!hooks->HoldControls(c.throttle, c.steer, error)) return ScriptError(error);
+        if (!hooks.HoldControls(c.throttle, c.steer, error)) return ScriptError(error);
         runner.RunFrames(c.seconds);
-        hooks->ReleaseControls();
+        hooks.ReleaseControls();
         return Ok();
     }
 
     StepResult operator()(const Command::Autopilot& c) const {
-        auto* hooks = engine().Service<DrivingHooks>();
-        if (!hooks) return ScriptError("driving is not available in this build yet");
         std::string error;
-        if (!hooks->Autopilot(c.on, error)) return ScriptError(error);
+        if (!host.driving().Autopilot(c.on, error)) return ScriptError(error);
         return Ok();
     }
 
@@ -275,6 +278,134 @@ struct ScenarioRunner::Executor {
         if (!host.Screenshot(c.file, error)) return ScriptError(error);
         return Ok();
     }
+
+    StepResult operator()(const Command::SetField& c) const {
+        cl::Component* comp = engine().FirstInstance(c.type);
+        if (!comp) return ScriptError("no live instance of " + c.type);
+        const cl::FieldInfo* f = comp->type()->Field(c.field);
+        const auto b = ParseBool(c.value);
+        const auto n = ParseNumber(c.value);
+        const bool whole = b || (n && std::floor(*n) == *n);
+        const double v = b ? (*b ? 1.0 : 0.0) : n.value_or(0.0);
+        const std::string name = c.type + "." + c.field;
+        switch (f->kind) {
+            case cl::FieldKind::Int:
+                if (b || !whole) return ScriptError(name + " is an int: give a whole number, found '" + c.value.text + "'");
+                break;
+            case cl::FieldKind::Bool:
+                if (!b && !(whole && (v == 0 || v == 1)))
+                    return ScriptError(name + " is a bool: give true or false, found '" + c.value.text + "'");
+                break;
+            default:
+                if (b) return ScriptError(name + " is a number: give a number, found '" + c.value.text + "'");
+                break;
+        }
+        f->setNumber(*comp, v);
+        return Ok();
+    }
+
+    StepResult operator()(const Command::Type& c) const {
+        std::string why;
+        cl::GameObject* o = c.target.Resolve(engine(), why);
+        if (!o) return ScriptError(why);
+        auto* field = o->GetComponent<cl::InputField>();
+        if (!field) return ScriptError("no InputField on " + o->Path());
+        if (!o->activeInHierarchy())
+            why = "input field '" + o->Path() + "' is not shown";
+        else if (!field->enabled())
+            why = "the InputField on '" + o->Path() + "' is disabled";
+        else if (!field->interactable)
+            why = "input field '" + o->Path() + "' is not interactable";
+        if (!why.empty()) return Failed("a shown, interactable input field", why);
+        field->Select();
+        field->Replace(c.text);
+        field->EndEdit();
+        return Ok();
+    }
+
+    StepResult operator()(const Command::PickImage& c) const {
+        cl::PickedImage answer;
+        switch (c.kind) {
+            case Command::PickKind::Cancel:
+                answer.status = cl::PickedImage::Status::Cancelled;
+                break;
+            case Command::PickKind::Fail:
+                answer.status = cl::PickedImage::Status::Failed;
+                answer.error = "the picker failed";
+                break;
+            case Command::PickKind::File: {
+                const std::filesystem::path file = runner.baseDir_ / c.file;
+                std::ifstream in(file, std::ios::binary);
+                if (!in) return ScriptError("cannot read " + file.string());
+                answer.status = cl::PickedImage::Status::Picked;
+                answer.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                break;
+            }
+        }
+        host.imagePicker().ScriptNext(std::move(answer));
+        return Ok();
+    }
+
+    StepResult operator()(const Command::Touch& c) const {
+        switch (c.action) {
+            case Command::PointerAction::Down:
+                host.ui().TouchDown(c.finger, c.at);
+                break;
+            case Command::PointerAction::Move:
+                host.ui().TouchMove(c.finger, c.at);
+                break;
+            case Command::PointerAction::Up:
+                host.ui().TouchUp(c.finger, c.at);
+                break;
+        }
+        return Ok();
+    }
+
+    StepResult operator()(const Command::Press& c) const {
+        std::string why;
+        cl::GameObject* o = c.target.Resolve(engine(), why);
+        if (!o) return ScriptError(why);
+        auto held = std::find_if(runner.presses_.begin(), runner.presses_.end(),
+                                 [&](const HeldPress& p) { return p.target.get() == o; });
+        if (!c.down) {
+            if (held == runner.presses_.end()) return ScriptError("no finger is on " + o->Path() + ": `press` it first");
+            const HeldPress p = *held;
+            runner.presses_.erase(held);
+            host.ui().TouchUp(p.finger, p.at);
+            return Ok();
+        }
+        if (held != runner.presses_.end()) return ScriptError(o->Path() + " is pressed already: `release` it first");
+        auto* rt = o->GetComponent<cl::RectTransform>();
+        if (!rt) return ScriptError("no RectTransform on " + o->Path() + ": it is not a UI element");
+        cl::Component* control = o->GetComponent<cl::Button>();
+        bool interactable = control && static_cast<cl::Button*>(control)->interactable;
+        if (!control) {
+            auto* slider = o->GetComponent<cl::Slider>();
+            control = slider;
+            interactable = slider && slider->interactable;
+        }
+        const glm::vec4 r = rt->ScreenRect(engine().screen.width, engine().screen.height);
+        const cl::Vec2 at(r.x + 0.5f * r.z, r.y + 0.5f * r.w);
+        cl::Component* top = host.ui().ControlAt(at);
+        if (!o->activeInHierarchy())
+            why = "'" + o->Path() + "' is not shown";
+        else if (control && !control->enabled())
+            why = "the " + std::string(control->typeName()) + " on '" + o->Path() + "' is disabled";
+        else if (control && !interactable)
+            why = "'" + o->Path() + "' is not interactable";
+        else if (top && top != control)
+            why = "'" + o->Path() + "' is covered by '" + top->gameObject().Path() + "'";
+        if (!why.empty()) return Failed("a shown, interactable UI element", why);
+        const int finger = runner.nextPressFinger_++;
+        runner.presses_.push_back({o, finger, at});
+        host.ui().TouchDown(finger, at);
+        return Ok();
+    }
+
+    StepResult operator()(const Command::Keyboard& c) const {
+        host.keyboard().Set(c.key, c.down);
+        return Ok();
+    }
 };
 
 namespace {
@@ -286,12 +417,15 @@ bool NeedsStart(const Command::Body& b) {
            std::holds_alternative<Command::Click>(b) || std::holds_alternative<Command::Call>(b) ||
            std::holds_alternative<Command::SetActive>(b) || std::holds_alternative<Command::Teleport>(b) ||
            std::holds_alternative<Command::Drive>(b) || std::holds_alternative<Command::Autopilot>(b) ||
-           std::holds_alternative<Command::Pointer>(b) || std::holds_alternative<Command::Screenshot>(b);
+           std::holds_alternative<Command::Pointer>(b) || std::holds_alternative<Command::Screenshot>(b) ||
+           std::holds_alternative<Command::SetField>(b) || std::holds_alternative<Command::Type>(b) ||
+           std::holds_alternative<Command::Touch>(b) || std::holds_alternative<Command::Press>(b);
 }
 
 bool IsCheck(const Command::Body& b) {
     return std::holds_alternative<Command::Expect>(b) || std::holds_alternative<Command::WaitUntil>(b) ||
-           std::holds_alternative<Command::Click>(b);
+           std::holds_alternative<Command::Click>(b) || std::holds_alternative<Command::Press>(b) ||
+           std::holds_alternative<Command::Type>(b);
 }
 
 }  // namespace

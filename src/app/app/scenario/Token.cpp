@@ -110,6 +110,11 @@ std::string FormatNumber(double v) {
     // A value read from a float field prints as the float it is, not as its double expansion.
     const bool isFloat = static_cast<double>(static_cast<float>(v)) == v;
     char buf[32];
+    // Whole numbers read as such: 100, not 1e+02.
+    if (std::floor(v) == v && std::fabs(v) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", v == 0 ? 0.0 : v);
+        return buf;
+    }
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(buf, sizeof buf, "%.*g", precision, v);
         const double back = std::strtod(buf, nullptr);

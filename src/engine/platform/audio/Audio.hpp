@@ -48,6 +48,8 @@ public:
     void PlayOneShot(AudioClip* c, float volumeScale = 1.0f);
     // Playing until the clip's length of real time has passed, or for ever when looping.
     bool isPlaying() const;
+    // How many clips Play and PlayOneShot have started on this source.
+    int plays() const { return plays_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -58,6 +60,7 @@ private:
     double startedAt_ = 0.0;
     float playLength_ = 0.0f;    // of the clip Play started, should `clip` change meanwhile
     double oneShotUntil_ = 0.0;  // real time the latest one-shot ends
+    int plays_ = 0;
 };
 
 // What played in this run, for scenarios and tests.

@@ -18,6 +18,7 @@ std::vector<PlayedSound>& SoundLog() {
 void AudioSource::Play() {
     if (!clip || destroyed() || !isActiveAndEnabled()) return;
     playing_ = true;
+    ++plays_;
     startedAt_ = engine().time().unscaledTime;
     playLength_ = clip->length;
     if (auto* backend = engine().Service<AudioBackend>()) backend->Play(*this, *clip, false, mute ? 0.0f : volume);
@@ -27,6 +28,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     if (!c || destroyed() || !isActiveAndEnabled()) return;
     const double now = engine().time().unscaledTime;
+    ++plays_;
     oneShotUntil_ = std::max(oneShotUntil_, now + c->length);
     if (auto* backend = engine().Service<AudioBackend>())
         backend->Play(*this, *c, true, mute ? 0.0f : volume * volumeScale);

@@ -2,8 +2,9 @@
 
 namespace cl {
 
-// What the driver asks of the vehicle this frame, from keys, a gamepad or a scenario.
-// The desktop backend refills it before every frame; headless runs leave it at rest.
+// What the driver asks of the vehicle this frame. As a service it holds what devices other
+// than the keyboard ask (the desktop refills it from a gamepad before every frame; headless
+// runs leave it at rest); DrivingKeys::Read adds the keys.
 struct DrivingInput {
     float throttle = 0;  // -1 reverse .. 1 full ahead
     float steer = 0;     // -1 left .. 1 right

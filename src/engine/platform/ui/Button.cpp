@@ -6,7 +6,8 @@ void Button::Describe(TypeBuilder<Button>& t) {
     t.Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick)
         .Field("onPointerDown", &Button::onPointerDown)
-        .Field("onPointerUp", &Button::onPointerUp);
+        .Field("onPointerUp", &Button::onPointerUp)
+        .Field("pressed", &Button::pressed);
 }
 
 }  // namespace cl

@@ -93,35 +93,87 @@ void EventSystem::PointerDown(Vec2 p) {
     pointer_.pressedAt = p;
     pointer_.down = true;
     pointer_.pressedThisFrame = true;
-    Component* top = TopControlAt(engine_, p);
-    if (auto* b = dynamic_cast<Button*>(top)) {
-        b->pressed = true;
-        pressedButton_ = b;
-        const std::vector<UiBinding> handlers = b->onPointerDown;
-        for (const UiBinding& h : handlers) h.Invoke(engine_);
-    } else if (auto* s = dynamic_cast<Slider*>(top)) {
-        draggedSlider_ = s;
-        DragTo(engine_, *s, p);
-    }
+    TouchDown(kPointerId, p);
 }
 
 void EventSystem::PointerMove(Vec2 p) {
     pointer_.delta += p - pointer_.position;
     pointer_.position = p;
-    if (Button* b = pressedButton_.get()) b->pressed = ButtonAt(p) == b;
-    if (Slider* s = draggedSlider_.get(); s && Usable(s)) DragTo(engine_, *s, p);
+    TouchMove(kPointerId, p);
 }
 
 void EventSystem::PointerUp(Vec2 p) {
     pointer_.position = p;
     pointer_.down = false;
     pointer_.releasedThisFrame = true;
-    if (Slider* s = draggedSlider_.get(); s && Usable(s)) DragTo(engine_, *s, p);
-    draggedSlider_ = nullptr;
-    Button* b = pressedButton_.get();
-    pressedButton_ = nullptr;
+    TouchUp(kPointerId, p);
+}
+
+EventSystem::Finger* EventSystem::FindFinger(int id) {
+    for (Finger& f : fingers_)
+        if (f.touch.id == id) return &f;
+    return nullptr;
+}
+
+bool EventSystem::Touching(int id) const {
+    return std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.touch.id == id; });
+}
+
+std::vector<Touch> EventSystem::touches() const {
+    std::vector<Touch> out;
+    for (const Finger& f : fingers_) out.push_back(f.touch);
+    return out;
+}
+
+void EventSystem::RefreshPressed(Button& b) {
+    // Pressed while some finger that landed on it is still over it.
+    b.pressed = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) {
+        return f.button == &b && ButtonAt(f.touch.position) == &b;
+    });
+}
+
+void EventSystem::TouchDown(int id, Vec2 p) {
+    if (Finger* old = FindFinger(id)) {
+        Ref<Button> held = old->button;
+        fingers_.erase(fingers_.begin() + (old - fingers_.data()));
+        if (Button* b = held.get()) RefreshPressed(*b);
+    }
+    Finger f{{id, p, true}, nullptr, nullptr};
+    Component* top = TopControlAt(engine_, p);
+    if (auto* b = dynamic_cast<Button*>(top)) {
+        f.button = b;
+    } else if (auto* s = dynamic_cast<Slider*>(top)) {
+        f.slider = s;
+        DragTo(engine_, *s, p);
+    }
+    fingers_.push_back(f);
+    if (auto* b = dynamic_cast<Button*>(top)) {
+        b->pressed = true;
+        const std::vector<UiBinding> handlers = b->onPointerDown;
+        for (const UiBinding& h : handlers) h.Invoke(engine_);
+    }
+}
+
+void EventSystem::TouchMove(int id, Vec2 p) {
+    Finger* f = FindFinger(id);
+    if (!f) return;
+    f->touch.position = p;
+    Ref<Button> held = f->button;
+    Ref<Slider> dragged = f->slider;
+    if (Button* b = held.get()) RefreshPressed(*b);
+    if (Slider* s = dragged.get(); s && Usable(s)) DragTo(engine_, *s, p);
+}
+
+void EventSystem::TouchUp(int id, Vec2 p) {
+    Finger* f = FindFinger(id);
+    if (!f) return;
+    const Ref<Button> held = f->button;
+    const Ref<Slider> dragged = f->slider;
+    fingers_.erase(fingers_.begin() + (f - fingers_.data()));
+    if (Slider* s = dragged.get(); s && Usable(s)) DragTo(engine_, *s, p);
+    Button* b = held.get();
     if (!b) return;
-    b->pressed = false;
+    RefreshPressed(*b);
     const std::vector<UiBinding> lifted = b->onPointerUp;
     for (const UiBinding& h : lifted) h.Invoke(engine_);
     if (ButtonAt(p) != b) return;
@@ -131,10 +183,13 @@ void EventSystem::PointerUp(Vec2 p) {
 
 Button* EventSystem::ButtonAt(Vec2 p) const { return dynamic_cast<Button*>(TopControlAt(engine_, p)); }
 
+Component* EventSystem::ControlAt(Vec2 p) const { return TopControlAt(engine_, p); }
+
 void EventSystem::BeginFrame() {
     pointer_.pressedThisFrame = false;
     pointer_.releasedThisFrame = false;
     pointer_.delta = Vec2{0.0f};
+    for (Finger& f : fingers_) f.touch.pressedThisFrame = false;
 }
 
 }  // namespace cl

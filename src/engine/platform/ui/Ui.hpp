@@ -113,12 +113,26 @@ public:
     std::string text;
     int characterLimit = 0;
     bool interactable = true;
-    std::vector<UiBinding> onEndEdit;
-    std::vector<UiBinding> onSelect;  // editing starts (the field takes the focus)
+    std::vector<UiBinding> onValueChanged;  // the new text is the argument
+    std::vector<UiBinding> onEndEdit;       // the text is the argument
+    std::vector<UiBinding> onSelect;        // editing starts (the field takes the focus)
     // Shown only while the field is empty, as its hint.
     Ref<Text> placeholder;
     void LateUpdate() override;
+    // Editing as the keyboard does it: whole code points only, within the character limit;
+    // each change tells onValueChanged.
+    void Select();
+    void Type(std::string_view utf8);
+    void Backspace();
+    // Replaces the whole text, as selecting all and typing would.
+    void Replace(std::string_view utf8);
+    // The player is done with the field: tells onEndEdit.
+    void EndEdit();
     static void Describe(TypeBuilder<InputField>& t);
+
+private:
+    void Append(std::string_view utf8);
+    void Changed(const std::string& before);
 };
 
 // Immediate-mode input the scripts read in OnGUI and Update: the pointer and its button.
@@ -131,9 +145,19 @@ struct PointerState {
     bool releasedThisFrame = false;
 };
 
+// A finger on the screen, or the pointer while its button is held.
+struct Touch {
+    int id = 0;
+    Vec2 position{0.0f};  // screen pixels from the top left
+    bool pressedThisFrame = false;
+};
+
 // Turns a touch, a mouse click and a scenario `click` into the same button press.
 class EventSystem {
 public:
+    // The finger the pointer (a mouse, or a single touch) is.
+    static constexpr int kPointerId = -1;
+
     explicit EventSystem(Engine& engine) : engine_(engine) {}
     // Presses a button as a touch would; false with the reason when it is not shown or
     // not interactable.
@@ -142,17 +166,34 @@ public:
     void PointerDown(Vec2 p);
     void PointerMove(Vec2 p);
     void PointerUp(Vec2 p);
+    // A touch of finger `id`: several fingers may be down at once, each holding the control
+    // it landed on. A finger that lands again without lifting lets go of what it held.
+    void TouchDown(int id, Vec2 p);
+    void TouchMove(int id, Vec2 p);
+    void TouchUp(int id, Vec2 p);
+    bool Touching(int id) const;
+    // The fingers down now, in the order they landed (the pointer among them while held).
+    std::vector<Touch> touches() const;
     // The top-most shown, interactable button under the point, if any.
     Button* ButtonAt(Vec2 p) const;
+    // The top-most shown, interactable button or slider under the point, if any.
+    Component* ControlAt(Vec2 p) const;
     // Called at the start of each frame: clears the per-frame pointer edges.
     void BeginFrame();
     const PointerState& pointer() const { return pointer_; }
 
 private:
+    struct Finger {
+        Touch touch;
+        Ref<Button> button;  // the button it landed on
+        Ref<Slider> slider;  // the slider it drags
+    };
+    Finger* FindFinger(int id);
+    void RefreshPressed(Button& b);
+
     Engine& engine_;
     PointerState pointer_;
-    Ref<Button> pressedButton_;
-    Ref<Slider> draggedSlider_;
+    std::vector<Finger> fingers_;
 };
 
 void RegisterUiTypes(Registry& r);

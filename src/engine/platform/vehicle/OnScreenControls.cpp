@@ -74,24 +74,34 @@ void OnScreenControls::TurnWheel(float dt) {
     const auto* events = engine().Service<EventSystem>();
     const auto* rt = image ? image->gameObject().GetComponent<RectTransform>() : nullptr;
     const bool usable = image && rt && events && image->isActiveAndEnabled();
-    const PointerState pointer = events ? events->pointer() : PointerState{};
+    const std::vector<Touch> touches = events ? events->touches() : std::vector<Touch>{};
+    const auto seen = [&](int id) { return std::find(fingersSeen_.begin(), fingersSeen_.end(), id) != fingersSeen_.end(); };
+    const Touch* holder = nullptr;
+    for (const Touch& t : touches)
+        if (grabbing_ && t.id == grabFinger_ && seen(t.id)) holder = &t;
     if (usable) {
         const glm::vec4 r = rt->ScreenRect(engine().screen.width, engine().screen.height);
         const Vec2 centre(r.x + rt->pivot.x * r.z, r.y + (1.0f - rt->pivot.y) * r.w);
-        if (pointer.down && !pointerWasDown_) {
-            // A touch that lands on the wheel takes hold of it.
-            const float radius = 0.5f * std::min(r.z, r.w);
-            grabbing_ = glm::length(pointer.position - centre) <= radius;
-            grabAngle_ = AngleAbout(centre, pointer.position);
-        } else if (pointer.down && grabbing_) {
-            const float now = AngleAbout(centre, pointer.position);
+        if (holder) {
+            const float now = AngleAbout(centre, holder->position);
             wheelAngle_ = std::clamp(wheelAngle_ + Wrap180(now - grabAngle_), -wheelTurn, wheelTurn);
             grabAngle_ = now;
+        } else {
+            // A finger that lands on the wheel takes hold of it.
+            const float radius = 0.5f * std::min(r.z, r.w);
+            for (const Touch& t : touches) {
+                if (seen(t.id) || glm::length(t.position - centre) > radius) continue;
+                holder = &t;
+                grabFinger_ = t.id;
+                grabAngle_ = AngleAbout(centre, t.position);
+                break;
+            }
         }
     }
-    if (!pointer.down || !usable) grabbing_ = false;
+    grabbing_ = usable && holder;
+    fingersSeen_.clear();
+    for (const Touch& t : touches) fingersSeen_.push_back(t.id);
     if (!grabbing_) wheelAngle_ = Approach(wheelAngle_, 0.0f, wheelReturnSpeed * dt);
-    pointerWasDown_ = pointer.down;
     // The UI turns positive angles anticlockwise.
     if (image) image->transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, -wheelAngle_));
 }

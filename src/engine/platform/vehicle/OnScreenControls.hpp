@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/Component.hpp"
 #include "platform/Object.hpp"
 #include "platform/Registry.hpp"
@@ -52,7 +54,8 @@ private:
     float wheelAngle_ = 0.0f;
     float grabAngle_ = 0.0f;
     bool grabbing_ = false;
-    bool pointerWasDown_ = false;
+    int grabFinger_ = 0;             // the finger holding the wheel
+    std::vector<int> fingersSeen_;  // down at the last update: a finger not among them just landed
 };
 
 }  // namespace cl

@@ -9,6 +9,7 @@
 #include "platform/Engine.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/input/DrivingInput.hpp"
+#include "platform/input/DrivingKeys.hpp"
 #include "platform/physics/BulletPhysics.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/vehicle/OnScreenControls.hpp"
@@ -201,13 +202,8 @@ void VehicleController::Start() { EnsureVehicle(); }
 
 VehicleInput VehicleController::GatherInput() const {
     if (held_) return hold_;
-    VehicleInput in;
-    if (const auto* keys = engine().Service<DrivingInput>()) {
-        in.throttle = keys->throttle;
-        in.steer = keys->steer;
-        in.brake = keys->brake ? 1.0f : 0.0f;
-        in.horn = keys->horn;
-    }
+    const DrivingInput asked = DrivingKeys::Read(engine());
+    VehicleInput in{asked.throttle, asked.steer, asked.brake ? 1.0f : 0.0f, asked.horn};
     if (const OnScreenControls* touch = controls.get(); touch && touch->isActiveAndEnabled()) {
         const VehicleInput& t = touch->input();
         in.throttle = std::clamp(in.throttle + t.throttle, -1.0f, 1.0f);
