@@ -203,6 +203,26 @@ void DesktopWindow::PointerDown(cl::Vec2 p) {
 
 void DesktopWindow::PointerMove(cl::Vec2 p) { app_.ui().PointerMove(p); }
 
+void DesktopWindow::OtherFinger(Uint32 type, SDL_FingerID id, cl::Vec2 p) {
+    auto it = std::find(otherFingers_.begin(), otherFingers_.end(), id);
+    if (type == SDL_FINGERDOWN) {
+        if (it != otherFingers_.end() || ads_->Blocks(p, width_, height_)) return;
+        it = std::find(otherFingers_.begin(), otherFingers_.end(), SDL_FingerID{-1});
+        if (it == otherFingers_.end()) it = otherFingers_.insert(otherFingers_.end(), id);
+        *it = id;
+        app_.ui().TouchDown(static_cast<int>(it - otherFingers_.begin()), p);
+        return;
+    }
+    if (it == otherFingers_.end()) return;
+    const int finger = static_cast<int>(it - otherFingers_.begin());
+    if (type == SDL_FINGERMOTION) {
+        app_.ui().TouchMove(finger, p);
+    } else {
+        app_.ui().TouchUp(finger, p);
+        *it = -1;  // the slot is free for the next finger
+    }
+}
+
 void DesktopWindow::PointerUp(cl::Vec2 p) {
     if (!pointerToGame_) return;
     pointerToGame_ = false;
@@ -307,9 +327,14 @@ void DesktopWindow::PumpEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // One finger is the pointer; others are ignored until it lifts.
+                // The first finger is the pointer (the overlay sees it too); others touch the game alone.
                 const cl::Vec2 p{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
-                if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+                const bool other =
+                    std::find(otherFingers_.begin(), otherFingers_.end(), e.tfinger.fingerId) != otherFingers_.end() ||
+                    (fingerDown_ && e.tfinger.fingerId != finger_);
+                if (other) {
+                    OtherFinger(e.type, e.tfinger.fingerId, p);
+                } else if (e.type == SDL_FINGERDOWN && !fingerDown_) {
                     fingerDown_ = true;
                     finger_ = e.tfinger.fingerId;
                     io.MousePos = {p.x, p.y};

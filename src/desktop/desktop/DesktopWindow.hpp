@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Presenter.hpp"
 #include "desktop/DevOverlay.hpp"
@@ -59,6 +60,8 @@ private:
     void PointerDown(cl::Vec2 p);
     void PointerMove(cl::Vec2 p);
     void PointerUp(cl::Vec2 p);
+    // A finger other than the pointer's: a touch of its own, by the slot it holds.
+    void OtherFinger(Uint32 type, SDL_FingerID id, cl::Vec2 p);
     cl::Vec2 ToPixels(float windowX, float windowY) const;
     void RefreshSize();
     void BuildUi(double realTime);
@@ -92,6 +95,7 @@ private:
     int sleepTimeout_ = 0;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
+    std::vector<SDL_FingerID> otherFingers_;  // by touch id; -1 is a free slot
     double lastRealTime_ = 0.0;
     Uint64 lastPresentCounter_ = 0;
 };
