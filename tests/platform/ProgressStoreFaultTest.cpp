@@ -190,6 +190,35 @@ TEST_P(TroubleTest, KeepsTheFilePlaysFromItAndSavesOnceItCan) {
 INSTANTIATE_TEST_SUITE_P(Trouble, TroubleTest, ::testing::ValuesIn(kTrouble),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StoreFaultTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
+    SaveCoins777();
+    const bool root = geteuid() == 0;
+    if (root) {
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) chown(e.path().c_str(), kNobody, kNobody);
+        chown(dir_.c_str(), kNobody, kNobody);
+    }
+    chmod(File().c_str(), 0);
+    const std::string report = InChild([&]() -> std::string {
+        if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return "skip";
+        Log log;
+        log.SetEcho(nullptr);
+        auto store = ProgressStore::Open(dir_, log);
+        REQUIRE(log.Lines().size() == 1);
+        REQUIRE(log.Contains("nothing of this run will be saved"));
+        REQUIRE(store->GetInt("coins") == 0);
+        REQUIRE(!store->SetInt("coins", 5000));  // the first-run gift, from a fresh start
+        chmod(File().c_str(), 0644);
+        store->Checkpoint();
+        REQUIRE(store->Unsaved() == 1);
+        return "";
+    });
+    if (report == "skip") GTEST_SKIP() << "this machine does not let root become another user";
+    EXPECT_EQ(report, "");
+    chmod(File().c_str(), 0644);
+    EXPECT_EQ(ReadRaw(File(), "coins").value, "777");
+    EXPECT_FALSE(AnythingMovedAside(dir_));
+}
+
 TEST_F(StoreFaultTest, MissingFolderThatAppearsLaterGetsEverything) {
     fs::create_directories(root_);
     std::ofstream(dir_) << "a file where the folder should be";

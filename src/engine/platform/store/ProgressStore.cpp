@@ -176,7 +176,7 @@ void ProgressStore::Start() {
     if (problem->kind == Problem::Newer) return Freeze(problem->why, true);
     // Trouble: what the file holds is still the player's, so play from it if it can be read.
     if (SizeOr0(path_) == 0 || Snapshot(values_)) return Wait(problem->why);
-    Freeze(problem->why + "; it cannot be read either", false);
+    Freeze("it can neither be opened (" + problem->why + ") nor read", false);
 }
 
 std::optional<ProgressStore::Problem> ProgressStore::ConnectAfterMovingDamage(Values& loaded) {
