@@ -135,6 +135,19 @@ TEST_F(UiTest, LayoutKeepsAnchoredControlsInPlaceOnEveryScreen) {
     }
 }
 
+TEST_F(UiTest, AnObjectsOwnScaleStretchesItsRectAboutThePivot) {
+    // A bar growing from its left end, and a badge shrinking about its centre.
+    const Layout bar{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-100, 0}, {400, 20}};
+    auto* barObj = engine.CreateObject("Bar", canvas);
+    auto* barRect = Place(barObj, bar);
+    barObj->transform().SetLocalScale({0.25f, 1.0f, 1.0f});
+    ExpectRect(barRect->ScreenRect(1280, 720), {540, 350, 100, 20}, "bar at a quarter");
+    auto* badgeObj = engine.CreateObject("Badge", canvas);
+    auto* badge = Place(badgeObj, kCentred);
+    badgeObj->transform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    ExpectRect(badge->ScreenRect(1280, 720), {590, 340, 100, 40}, "badge at half");
+}
+
 TEST_F(UiTest, LayoutNestsInParentRectsAndPassesThroughPlainObjects) {
     // A panel in the bottom-right corner; a group without a RectTransform; an icon in
     // the panel's top-left corner.
