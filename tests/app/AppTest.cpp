@@ -24,7 +24,7 @@ std::unique_ptr<App> BootedGame() {
     return app;
 }
 
-// What a run leaves behind (statics, handles, the control layout, the ad config, the log)
+// What a run leaves behind (statics, handles, the control layout, the ad config, the logs)
 // is not what the next run in the same process starts with.
 TEST(App, ASecondGameInTheSameProcessStartsAsCleanAsTheFirst) {
     std::string appId;
@@ -42,6 +42,7 @@ TEST(App, ASecondGameInTheSameProcessStartsAsCleanAsTheFirst) {
         first->engine().controlLayout = cl::ControlLayout::SteeringWheel;
         first->engine().Service<cl::AdConfig>()->appId = "changed by the first run";
         first->engine().log().Info("a line of the first run");
+        first->engine().soundLog().push_back({0.0, "/FirstRun", "click", true});
     }
 
     auto second = BootedGame();
@@ -51,6 +52,7 @@ TEST(App, ASecondGameInTheSameProcessStartsAsCleanAsTheFirst) {
     EXPECT_EQ(second->engine().controlLayout, cl::kDefaultControlLayout);
     EXPECT_EQ(cl::AdConfigOf(second->engine()).appId, appId);
     EXPECT_FALSE(second->engine().log().Contains("a line of the first run"));
+    EXPECT_TRUE(second->engine().soundLog().empty());
 
     ASSERT_TRUE(second->Start());
     EXPECT_EQ(second->engine().sceneIndex(), 0) << "the second game opens on its menu";

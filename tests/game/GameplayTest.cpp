@@ -413,10 +413,10 @@ TEST_F(GameplayTest, MenuButtonsPlayTheClick) {
     StartLevel(0);
     for (const char* operation : {"Pause", "Resume", "Restart", "home", "store"}) {
         SCOPED_TRACE(operation);
-        const std::size_t before = cl::SoundLog().size();
+        const std::size_t before = engine().soundLog().size();
         Call(operation);
-        ASSERT_EQ(cl::SoundLog().size(), before + 1);
-        EXPECT_EQ(cl::SoundLog().back().clip, "click");
+        ASSERT_EQ(engine().soundLog().size(), before + 1);
+        EXPECT_EQ(engine().soundLog().back().clip, "click");
     }
 }
 

@@ -180,7 +180,6 @@ struct GarageTest : ::testing::Test {
         coachline::ResetStatics();
         log.SetEcho(nullptr);
         progress = cl::ProgressStore::OpenInMemory(log);
-        cl::SoundLog().clear();
     }
     void TearDown() override {
         scene.reset();
@@ -201,7 +200,7 @@ struct GarageTest : ::testing::Test {
     }
     int Plays(const std::string& clip) const {
         int n = 0;
-        for (const auto& s : cl::SoundLog()) n += s.clip == clip;
+        for (const auto& s : scene->engine.soundLog()) n += s.clip == clip;
         return n;
     }
     cl::Texture* Skin(int i) { return pics.skins[static_cast<std::size_t>(i)].get(); }
@@ -357,7 +356,7 @@ TEST_F(GarageTest, UpgradeStepPaysThePriceExactlyOrPlaysError) {
         progress = cl::ProgressStore::OpenInMemory(log);
         SetKeys({{"coins", c.coins}, {std::string("price") + c.stem + "0", c.price}});
         Open();
-        cl::SoundLog().clear();
+        scene->engine.soundLog().clear();
         (g().*c.step)();
         EXPECT_EQ(Key(std::string("Lvl") + c.stem + "0"), c.bought ? 1 : 0);
         EXPECT_EQ(Key("coins"), c.bought ? c.coins - c.price : c.coins);
@@ -427,7 +426,7 @@ TEST_F(GarageTest, ABalanceEqualToThePriceBuysAndOneCoinLessShowsTheMessage) {
             // The bare balance, unlike an upgrade's "$".
             EXPECT_EQ(scene->youHave->text, shortBy ? "" : "0");
             EXPECT_EQ(Plays("click"), 1);
-            cl::SoundLog().clear();
+            scene->engine.soundLog().clear();
         }
     }
 }
@@ -467,12 +466,12 @@ TEST_F(GarageTest, AnIndexOutsideItsArrayIsIgnoredWithOneLogLine) {
         progress->SetInt("coins", 100000);
         Open();
         const auto keysBefore = progress->All().size();
-        cl::SoundLog().clear();
+        scene->engine.soundLog().clear();
         op(g());
         EXPECT_EQ(Key("coins"), 100000);
         EXPECT_EQ(progress->All().size(), keysBefore);
         EXPECT_EQ(log.Lines().size(), 1u);
-        EXPECT_TRUE(cl::SoundLog().empty());
+        EXPECT_TRUE(scene->engine.soundLog().empty());
         EXPECT_FALSE(scene->notEnough->activeSelf());
         EXPECT_EQ(pics.skinLockMat.mainTexture, &pics.sceneBody);
         ExpectWheels(Tyre(0), Rim(0));

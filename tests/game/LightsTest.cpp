@@ -220,14 +220,14 @@ TEST_F(LightsTest, LayoutButtonsSwitchTheKitStoreTheChoiceAndPickTheHorn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
-        const std::size_t sounds = cl::SoundLog().size();
+        const std::size_t sounds = d->engine.soundLog().size();
         Press(c.press);
         EXPECT_EQ(d->engine.controlLayout, c.layout);
         EXPECT_EQ(d->progress->GetInt("Control"), c.control);
         EXPECT_EQ(d->steeringHorn->activeSelf(), c.steeringHorn);
         EXPECT_EQ(d->buttonHorn->activeSelf(), !c.steeringHorn);
-        ASSERT_EQ(cl::SoundLog().size(), sounds + 1);
-        EXPECT_EQ(cl::SoundLog().back().clip, "click");
+        ASSERT_EQ(d->engine.soundLog().size(), sounds + 1);
+        EXPECT_EQ(d->engine.soundLog().back().clip, "click");
     }
 }
 

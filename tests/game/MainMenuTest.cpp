@@ -339,11 +339,11 @@ TEST_F(MainMenuTest, CommandTable) {
         SCOPED_TRACE(c.command);
         NewInstallation();
         Frames(1);
-        const std::size_t sounds = cl::SoundLog().size();
+        const std::size_t sounds = engine().soundLog().size();
         Command(c.command);
 
-        ASSERT_EQ(cl::SoundLog().size(), sounds + 1);
-        EXPECT_EQ(cl::SoundLog().back().object, "/ButtonSound");
+        ASSERT_EQ(engine().soundLog().size(), sounds + 1);
+        EXPECT_EQ(engine().soundLog().back().object, "/ButtonSound");
         EXPECT_EQ(scene->cam->GetBool("Menu"), c.camMenu);
         EXPECT_EQ(scene->door->GetBool("doorclose"), c.doorClose);
         EXPECT_EQ(scene->door->GetBool("dooropen"), c.doorOpen);
@@ -433,10 +433,10 @@ TEST_F(MainMenuTest, LevelOutsideTheDescriptionsIsRefusedWithALogLine) {
 
 TEST_F(MainMenuTest, ModeAndLevelButtonsPlayNoClick) {
     Frames(1);
-    const std::size_t sounds = cl::SoundLog().size();
+    const std::size_t sounds = engine().soundLog().size();
     menu().Modes(2);
     menu().Levels(5);
-    EXPECT_EQ(cl::SoundLog().size(), sounds);
+    EXPECT_EQ(engine().soundLog().size(), sounds);
     EXPECT_EQ(MainMenu::mode, 2);
 }
 
@@ -508,12 +508,12 @@ TEST_F(MainMenuTest, LayoutButtonsTellTheKitAndStoreTheChoice) {
     Frames(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        const std::size_t sounds = cl::SoundLog().size();
+        const std::size_t sounds = engine().soundLog().size();
         (menu().*c.operation)();
         EXPECT_EQ(engine().controlLayout, c.layout);
         EXPECT_EQ(progress->GetInt("Control"), c.control);
-        ASSERT_EQ(cl::SoundLog().size(), sounds + 1);
-        EXPECT_EQ(cl::SoundLog().back().object, "/ButtonSound");
+        ASSERT_EQ(engine().soundLog().size(), sounds + 1);
+        EXPECT_EQ(engine().soundLog().back().object, "/ButtonSound");
         EXPECT_TRUE(scene->main->activeSelf());
     }
 }

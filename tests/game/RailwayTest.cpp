@@ -92,7 +92,7 @@ struct RailwayTest : ::testing::Test {
         for (int i = 0; i < n; ++i) scene->engine.Frame(realDelta);
     }
     std::size_t HornsPlayed() const {
-        return static_cast<std::size_t>(std::count_if(cl::SoundLog().begin(), cl::SoundLog().end(),
+        return static_cast<std::size_t>(std::count_if(scene->engine.soundLog().begin(), scene->engine.soundLog().end(),
                                                       [](const cl::PlayedSound& s) { return s.clip == "horn"; }));
     }
 };

@@ -280,7 +280,7 @@ struct LightningTest : ::testing::Test {
     }
     std::size_t Thunders() const {
         std::size_t n = 0;
-        for (const auto& s : cl::SoundLog()) n += s.clip.rfind("thunder", 0) == 0 && s.object == "/Storm";
+        for (const auto& s : engine.soundLog()) n += s.clip.rfind("thunder", 0) == 0 && s.object == "/Storm";
         return n;
     }
     // Real seconds until `done`, at most `limit`.
@@ -316,10 +316,10 @@ TEST_F(LightningTest, ThunderPicksAmongAllClipsAndStopsWhenHidden) {
     lightning->offMin = 0.1f;
     lightning->offMax = 0.3f;
     holder->SetActive(true);
-    const std::size_t first = cl::SoundLog().size();
+    const std::size_t first = engine.soundLog().size();
     for (int i = 0; i < 60 * 60; ++i) engine.Frame(kFrame);
     std::set<std::string> heard;
-    for (std::size_t i = first; i < cl::SoundLog().size(); ++i) heard.insert(cl::SoundLog()[i].clip);
+    for (std::size_t i = first; i < engine.soundLog().size(); ++i) heard.insert(engine.soundLog()[i].clip);
     EXPECT_EQ(heard, (std::set<std::string>{"thunder0", "thunder1", "thunder2"}));
     holder->SetActive(false);
     const std::size_t quiet = Thunders();

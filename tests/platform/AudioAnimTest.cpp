@@ -44,7 +44,7 @@ struct AudioTest : ::testing::Test {
     cl::AudioClip horn{"Horn"}, engineHum{"EngineHum"};
     void SetUp() override {
         engine.log().SetEcho(nullptr);
-        cl::SoundLog().clear();
+        engine.soundLog().clear();
         horn.length = 0.4f;
         engineHum.length = 2.0f;
     }
@@ -69,11 +69,11 @@ TEST_F(AudioTest, PlaysForTheClipLengthOfRealTimeAtAnyTimeScale) {
         Frames(1);  // 0.4 s
         EXPECT_FALSE(s->isPlaying()) << scale;
     }
-    ASSERT_EQ(cl::SoundLog().size(), 3u);
-    EXPECT_EQ(cl::SoundLog()[0].object, "/Horn");
-    EXPECT_EQ(cl::SoundLog()[0].clip, "Horn");
-    EXPECT_FALSE(cl::SoundLog()[0].oneShot);
-    EXPECT_NEAR(cl::SoundLog()[2].realTime - cl::SoundLog()[1].realTime, 24 * kFrame, 1e-4);
+    ASSERT_EQ(engine.soundLog().size(), 3u);
+    EXPECT_EQ(engine.soundLog()[0].object, "/Horn");
+    EXPECT_EQ(engine.soundLog()[0].clip, "Horn");
+    EXPECT_FALSE(engine.soundLog()[0].oneShot);
+    EXPECT_NEAR(engine.soundLog()[2].realTime - engine.soundLog()[1].realTime, 24 * kFrame, 1e-4);
 }
 
 TEST_F(AudioTest, LoopPlaysUntilStopped) {
@@ -97,14 +97,14 @@ TEST_F(AudioTest, DisabledOrHiddenSourceDoesNotPlay) {
         {"no clip", [](cl::AudioSource& s) { s.clip = nullptr; }},
     };
     for (const Case& c : cases) {
-        cl::SoundLog().clear();
+        engine.soundLog().clear();
         auto* s = MakeSource(c.name, &horn);
         s->loop = true;
         c.silence(*s);
         s->Play();
         s->PlayOneShot(s->clip);
         EXPECT_FALSE(s->isPlaying()) << c.name;
-        EXPECT_TRUE(cl::SoundLog().empty()) << c.name;
+        EXPECT_TRUE(engine.soundLog().empty()) << c.name;
     }
 }
 
@@ -134,8 +134,8 @@ TEST_F(AudioTest, DisablingStopsAndPlayOnAwakePlaysOnEnable) {
     EXPECT_EQ(backend->calls[1].clip, "");  // the stop
     EXPECT_TRUE(backend->calls[3].oneShot);
     EXPECT_FLOAT_EQ(backend->calls[3].volume, 0.0f);  // muted
-    EXPECT_TRUE(cl::SoundLog().back().oneShot);
-    EXPECT_EQ(cl::SoundLog().back().object, "/Bus");
+    EXPECT_TRUE(engine.soundLog().back().oneShot);
+    EXPECT_EQ(engine.soundLog().back().object, "/Bus");
 }
 
 TEST_F(AudioTest, OneShotPlaysOnceWithoutChangingTheClip) {
@@ -145,9 +145,9 @@ TEST_F(AudioTest, OneShotPlaysOnceWithoutChangingTheClip) {
     EXPECT_TRUE(s->isPlaying());
     Frames(30);
     EXPECT_FALSE(s->isPlaying());
-    ASSERT_EQ(cl::SoundLog().size(), 1u);
-    EXPECT_EQ(cl::SoundLog()[0].clip, "Horn");
-    EXPECT_TRUE(cl::SoundLog()[0].oneShot);
+    ASSERT_EQ(engine.soundLog().size(), 1u);
+    EXPECT_EQ(engine.soundLog()[0].clip, "Horn");
+    EXPECT_TRUE(engine.soundLog()[0].oneShot);
 }
 
 TEST(AudioClipAsset, ClipsLoadWithTheirLength) {

@@ -210,7 +210,7 @@ struct VehicleSoundTest : VehicleTest {
         car->revSound = rev;
         car->hornSound = horn;
         car->soundGate = [this] { return gate; };
-        cl::SoundLog().clear();
+        engine.soundLog().clear();
     }
     cl::AudioSource* Source(const char* name, cl::AudioClip& clip) {
         clip.length = 0.8f;
@@ -220,7 +220,7 @@ struct VehicleSoundTest : VehicleTest {
         return s;
     }
     int Played(const std::string& clip) const {
-        return static_cast<int>(std::count_if(cl::SoundLog().begin(), cl::SoundLog().end(),
+        return static_cast<int>(std::count_if(engine.soundLog().begin(), engine.soundLog().end(),
                                               [&](const cl::PlayedSound& p) { return p.clip == clip; }));
     }
 };

@@ -15,6 +15,7 @@
 #include "platform/Random.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Time.hpp"
+#include "platform/audio/PlayedSound.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 
 namespace cl {
@@ -121,6 +122,9 @@ public:
 
     // ---- services ----
     Log& log() { return *log_; }
+    // What played in this run, for scenarios and tests.
+    std::vector<PlayedSound>& soundLog() { return soundLog_; }
+    const std::vector<PlayedSound>& soundLog() const { return soundLog_; }
     void SetLog(Log* log) { log_ = log ? log : &ownLog_; }
     ProgressStore& store() { return *store_; }
     bool hasStore() const { return store_ != nullptr; }
@@ -211,6 +215,7 @@ private:
     bool quitRequested_ = false;
     Log ownLog_;  // this run's own: a new engine starts with an empty log
     Log* log_ = &ownLog_;
+    std::vector<PlayedSound> soundLog_;
     ProgressStore* store_ = nullptr;
     Random random_;
     std::unique_ptr<PhysicsSystem> physics_;

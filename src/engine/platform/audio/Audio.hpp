@@ -5,6 +5,7 @@
 #include "platform/Component.hpp"
 #include "platform/Object.hpp"
 #include "platform/Registry.hpp"
+#include "platform/audio/PlayedSound.hpp"
 
 namespace cl {
 
@@ -27,12 +28,6 @@ public:
     virtual void SetVolume(AudioSource& src, float volume) {}
 };
 
-struct PlayedSound {
-    double realTime;
-    std::string object;  // path of the source's object
-    std::string clip;
-    bool oneShot;
-};
 
 class AudioSource : public Component {
 public:
@@ -62,9 +57,6 @@ private:
     double oneShotUntil_ = 0.0;  // real time the latest one-shot ends
     int plays_ = 0;
 };
-
-// What played in this run, for scenarios and tests.
-std::vector<PlayedSound>& SoundLog();
 
 void RegisterAudioTypes(Registry& r);
 

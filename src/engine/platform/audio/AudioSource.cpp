@@ -10,11 +10,6 @@ namespace {
 constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
-std::vector<PlayedSound>& SoundLog() {
-    static std::vector<PlayedSound> log;
-    return log;
-}
-
 void AudioSource::Play() {
     if (!clip || destroyed() || !isActiveAndEnabled()) return;
     playing_ = true;
@@ -22,7 +17,7 @@ void AudioSource::Play() {
     startedAt_ = engine().time().unscaledTime;
     playLength_ = clip->length;
     if (auto* backend = engine().Service<AudioBackend>()) backend->Play(*this, *clip, false, mute ? 0.0f : volume);
-    SoundLog().push_back({startedAt_, gameObject().Path(), clip->name, false});
+    engine().soundLog().push_back({startedAt_, gameObject().Path(), clip->name, false});
 }
 
 void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
@@ -32,7 +27,7 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     oneShotUntil_ = std::max(oneShotUntil_, now + c->length);
     if (auto* backend = engine().Service<AudioBackend>())
         backend->Play(*this, *c, true, mute ? 0.0f : volume * volumeScale);
-    SoundLog().push_back({now, gameObject().Path(), c->name, true});
+    engine().soundLog().push_back({now, gameObject().Path(), c->name, true});
 }
 
 void AudioSource::Stop() {
