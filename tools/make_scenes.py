@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the menu and level scenes, their prefabs, the shared assets and the click sound.
+"""Writes the menu and level scenes, their prefabs, the shared assets and every sound.
 
     python3 tools/make_scenes.py            # into content/ next to this folder
     python3 tools/make_scenes.py --out DIR  # into DIR (scenes/, prefabs/, sounds/, assets.json)
@@ -15,10 +15,12 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from scenegen import coach, garage_items, level, menu, railway, roadstops, route_icons, route_sounds, sky, sounds, vehicle, vehicle_sounds  # noqa: E402
 from scenegen import mode_scenes, profile_pictures  # noqa: E402
+from scenegen import effects, music, voice  # noqa: E402
 from scenegen.common import write_json  # noqa: E402
 
 # Each part of the content adds its own assets; a name defined twice is a mistake.
 PARTS = [coach, garage_items, level, menu, roadstops, sounds, route_sounds, route_icons, vehicle, vehicle_sounds, railway, sky, profile_pictures, mode_scenes]
+PARTS += [voice, music, effects]
 
 
 def merged_assets():
@@ -55,6 +57,8 @@ def main():
     sky.write(out)
     profile_pictures.write(out)
     mode_scenes.write(out)
+    for part in (voice, music, effects):
+        part.write(out)
 
 
 if __name__ == "__main__":

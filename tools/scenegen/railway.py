@@ -9,9 +9,8 @@ looping animation carries the train back to the west end out of sight.
 """
 
 import math
-import struct
-import wave
 
+from . import audio_file
 from .common import box_collider, mat, mesh, obj, shape
 from .route_geometry import HALF_ROAD, LANE_OFFSET, r
 from .route_world import SIDEWALK, STREETS
@@ -299,13 +298,6 @@ def _bell():
 SOUNDS = {"trainHorn": _horn(), "crossingBell": _bell()}
 
 
-def write_wav(path, samples):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    with wave.open(str(path), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(struct.pack("<%dh" % len(samples), *samples))
 
 
 def assets():
@@ -329,11 +321,13 @@ def assets():
             "TrainRoof": mat((90, 92, 96)),
             "TrainWindows": mat((40, 60, 76), _Glossiness=0.8),
         },
-        "clip": {name: {"file": f"sounds/{name}.wav", "length": round(len(s) / RATE, 4)}
+        "clip": {name: {"file": f"sounds/{name}.ogg", "length": round(len(s) / RATE, 4)}
                  for name, s in SOUNDS.items()},
     }
 
 
 def write(out):
+    # Levelled with the game's other sounds, in Ogg Vorbis.
     for name, samples in SOUNDS.items():
-        write_wav(out / "sounds" / f"{name}.wav", samples)
+        levelled = audio_file.level([v / 32767.0 for v in samples], audio_file.EFFECT_RMS)
+        audio_file.write_ogg(out / "sounds" / f"{name}.ogg", levelled, name, 0)

@@ -4,8 +4,8 @@
 """
 
 import math
-import struct
-import wave
+
+from . import audio_file
 
 RATE = 22050
 
@@ -35,8 +35,8 @@ def announcement(chimes, phrase):
             if at <= t < at + seconds:
                 v += 0.5 * tone(freq, t - at, seconds)
             at += seconds
-        samples.append(int(round(32767 * 0.45 * max(-1.0, min(1.0, v)))))
-    return samples
+        samples.append(max(-1.0, min(1.0, v)))
+    return audio_file.level(samples, audio_file.EFFECT_RMS)
 
 
 SOUNDS = {
@@ -47,20 +47,11 @@ SOUNDS = {
 }
 
 
-def write_wav(path, samples):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    with wave.open(str(path), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(struct.pack("<%dh" % len(samples), *samples))
-
-
 def assets():
-    return {"clip": {name: {"file": f"sounds/{name}.wav", "length": round(len(s) / RATE, 4)}
+    return {"clip": {name: {"file": f"sounds/{name}.ogg", "length": round(len(s) / RATE, 4)}
                      for name, s in SOUNDS.items()}}
 
 
 def write(out):
     for name, samples in SOUNDS.items():
-        write_wav(out / "sounds" / f"{name}.wav", samples)
+        audio_file.write_ogg(out / "sounds" / f"{name}.ogg", samples, name, 0)

@@ -9,9 +9,8 @@ sound and the lightning, so the lightning only flashes while it rains.
 
 import math
 import random
-import struct
-import wave
 
+from . import audio_file
 from .common import obj
 
 RATE = 22050
@@ -77,14 +76,14 @@ def _thunder(seed, seconds):
 
 def _rain_loop(seconds=2.0):
     rnd = random.Random(11)
-    out, low = [], 0.0
     n_all = int(RATE * seconds)
-    for n in range(n_all):
-        white = rnd.uniform(-1.0, 1.0)
-        low += 0.35 * (white - low)
-        # Fade the ends into each other so the loop has no click.
-        edge = min(1.0, n / 400, (n_all - n) / 400)
-        out.append(int(round(32767 * 0.18 * low * edge)))
+    white = [rnd.uniform(-1.0, 1.0) for _ in range(n_all)]
+    out, low = [0] * n_all, 0.0
+    # Filtered twice round the loop, so its end runs on into its start with no click or dip.
+    for _ in range(2):
+        for n in range(n_all):
+            low += 0.35 * (white[n] - low)
+            out[n] = int(round(32767 * 0.18 * low))
     return out
 
 
@@ -92,13 +91,6 @@ SOUNDS = {THUNDER[0]: _thunder(1, 3.2), THUNDER[1]: _thunder(2, 4.0), THUNDER[2]
           "rainLoop": _rain_loop()}
 
 
-def write_wav(path, samples):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    with wave.open(str(path), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(struct.pack("<%dh" % len(samples), *samples))
 
 
 def assets():
@@ -106,11 +98,13 @@ def assets():
             for k in range(STAGES)}
     return {
         "material": {"Sky": {"color": [120, 160, 210, 255], "shader": "skybox", "floats": {"_Exposure": 8.0}}, **rain},
-        "clip": {name: {"file": f"sounds/{name}.wav", "length": round(len(s) / RATE, 4)}
+        "clip": {name: {"file": f"sounds/{name}.ogg", "length": round(len(s) / RATE, 4)}
                  for name, s in SOUNDS.items()},
     }
 
 
 def write(out):
+    # Levelled with the game's other sounds, in Ogg Vorbis.
     for name, samples in SOUNDS.items():
-        write_wav(out / "sounds" / f"{name}.wav", samples)
+        levelled = audio_file.level([v / 32767.0 for v in samples], audio_file.EFFECT_RMS)
+        audio_file.write_ogg(out / "sounds" / f"{name}.ogg", levelled, name, 0)

@@ -1,21 +1,22 @@
-"""The bus's engine and horn, synthesised from nothing and written as WAV files.
+"""The bus's engine and horn, synthesised from nothing.
 
 The two engine sounds are loops the vehicle kit cross-fades by the revs: every partial in
 them makes a whole number of cycles in the loop's length, so the loop point cannot click.
+They stay WAV, sample-exact, because the desktop replays them at the pitch of the revs;
+the horn is Ogg Vorbis.
 """
 
 import math
-import struct
-import wave
+
+from . import audio_file
 
 RATE = 22050
 LOOP_SECONDS = 1.0
 HORN_SECONDS = 0.7
 
 
-def _normalised(samples, peak=0.8):
-    top = max(abs(s) for s in samples) or 1.0
-    return [int(round(32767 * peak * s / top)) for s in samples]
+def _normalised(samples):
+    return audio_file.level(samples, audio_file.EFFECT_RMS)
 
 
 def engine_loop(firing, partials, wobble, roughness):
@@ -54,31 +55,25 @@ def horn_samples():
             for k in (1, 3, 5, 7):
                 v += math.sin(2 * math.pi * freq * k * t) / k
         out.append(envelope * v)
-    return _normalised(out, 0.7)
+    return _normalised(out)
 
 
 CLIPS = {
-    "busEngineIdle": ("bus_engine_idle", idle_samples),
-    "busEngineRev": ("bus_engine_rev", rev_samples),
-    "busHorn": ("bus_horn", horn_samples),
+    "busEngineIdle": ("bus_engine_idle.wav", idle_samples),
+    "busEngineRev": ("bus_engine_rev.wav", rev_samples),
+    "busHorn": ("bus_horn.ogg", horn_samples),
 }
-
-
-def write_wav(path, samples):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    with wave.open(str(path), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(struct.pack("<%dh" % len(samples), *samples))
 
 
 def assets():
     lengths = {"busEngineIdle": LOOP_SECONDS, "busEngineRev": LOOP_SECONDS, "busHorn": HORN_SECONDS}
-    return {"clip": {name: {"file": f"sounds/{file}.wav", "length": round(lengths[name], 4)}
+    return {"clip": {name: {"file": f"sounds/{file}", "length": round(lengths[name], 4)}
                      for name, (file, _) in CLIPS.items()}}
 
 
 def write(out):
-    for _, (file, make) in CLIPS.items():
-        write_wav(out / "sounds" / f"{file}.wav", make())
+    for name, (file, make) in CLIPS.items():
+        if file.endswith(".wav"):
+            audio_file.write_wav(out / "sounds" / file, make())
+        else:
+            audio_file.write_ogg(out / "sounds" / file, make(), name, 0)

@@ -1,0 +1,97 @@
+"""The conductor's spoken introduction in level 1: 27 lines, rendered by espeak-ng.
+
+The first line is `Conversation.StartClip`; the other 26 are `otherClip[0]` to `[25]` in
+playing order. A pause of 5.9 s follows lines 0, 4 and 24, so those ask the driver to try
+something. espeak-ng gives the same samples for the same text and voice; sox trims the
+silence around each line; `audio_file.level` evens out their loudness.
+"""
+
+import subprocess
+import tempfile
+from pathlib import Path
+
+from . import audio_file
+
+VOICE = "en-us"
+WORDS_PER_MINUTE = 150
+PITCH = 42
+QUALITY = -1
+
+START_LINE = "Welcome aboard, driver! I am your conductor, and this is your first trip with Coachline."
+
+LINES = [
+    "Our passengers are all seated, so let's get going. Press the accelerator and drive on.",
+    "The pedal on the right drives the bus, and the pedal on the left is the brake.",
+    "Steer with the arrow buttons, or switch to the steering wheel at the top left of the screen.",
+    "On a keyboard, the arrow keys or W, A, S, D drive the bus, and the space bar brakes.",
+    "Try the indicators and the headlights on the dashboard. H sounds the horn.",
+    "Good. Now follow the blue marks on the road to the drop-off station.",
+    "The map in the top right corner shows where the bus is.",
+    "Watch the traffic lights at every junction.",
+    "Stop when the light is red. Driving through a red light costs two hundred coins.",
+    "Green means go, but keep your eyes on the road all the same.",
+    "Mind the walls and the kerbs. Every knock shows on the screen.",
+    "Some routes have a toll plaza across the road.",
+    "Stop at the barrier and pay five hundred coins, and the barrier lifts.",
+    "Short of coins? Watch a short video, and you pass for free.",
+    "Keep an eye on the fuel gauge while you drive.",
+    "When the tank runs low, the fuel panel opens and the bus waits.",
+    "Buy fuel for one, three or five hundred coins, or watch a video for a full tank.",
+    "There are fuel stations along the road, so you can fill up on the way.",
+    "At a railway crossing, wait while the barriers are down, and let the train go by.",
+    "Out on the country roads the view opens up, so take your time.",
+    "The sky may darken and bring rain. Switch on your headlights when it does.",
+    "At the drop-off station, stop inside the orange bay.",
+    "Then press the door button, and the passengers get off.",
+    "For every trip you complete, you earn nine thousand coins.",
+    "Spend them in the garage on upgrades, new paint, seats, tyres and rims.",
+    "That's all from me. Press the music button for some tunes, and have a safe journey!",
+]
+
+# The lines after which the introduction waits 5.9 s, as indices into LINES.
+PAUSE_LINES = (0, 4, 24)
+
+
+def clip_names():
+    """StartClip's name, then the names of otherClip[0] to [25]."""
+    return ["introStart"] + [f"intro{k:02d}" for k in range(len(LINES))]
+
+
+def _speak(text, tmp):
+    audio_file.need("espeak-ng", "espeak-ng")
+    audio_file.need("sox", "sox")
+    raw = tmp / "raw.wav"
+    trimmed = tmp / "trimmed.wav"
+    subprocess.run(["espeak-ng", "-v", VOICE, "-s", str(WORDS_PER_MINUTE), "-p", str(PITCH), "-w", str(raw), text],
+                   check=True)
+    # Cut the silence at both ends, keep a short breath of it, and take the rumble out;
+    # no dither (-D) and a fixed seed (-R), so the samples are the same every run.
+    subprocess.run(["sox", "-D", "-R", str(raw), "-r", str(audio_file.RATE), "-c", "1", "-b", "16", str(trimmed),
+                    "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
+                    "highpass", "90", "pad", "0.05", "0.25"], check=True)
+    samples, rate = audio_file.read_wav(trimmed)
+    if rate != audio_file.RATE:
+        raise SystemExit(f"sox wrote {rate} Hz instead of {audio_file.RATE}")
+    return audio_file.level(samples, audio_file.VOICE_RMS)
+
+
+_rendered = {}
+
+
+def rendered():
+    """{clip name: samples}, spoken once per run."""
+    if not _rendered:
+        with tempfile.TemporaryDirectory() as tmp:
+            for name, text in zip(clip_names(), [START_LINE] + LINES):
+                _rendered[name] = _speak(text, Path(tmp))
+    return _rendered
+
+
+def assets():
+    return {"clip": {name: {"file": f"sounds/voice/{name}.ogg", "length": audio_file.seconds(s)}
+                     for name, s in rendered().items()}}
+
+
+def write(out):
+    for name, samples in rendered().items():
+        audio_file.write_ogg(out / "sounds" / "voice" / f"{name}.ogg", samples, name, QUALITY)
