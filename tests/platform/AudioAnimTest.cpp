@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "platform/Engine.hpp"
 #include "platform/anim/Animation.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/audio/ClipFile.hpp"
 
 namespace {
 
@@ -375,6 +380,117 @@ TEST(AnimClip, BadClipsAreRefusedWithThePath) {
     EXPECT_FALSE(cl::FieldTraits<cl::Animator::State>::Load(
         state, cl::Json::parse(R"({"parameter": "walk", "clip": "Walk"})"), ctx));
     EXPECT_EQ(state.clip, "Walk");
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A PCM WAV of `frames` silent frames, or its first `cut` bytes when cut > 0.
+std::string Wav(int frames, int format = 1, std::size_t cut = 0) {
+    auto le = [](std::string& s, std::uint32_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k) s.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+    };
+    const std::uint32_t data = static_cast<std::uint32_t>(frames) * 2;
+    std::string s = "RIFF";
+    le(s, 36 + data, 4);
+    s += "WAVEfmt ";
+    le(s, 16, 4);
+    le(s, static_cast<std::uint32_t>(format), 2);
+    le(s, 1, 2);
+    le(s, 22050, 4);
+    le(s, 44100, 4);
+    le(s, 2, 2);
+    le(s, 16, 2);
+    s += "data";
+    le(s, data, 4);
+    s.append(data, '\0');
+    return cut ? s.substr(0, cut) : s;
+}
+
+struct ClipFileTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("coachline-clips-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sounds");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Write(const std::string& rel, const std::string& bytes) {
+        std::ofstream(dir / rel, std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(ClipFileTest, HeadersTellWhetherASoundDecodesAndHowLongItLasts) {
+    const fs::path click = fs::path(COACHLINE_SOURCE_DIR) / "content/sounds/click.ogg";
+    std::ifstream in(click, std::ios::binary);
+    const std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(ogg.empty()) << click;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;  // null: reads
+        double seconds;
+    };
+    const Case cases[] = {
+        {"wav", Wav(11025), nullptr, 0.5},
+        {"ogg", ogg, nullptr, -1.0},
+        {"float wav", Wav(100, 3), "not PCM", 0},
+        {"wav cut before its data", Wav(100, 1, 30), "without its format and data chunks", 0},
+        {"ogg cut after its first page", ogg.substr(0, 60), "does not decode as Vorbis", 0},
+        {"text", "just some words, long enough", "neither a WAV nor an Ogg Vorbis file", 0},
+        {"empty", "", "too short for a sound file", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("sounds/clip", c.bytes);
+        cl::ClipFileInfo info;
+        std::string error;
+        const bool ok = cl::ReadClipFile(dir / "sounds/clip", info, error);
+        if (c.error) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(ok) << error;
+            EXPECT_EQ(info.channels, 1);
+            if (c.seconds >= 0) {
+                EXPECT_DOUBLE_EQ(info.seconds(), c.seconds);
+            }
+            EXPECT_GT(info.seconds(), 0.0);
+        }
+    }
+    cl::ClipFileInfo info;
+    std::string error;
+    EXPECT_FALSE(cl::ReadClipFile(dir / "sounds/none.ogg", info, error));
+    EXPECT_EQ(error, "no such file");
+}
+
+TEST_F(ClipFileTest, ValidationNamesMissingBrokenAndMistimedClips) {
+    cl::RegisterAudioTypes(cl::Registry::Get());
+    Write("sounds/half.wav", Wav(11025));
+    Write("sounds/bad.wav", "RIFF....WAVEjunk");
+    cl::AssetLibrary lib;
+    lib.contentRoot = dir;
+    std::string error;
+    ASSERT_TRUE(lib.LoadJson(cl::Json::parse(R"({"clip": {
+        "good": {"file": "sounds/half.wav", "length": 0.5},
+        "rounded": {"file": "sounds/half.wav", "length": 0.505},
+        "long": {"file": "sounds/half.wav", "length": 2.0},
+        "broken": {"file": "sounds/bad.wav", "length": 0.5},
+        "gone": {"file": "sounds/gone.ogg", "length": 0.5}}})"),
+                             "assets.json", error))
+        << error;
+    std::vector<std::string> errors;
+    cl::CheckClipFiles(lib, "content/assets.json", errors);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "content/assets.json: /clip/broken/file: sounds/bad.wav: a WAV file without its format and "
+                          "data chunks",
+                          "content/assets.json: /clip/gone/file: sounds/gone.ogg: no such file",
+                          "content/assets.json: /clip/long/length: 2.000 s, but sounds/half.wav lasts 0.500 s",
+                      }));
 }
 
 }  // namespace

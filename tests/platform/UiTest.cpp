@@ -370,6 +370,17 @@ TEST_F(UiSliderTest, FollowsThePointerWithinItsRect) {
     EXPECT_FLOAT_EQ(slider->value, 7.5f);
 }
 
+TEST_F(UiSliderTest, APressCallsItsOwnBindingsBeforeTheValueMoves) {
+    slider->onPointerDown.push_back({&probe->gameObject(), "UiProbe", "Volume", 1});
+    events->PointerDown({640, 360});
+    events->PointerMove({690, 360});
+    events->PointerUp({690, 360});
+    // The press keeps its argument (1), then the drag reports 5 and 7.5.
+    EXPECT_EQ(probe->values, (std::vector<float>{1.0f, 5.0f, 7.5f}));
+    events->PointerDown({100, 100});  // off the slider: no press
+    EXPECT_EQ(probe->values.size(), 3u);
+}
+
 TEST_F(UiSliderTest, SetValueClampsAndReportsChangesOnly) {
     struct Case {
         float start, set, want;

@@ -6,6 +6,12 @@ namespace coachline::keys {
 inline constexpr const char* kCoins = "coins";
 inline constexpr const char* kFuelValue = "fuelValue";  // the tank, saved at pauses and drop-offs
 inline constexpr const char* kControl = "Control";      // ControlCodes.hpp; 0 before the first choice
+// Volumes, 0 to 1. Each is read only when its companion is exactly 1.0: a missing float
+// reads 0.0, the same as a silent volume.
+inline constexpr const char* kMusic = "Music";
+inline constexpr const char* kMusicSet = "Music00";
+inline constexpr const char* kSound = "Sound";
+inline constexpr const char* kSoundSet = "Sound00";
 
 // The garage's choices, also worn by the level's bus.
 inline constexpr const char* kTyreSprite = "tyreSprite";

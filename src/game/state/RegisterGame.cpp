@@ -3,6 +3,8 @@
 #include "ads/ADManager.hpp"
 #include "ads/GameplayAds.hpp"
 #include "atmosphere/AudioSystem.hpp"
+#include "atmosphere/AudioSystemSet.hpp"
+#include "atmosphere/Conversation.hpp"
 #include "atmosphere/Lightning.hpp"
 #include "atmosphere/Rotation.hpp"
 #include "atmosphere/SkyController.hpp"
@@ -76,6 +78,8 @@ void RegisterAllTypes() {
     r.Register<Rotation>();
     r.Register<TrainsController>();
     r.Register<AudioSystem>();
+    r.Register<AudioSystemSet>();
+    r.Register<Conversation>();
     r.Register<RG_RotateAround>();
     r.Register<Timer24hrs>();
     r.Register<Profile>();

@@ -1,8 +1,11 @@
 #include "platform/audio/Audio.hpp"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "platform/Assets.hpp"
+#include "platform/audio/ClipFile.hpp"
 
 namespace cl {
 
@@ -30,7 +33,33 @@ std::unique_ptr<Asset> MakeClip(const std::string& name, const Json& def, AssetL
     return c;
 }
 
+// A clip's stated length may round its file's; more than this is a mistake.
+constexpr double kLengthTolerance = 0.01;
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f s", s);
+    return buf;
+}
+
 }  // namespace
+
+void CheckClipFiles(const AssetLibrary& assets, const std::string& where, std::vector<std::string>& errors) {
+    auto kind = assets.all().find(AudioClip::Kind);
+    if (kind == assets.all().end()) return;
+    for (const auto& [name, asset] : kind->second) {
+        const auto& clip = static_cast<const AudioClip&>(*asset);
+        const std::string at = where + ": /" + AudioClip::Kind + "/" + name;
+        ClipFileInfo info;
+        std::string why;
+        if (!ReadClipFile(assets.contentRoot / clip.file, info, why)) {
+            errors.push_back(at + "/file: " + clip.file + ": " + why);
+        } else if (std::abs(info.seconds() - clip.length) > kLengthTolerance) {
+            errors.push_back(at + "/length: " + Seconds(clip.length) + ", but " + clip.file + " lasts " +
+                             Seconds(info.seconds()));
+        }
+    }
+}
 
 void RegisterAudioTypes(Registry& r) {
     r.Register<AudioSource>();

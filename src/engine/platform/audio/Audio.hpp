@@ -41,6 +41,8 @@ public:
     void Play();
     void Stop();
     void PlayOneShot(AudioClip* c, float volumeScale = 1.0f);
+    // Sets `volume` and tells the backend, so what is playing follows at once.
+    void SetVolume(float v);
     // Playing until the clip's length of real time has passed, or for ever when looping.
     bool isPlaying() const;
     // How many clips Play and PlayOneShot have started on this source.
@@ -59,5 +61,10 @@ private:
 };
 
 void RegisterAudioTypes(Registry& r);
+
+class AssetLibrary;
+// One line for every clip whose file is missing, does not decode, or lasts other than its
+// `length` says (the game times speech by it); `where` names the assets file in the lines.
+void CheckClipFiles(const AssetLibrary& assets, const std::string& where, std::vector<std::string>& errors);
 
 }  // namespace cl

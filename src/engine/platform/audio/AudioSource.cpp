@@ -38,6 +38,13 @@ void AudioSource::Stop() {
     if (auto* backend = engine().Service<AudioBackend>()) backend->Stop(*this);
 }
 
+void AudioSource::SetVolume(float v) {
+    if (v == volume) return;
+    volume = v;
+    if (!isPlaying()) return;
+    if (auto* backend = engine().Service<AudioBackend>()) backend->SetVolume(*this, mute ? 0.0f : volume);
+}
+
 bool AudioSource::isPlaying() const {
     const double now = engine().time().unscaledTime;
     if (now + kTimeEpsilon < oneShotUntil_) return true;

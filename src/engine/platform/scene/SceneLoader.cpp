@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/audio/Audio.hpp"
 #include "platform/scene/ContentFile.hpp"
 #include "platform/scene/PreparedJsonScene.hpp"
 #include "platform/scene/SceneParser.hpp"
@@ -103,7 +104,10 @@ std::vector<std::string> ValidateContent(const fs::path& contentRoot, const std:
     std::string error;
     AssetLibrary assets;
     assets.contentRoot = contentRoot;
-    if (!assets.LoadFile(contentRoot / "assets.json", error)) errors.push_back(error);
+    if (!assets.LoadFile(contentRoot / "assets.json", error))
+        errors.push_back(error);
+    else
+        CheckClipFiles(assets, ContentDisplayPath(contentRoot, contentRoot / "assets.json"), errors);
 
     // A bad scene list still leaves the prefabs worth checking; per-level arrays then go unchecked.
     std::shared_ptr<JsonSceneSource> source(new JsonSceneSource(contentRoot, assets));

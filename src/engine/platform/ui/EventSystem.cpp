@@ -144,7 +144,10 @@ void EventSystem::TouchDown(int id, Vec2 p) {
         f.button = b;
     } else if (auto* s = dynamic_cast<Slider*>(top)) {
         f.slider = s;
-        DragTo(engine_, *s, p);
+        // The press comes before the value it sets, as the settings panel expects.
+        const std::vector<UiBinding> handlers = s->onPointerDown;
+        for (const UiBinding& h : handlers) h.Invoke(engine_);
+        if (Usable(s)) DragTo(engine_, *s, p);
     }
     fingers_.push_back(f);
     if (auto* b = dynamic_cast<Button*>(top)) {

@@ -25,6 +25,7 @@ void Slider::Describe(TypeBuilder<Slider>& t) {
         .Field("maxValue", &Slider::maxValue)
         .Field("interactable", &Slider::interactable)
         .Field("onValueChanged", &Slider::onValueChanged)
+        .Field("onPointerDown", &Slider::onPointerDown)
         .Method("SetValue", &Slider::SetValue);
 }
 

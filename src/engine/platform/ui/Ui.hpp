@@ -103,6 +103,7 @@ public:
     float maxValue = 1.0f;
     bool interactable = true;
     std::vector<UiBinding> onValueChanged;  // the new value is the argument
+    std::vector<UiBinding> onPointerDown;   // a finger lands on the slider; each binding keeps its own argument
     void SetValue(float v);
     static void Describe(TypeBuilder<Slider>& t);
 };
