@@ -1,6 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
+from . import audio_scene
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -90,7 +91,7 @@ def level_ui():
         ("Restart", "RestartButton", "Restart", "Restart"),
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
-    ]), active=False)
+    ]) + audio_scene.pause_controls(), active=False)
     complete_panel = obj("completePanel", "CompletePanel", [stretch(), image((10, 40, 20, 200))], [
         label("completeTitle", "Title", "Level complete", rect(position=(0, 170), size=(700, 80)), size=52,
               bold=True),
@@ -112,11 +113,7 @@ def level_ui():
                     [binding("Engine"), binding("EngineOn")], color=(150, 30, 30, 230))
     hint = label("engineHint", "turnOnEngine", "Start the engine", rect((0.5, 1), pivot=(0.5, 1), position=(0, -40),
                                                                         size=(600, 60)), size=36, bold=True)
-    chat = obj("chatPanel", "ChatPanel", [rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(260, 150)),
-                                          image((20, 20, 40, 200))], [
-        label("chatTitle", "Title", "On the radio", rect(position=(0, 40), size=(240, 40)), size=26, bold=True),
-        label("chatTrack", "Track", "Coachline FM", rect(position=(0, -15), size=(240, 40)), size=22),
-    ], active=False)
+    chat = audio_scene.chat_panel()
     fine = label("fineValue", "FineValue", "Red light!  -200 coins", rect((0.5, 0.5), position=(0, 140),
                                                                          size=(640, 70)),
                  size=40, bold=True, color=(255, 70, 60, 255))
@@ -216,6 +213,7 @@ def level_scene():
     objects += [route_world.bridge(), route_world.mountain(), mini_map(start), level_ui(), gameplay()]
     objects += [railway.railway()] + sky.objects()
     objects += mode_scenes.objects(start)
+    objects += audio_scene.level_objects()
     return {"objects": objects}
 
 

@@ -1,5 +1,6 @@
 """The menu scene (scene 0): the showroom, the main menu, the garage root and their popups."""
 
+from . import audio_scene
 from .common import *  # noqa: F401,F403
 from .level import LEVELS
 from . import garage, menu_daily, menu_offers, menu_profile
@@ -136,7 +137,7 @@ def top_bar():
                       [panel_call("settingsPanel", "Show")], color=GREY)
     leave = button("exitButton", "ExitButton", "Exit", rect((1, 1), pivot=(1, 1), position=(-200, -20), size=(120, 64)),
                    [panel_call("exitDialog", "Show")], color=GREY)
-    return [coins, title, settings, leave]
+    return [coins, title, settings, leave, audio_scene.menu_sound_button(panel_call)]
 
 
 def bottom_bar():
@@ -288,6 +289,7 @@ def menu_canvas():
         menu_daily.daily_panel(),
         *menu_profile.panels(),
         settings_panel(),
+        audio_scene.menu_sound_dialog(panel_call),
         exit_dialog(),
         popup("money", "Money", "+3000 coins", (30, 120, 40, 240)),
         popup("notEnoughMsg", "notEnoughMsg", "Not enough coins", (150, 30, 30, 240)),
@@ -344,7 +346,7 @@ def menu_scene():
         menu_daily.controller(),
         menu_profile.bus_logo(),
         *menu_profile.controllers(),
-    ] + garage.scene_objects()}
+    ] + garage.scene_objects() + audio_scene.menu_objects()}
 
 
 def assets():

@@ -4,6 +4,7 @@
 #include "ads/GameplayAds.hpp"
 #include "atmosphere/AudioSystem.hpp"
 #include "atmosphere/AudioSystemSet.hpp"
+#include "atmosphere/ClipCaption.hpp"
 #include "atmosphere/Conversation.hpp"
 #include "atmosphere/Lightning.hpp"
 #include "atmosphere/Rotation.hpp"
@@ -80,6 +81,7 @@ void RegisterAllTypes() {
     r.Register<AudioSystem>();
     r.Register<AudioSystemSet>();
     r.Register<Conversation>();
+    r.Register<ClipCaption>();
     r.Register<RG_RotateAround>();
     r.Register<Timer24hrs>();
     r.Register<Profile>();
