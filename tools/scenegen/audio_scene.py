@@ -116,8 +116,8 @@ def _radio_button(id_, name, caption, method, x):
 def chat_panel():
     """The bus's chat panel: the conductor's subtitles, the radio's button and its panel."""
     subtitle = obj("chatSubtitle", "Subtitle", [
-        rect((0, 0), pivot=(0, 0), position=(0, 64), size=(520, 92)), image((10, 14, 30, 200)),
-        text("", 22, align="left"),
+        rect((0, 0), pivot=(0, 0), position=(0, 66), size=(560, 64)), image((10, 14, 30, 190)),
+        text("", 20),
     ], active=False)
     radio = obj("musicPanel", "MusicPanel", [rect((0, 0), pivot=(0, 0), position=(140, 0), size=(290, 56)),
                                               image((10, 14, 30, 200))], [
@@ -135,7 +135,7 @@ def chat_panel():
     captions = [f"Conductor: {line}" for line in [voice.START_LINE] + voice.LINES]
     captions += [f"Radio: {title}" for title in TRACK_TITLES]
     return obj("chatPanel", "ChatPanel", [
-        rect((0, 0), pivot=(0, 0), position=(24, 170), size=(520, 160)),
+        rect((0, 0), pivot=(0, 0), position=(24, 196), size=(560, 130)),
         {"type": "AudioSource", "clip": None, "volume": MUSIC_DEFAULT, "loop": False, "playOnAwake": False},
         {"type": "Conversation", "MusicPanel": "musicPanel", "MusicBtn": "musicButton", "StartClip": names[0],
          "otherClip": names[1:] + tracks, "Music": "pauseMusicSlider"},

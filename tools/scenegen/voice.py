@@ -21,10 +21,10 @@ START_LINE = "Welcome aboard, driver! I am your conductor, and this is your firs
 
 LINES = [
     "Our passengers are all seated, so let's get going. Press the accelerator and drive on.",
-    "The pedal on the right drives the bus, and the pedal on the left is the brake.",
-    "Steer with the arrow buttons, or switch to the steering wheel at the top left of the screen.",
+    "Press GO to drive the bus, and STOP to brake.",
+    "Steer with the two buttons on the left, or press WHEEL at the top left for a steering wheel.",
     "On a keyboard, the arrow keys or W, A, S, D drive the bus, and the space bar brakes.",
-    "Try the indicators and the headlights on the dashboard. H sounds the horn.",
+    "The buttons in the middle work the indicators and the headlights, and HORN sounds the horn.",
     "Good. Now follow the blue marks on the road to the drop-off station.",
     "The map in the top right corner shows where the bus is.",
     "Watch the traffic lights at every junction.",
@@ -34,7 +34,7 @@ LINES = [
     "Some routes have a toll plaza across the road.",
     "Stop at the barrier and pay five hundred coins, and the barrier lifts.",
     "Short of coins? Watch a short video, and you pass for free.",
-    "Keep an eye on the fuel gauge while you drive.",
+    "Keep an eye on the fuel gauge at the top left.",
     "When the tank runs low, the fuel panel opens and the bus waits.",
     "Buy fuel for one, three or five hundred coins, or watch a video for a full tank.",
     "There are fuel stations along the road, so you can fill up on the way.",
