@@ -263,6 +263,26 @@ TEST_F(VehicleSoundTest, EngineSoundsChangeOnlyInStepsTheGateAllows) {
     EXPECT_EQ(Played("idle"), 1) << "a playing loop is not restarted";
 }
 
+TEST_F(VehicleSoundTest, EnginePitchRisesWithTheRevsOnlyWhileTheGateAllows) {
+    gate = true;
+    Seconds(0.5f);
+    EXPECT_NEAR(idle->pitch, car->idlePitch.x, 0.05f) << "at rest the loops play near their own pitch";
+    EXPECT_NEAR(rev->pitch, car->revPitch.x, 0.05f);
+    body->isKinematic = false;
+    car->Hold({1, 0, 0});
+    Seconds(6);
+    ASSERT_GT(car->revs(), 0.5f);
+    const float r = car->revs();
+    EXPECT_NEAR(rev->pitch, car->revPitch.x + (car->revPitch.y - car->revPitch.x) * r, 0.02f);
+    EXPECT_GT(idle->pitch, car->idlePitch.x + 0.2f);
+
+    const float revHigh = rev->pitch;
+    gate = false;
+    car->Hold({0, 0, 1});
+    Seconds(4);
+    EXPECT_EQ(rev->pitch, revHigh) << "a shut gate keeps the last pitch too";
+}
+
 TEST_F(VehicleSoundTest, HornSoundsFromBothHornButtonsAndTheHornKey) {
     cl::UiBinding toHorn{bus, "VehicleController", "Horn", {}};
     auto events = std::make_shared<cl::EventSystem>(engine);

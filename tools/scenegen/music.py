@@ -385,7 +385,7 @@ def clip_names():
 
 
 def assets():
-    return {"clip": {name: {"file": f"sounds/music/{name}.ogg", "length": audio_file.seconds(s)}
+    return {"clip": {name: {"file": f"sounds/music/{name}.ogg", "length": audio_file.seconds(s), "stream": True}
                      for name, s in rendered().items()}}
 
 

@@ -23,6 +23,13 @@ std::unique_ptr<Asset> MakeClip(const std::string& name, const Json& def, AssetL
         return nullptr;
     }
     c->file = file->get<std::string>();
+    if (auto stream = def.find("stream"); stream != def.end()) {
+        if (!stream->is_boolean()) {
+            error = "stream: expected true or false, found " + JsonTypeName(*stream);
+            return nullptr;
+        }
+        c->stream = stream->get<bool>();
+    }
     if (auto len = def.find("length"); len != def.end()) {
         if (!len->is_number() || len->get<float>() <= 0.0f) {
             error = "length: expected a number of seconds above 0";

@@ -15,6 +15,7 @@ public:
     using Asset::Asset;
     std::string file;     // below content/, WAV or OGG
     float length = 1.0f;  // seconds
+    bool stream = false;  // music: played from the file as it goes, on the mixer's music channel
 };
 
 class AudioSource;
@@ -26,6 +27,7 @@ public:
     virtual void Play(AudioSource& src, AudioClip& clip, bool oneShot, float volume) = 0;
     virtual void Stop(AudioSource& src) = 0;
     virtual void SetVolume(AudioSource& src, float volume) {}
+    virtual void SetPitch(AudioSource& src, float pitch) {}
 };
 
 
@@ -37,12 +39,14 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
+    float pitch = 1.0f;  // playback speed: 2 an octave up, 0.5 an octave down
 
     void Play();
     void Stop();
     void PlayOneShot(AudioClip* c, float volumeScale = 1.0f);
-    // Sets `volume` and tells the backend, so what is playing follows at once.
+    // Set `volume` and `pitch` and tell the backend, so what is playing follows at once.
     void SetVolume(float v);
+    void SetPitch(float p);
     // Playing until the clip's length of real time has passed, or for ever when looping.
     bool isPlaying() const;
     // How many clips Play and PlayOneShot have started on this source.

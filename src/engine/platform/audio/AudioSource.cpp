@@ -45,6 +45,13 @@ void AudioSource::SetVolume(float v) {
     if (auto* backend = engine().Service<AudioBackend>()) backend->SetVolume(*this, mute ? 0.0f : volume);
 }
 
+void AudioSource::SetPitch(float p) {
+    if (p == pitch) return;
+    pitch = p;
+    if (!isPlaying()) return;
+    if (auto* backend = engine().Service<AudioBackend>()) backend->SetPitch(*this, pitch);
+}
+
 bool AudioSource::isPlaying() const {
     const double now = engine().time().unscaledTime;
     if (now + kTimeEpsilon < oneShotUntil_) return true;
@@ -64,6 +71,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("mute", &AudioSource::mute)
+        .Field("pitch", &AudioSource::pitch)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }

@@ -68,6 +68,8 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
         .Field("hornSound", &VehicleController::hornSound)
         .Field("idleVolume", &VehicleController::idleVolume)
         .Field("revVolume", &VehicleController::revVolume)
+        .Field("idlePitch", &VehicleController::idlePitch)
+        .Field("revPitch", &VehicleController::revPitch)
         .Field("speedKmh", &VehicleController::speedKmh)
         .Field("gearNumber", &VehicleController::gearNumber)
         .Field("odometer", &VehicleController::odometer)
@@ -308,19 +310,20 @@ float VehicleController::LockAt(float speedMs) const {
 void VehicleController::UpdateSounds() {
     const float r = revs();
     auto* backend = engine().Service<AudioBackend>();
-    const auto follow = [&](AudioSource* src, float volume) {
+    const auto follow = [&](AudioSource* src, float volume, Vec2 pitch) {
         if (!src || !src->isActiveAndEnabled()) return;
         if (src->volume != volume) {
             src->volume = volume;
             if (backend && src->isPlaying()) backend->SetVolume(*src, src->mute ? 0.0f : volume);
         }
+        src->SetPitch(pitch.x + (pitch.y - pitch.x) * r);
         if (!src->isPlaying()) {
             src->loop = true;
             src->Play();
         }
     };
-    follow(idleSound.get(), idleVolume * (1.0f - 0.75f * r));
-    follow(revSound.get(), revVolume * (0.15f + 0.85f * r));
+    follow(idleSound.get(), idleVolume * (1.0f - 0.75f * r), idlePitch);
+    follow(revSound.get(), revVolume * (0.15f + 0.85f * r), revPitch);
 }
 
 void VehicleController::Horn() {

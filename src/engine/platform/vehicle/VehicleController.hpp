@@ -53,6 +53,9 @@ public:
     Ref<AudioSource> hornSound;
     float idleVolume = 0.6f;
     float revVolume = 0.8f;
+    // The loops' playback speed from idle to full revs, so the engine's note rises with them.
+    Vec2 idlePitch{0.9f, 1.5f};
+    Vec2 revPitch{0.75f, 1.3f};
     // Read-outs for dashboards and scenarios, written by every physics step.
     float speedKmh = 0.0f;  // signed: negative while reversing
     int gearNumber = 0;     // -1 reverse, 0 neutral, 1..
