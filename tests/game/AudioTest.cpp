@@ -252,7 +252,7 @@ struct ChatScene {
     cl::AudioClip* Other(int k) const { return clips[static_cast<std::size_t>(k + 1)].get(); }
     int Plays() const {
         int n = 0;
-        for (const auto& p : cl::SoundLog())
+        for (const auto& p : engine.soundLog())
             if (p.object == chat->Path()) ++n;
         return n;
     }
@@ -266,12 +266,10 @@ struct ConversationTest : ::testing::Test {
         coachline::RegisterAllTypes();
         coachline::ResetStatics();
         log.SetEcho(nullptr);
-        cl::SoundLog().clear();
     }
     void TearDown() override {
         scene.reset();
         coachline::ResetStatics();
-        cl::SoundLog().clear();
     }
     void Level(int level, int otherClips = Conversation::kLastTrack + 1) {
         MainMenu::LevelNumber = level;
@@ -424,7 +422,7 @@ TEST_F(ConversationTest, PauseThenResumeRestartsTheTrack) {
     EXPECT_TRUE(scene->source->isPlaying());
     EXPECT_EQ(scene->source->clip, scene->Other(27));
     EXPECT_EQ(scene->Plays(), before + 1);
-    EXPECT_DOUBLE_EQ(cl::SoundLog().back().realTime, Now()) << "from its beginning, now";
+    EXPECT_DOUBLE_EQ(scene->engine.soundLog().back().realTime, Now()) << "from its beginning, now";
 }
 
 }  // namespace
