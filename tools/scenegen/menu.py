@@ -345,6 +345,7 @@ def menu_scene():
         menu_canvas(),
         menu_daily.controller(),
         menu_profile.bus_logo(),
+        menu_offers.share_and_rate(),
         *menu_profile.controllers(),
     ] + garage.scene_objects() + audio_scene.menu_objects()}
 

@@ -1,9 +1,10 @@
 """The menu's tab strip (drivers, free coins, daily reward) and the free-coins panel."""
 
-from .common import button, label, obj, rect
+from .common import binding, button, obj, rect
 from . import menu as m
 
 FREE_MONEY = 3000
+SHARE = "shareAndRate"
 
 # Offer index as MainMenu.FreeMoney takes it: (id, caption).
 OFFERS = [
@@ -49,15 +50,28 @@ def tab_strip():
     return obj("top", "Top", [rect((0, 0), (1, 1), size=(0, 0))], tabs)
 
 
+def share_call(method):
+    return binding(method, SHARE, "ShareAndRate")
+
+
+def share_and_rate():
+    """Shares the game's page and opens its rating page; the addresses are in content/config/links.json."""
+    return obj(SHARE, "ShareAndRate", [{"type": "ShareAndRate", "subject": "Coachline", "body": ""}])
+
+
 def free_money_panel():
     rows = [button("watchVideo", "WatchVideo", f"Watch a video: +{FREE_MONEY}", rect(position=(0, 130), size=(440, 58)),
                    [m.menu_call("ShowRewarded")], color=m.ORANGE)]
     for i, (id_, caption) in enumerate(OFFERS):
         calls = [m.menu_call("FreeMoney", i)]
+        if id_ == "offerShare":
+            calls.append(share_call("OnAndroidTextSharingClick"))
         rows.append(button(id_, id_[0].upper() + id_[1:], f"{caption}: +{FREE_MONEY}",
                            rect(position=(0, 62 - 62 * i), size=(440, 54)), calls, color=m.GREEN))
-    rows.append(label("freeMoneyNote", "Note", "Each offer pays once.", rect(position=(0, -188), size=(440, 30)),
-                      size=20, color=(200, 205, 215, 255)))
+    rows.append(button("shareCoachline", "ShareButton", "Share", rect(position=(-115, -186), size=(210, 46)),
+                       [share_call("OnAndroidTextSharingClick")], color=m.GREY))
+    rows.append(button("rateCoachline", "RateButton", "Rate Coachline", rect(position=(115, -186), size=(210, 46)),
+                       [share_call("RateUs")], color=m.GREY))
     rows.append(button("freeMoneyClose", "CloseButton", "Close", rect(position=(0, -236), size=(200, 54)),
                        [m.panel_call("freeMoneyPanel", "Hide")], color=m.GREY))
     return m.dialog("freeMoneyPanel", "FreeMoneyPanel", "Free coins", rows, box_size=(560, 560))

@@ -1,9 +1,15 @@
 #include "desktop/DesktopWindow.hpp"
 
+#include "desktop/ClipboardShareSheet.hpp"
+#include "platform/services/PictureListPicker.hpp"
+#include "platform/services/SystemImagePicker.hpp"
+
 #include <GLES3/gl3.h>
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cstdlib>
 #include <ctime>
 #include <string_view>
 
@@ -152,13 +158,34 @@ bool DesktopWindow::Init(std::string& error) {
     else
         engine.log().Warn("desktop: sound is off: " + why);
     if (!engine.Service<cl::DrivingInput>()) engine.Provide(std::make_shared<cl::DrivingInput>());
+    ProvideDeviceServices(engine);
 
     RefreshSize();
     return true;
 }
 
+void DesktopWindow::ProvideDeviceServices(cl::Engine& engine) {
+    // COACHLINE_PICKER=list puts the in-game picture list in place of the scripted picker,
+    // so a window check can pick a real file through it.
+    const char* picker = std::getenv("COACHLINE_PICKER");
+    const bool listOnly = picker && std::string_view(picker) == "list";
+    if (listOnly) {
+        listPicker_ = std::make_shared<cl::PictureListPicker>(engine, cl::PictureListPicker::DefaultFolder());
+        engine.Provide<cl::ImagePicker>(listPicker_);
+    } else if (options_.player) {
+        systemPicker_ = std::make_shared<cl::SystemImagePicker>(engine, engine.log());
+        engine.Provide<cl::ImagePicker>(systemPicker_);
+    }
+    if (options_.player) {
+        share_ = std::make_shared<ClipboardShareSheet>();
+        engine.Provide<cl::ShareSheet>(share_);
+    }
+}
+
 DesktopWindow::~DesktopWindow() {
     cl::Engine& engine = app_.engine();
+    if (systemPicker_ || listPicker_) engine.Provide<cl::ImagePicker>(nullptr);
+    if (share_) engine.Provide<cl::ShareSheet>(nullptr);
     ads_.reset();
     if (audio_) {
         engine.Provide<cl::AudioBackend>(nullptr);
@@ -380,10 +407,26 @@ void DesktopWindow::BuildUi(double realTime) {
     painter_->Paint(*ImGui::GetBackgroundDrawList(), width_, height_, entry_->focused(), scene_->insetViewports(),
                     realTime);
     ads_->Draw(width_, height_, realTime);
+    if (share_) DrawShareNote();
     ImGui::PushFont(fonts_.overlay());
     overlay_.Draw(scene_->lastDrawCalls());
     ImGui::PopFont();
     ImGui::Render();
+}
+
+void DesktopWindow::DrawShareNote() {
+    const std::string note = share_->Note(SDL_GetTicks());
+    if (note.empty()) return;
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    const float scale = static_cast<float>(height_) / 720.0f;
+    ImFont* font = fonts_.Pick(24 * scale, true);
+    const ImVec2 size = font->CalcTextSizeA(24 * scale, FLT_MAX, 0.0f, note.c_str());
+    const ImVec2 centre{width_ * 0.5f, height_ - 150 * scale};
+    const ImVec2 lo{centre.x - size.x * 0.5f - 18 * scale, centre.y - size.y * 0.5f - 12 * scale};
+    const ImVec2 hi{centre.x + size.x * 0.5f + 18 * scale, centre.y + size.y * 0.5f + 12 * scale};
+    list.AddRectFilled(lo, hi, IM_COL32(20, 30, 48, 235), 12 * scale);
+    list.AddText(font, 24 * scale, {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f}, IM_COL32(245, 245, 245, 255),
+                 note.c_str());
 }
 
 void DesktopWindow::SaveTimestampedShot() {
@@ -404,6 +447,8 @@ void DesktopWindow::Present() {
 
     SDL_GL_MakeCurrent(window_, gl_);
     PumpEvents();
+    if (systemPicker_) systemPicker_->Tick();
+    if (listPicker_) listPicker_->Tick();
     cl::Engine& engine = app_.engine();
     if (engine.sleepTimeout != sleepTimeout_) {
         sleepTimeout_ = engine.sleepTimeout;

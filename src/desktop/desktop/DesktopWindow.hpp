@@ -16,6 +16,11 @@
 
 struct ImGuiContext;
 
+namespace cl {
+class SystemImagePicker;
+class PictureListPicker;
+}  // namespace cl
+
 namespace coachline {
 
 class HouseAds;
@@ -24,6 +29,7 @@ class SceneRenderer;
 class TextEntry;
 class TextureCache;
 class UiPainter;
+class ClipboardShareSheet;
 
 // The game's window: SDL2 with an OpenGL ES 3.0 context. Each Present handles the
 // window's events (pointer and touch into the UI event system, keys into text fields and
@@ -66,6 +72,8 @@ private:
     void RefreshSize();
     void BuildUi(double realTime);
     void SaveTimestampedShot();
+    void ProvideDeviceServices(cl::Engine& engine);
+    void DrawShareNote();
 
     GameHost& app_;
     Options options_;
@@ -81,6 +89,10 @@ private:
     std::unique_ptr<TextEntry> entry_;
     std::unique_ptr<HouseAds> ads_;
     std::shared_ptr<MixerAudio> audio_;
+    // The player's picture chooser and share sheet (a scenario keeps its scripted ones).
+    std::shared_ptr<cl::SystemImagePicker> systemPicker_;
+    std::shared_ptr<cl::PictureListPicker> listPicker_;
+    std::shared_ptr<ClipboardShareSheet> share_;
     UiFonts fonts_;
     std::unique_ptr<ImGuiGlesRenderer> imguiRenderer_;
     DevOverlay overlay_;

@@ -5,21 +5,45 @@
 #include "platform/Engine.hpp"
 #include "platform/codec/Picture.hpp"
 #include "platform/render/Render.hpp"
+#include "platform/services/ImagePicker.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "state/SetShown.hpp"
 
 namespace coachline {
 
-void PickerController::OnPressShowPicker() {}
+void PickerController::OnPressShowPicker() {
+    auto* picker = engine().Service<cl::ImagePicker>();
+    if (!picker) {
+        engine().log().Warn("PickerController: no image picker on this device");
+        return;
+    }
+    // The answer may come after this object is gone; it only leaves the picture for Update.
+    cl::Ref<PickerController> self = this;
+    picker->Request([self](const cl::PickedImage& answer) {
+        if (answer.status != cl::PickedImage::Status::Picked || !self) return;
+        self->picked_ = Picked{answer.path, answer.bytes};
+    });
+}
 
-void PickerController::OnImagePicked(std::string path) { StartCoroutine(LoadImage(std::move(path), image)); }
+void PickerController::Update() {
+    if (!picked_) return;
+    Picked p = std::move(*picked_);
+    picked_.reset();
+    OnImagePicked(std::move(p.path), std::move(p.bytes));
+}
 
-cl::Coroutine PickerController::LoadImage(std::string path, cl::Ref<cl::RawImage> output) {
+void PickerController::OnImagePicked(std::string path, std::vector<unsigned char> bytes) {
+    StartCoroutine(LoadImage(std::move(path), std::move(bytes), image));
+}
+
+cl::Coroutine PickerController::LoadImage(std::string path, std::vector<unsigned char> bytes,
+                                          cl::Ref<cl::RawImage> output) {
     const std::string url = "file://" + path;
     // The load finishes on a later frame, as the engine's loader would report it.
     co_await cl::NextFrame{};
     std::string why;
-    auto picture = cl::ReadPicture(path, GalleryAvatar::Limits(), why);
+    auto picture = bytes.empty() ? cl::ReadPicture(path, GalleryAvatar::Limits(), why)
+                                 : cl::DecodePicture(bytes, GalleryAvatar::Limits(), why);
     if (!picture) {
         engine().log().Error("Failed to load texture url:" + url);
         engine().log().Info("PickerController: " + why + "; the avatar stays as it was");
@@ -49,8 +73,7 @@ void PickerController::Describe(cl::TypeBuilder<PickerController>& t) {
         .Field("CompanyPanelAvatarLogo", &PickerController::CompanyPanelAvatarLogo)
         .Field("AvatarLogoPanel", &PickerController::AvatarLogoPanel)
         .Field("editpanel", &PickerController::editpanel);
-    t.Method("OnPressShowPicker", &PickerController::OnPressShowPicker)
-        .Method("OnImagePicked", &PickerController::OnImagePicked);
+    t.Method("OnPressShowPicker", &PickerController::OnPressShowPicker);
 }
 
 }  // namespace coachline

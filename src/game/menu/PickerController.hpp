@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Component.hpp"
 #include "platform/Coroutine.hpp"
@@ -22,12 +24,21 @@ public:
     cl::Ref<cl::GameObject> AvatarLogoPanel;
     cl::Ref<cl::GameObject> editpanel;
 
+    void Update() override;
     void OnPressShowPicker();
-    // The picker's completion: a readable picture file at `path`.
-    void OnImagePicked(std::string path);
-    cl::Coroutine LoadImage(std::string path, cl::Ref<cl::RawImage> output);
+    // The picker's completion: the picture file at `path` (read here when `bytes` is empty).
+    void OnImagePicked(std::string path, std::vector<unsigned char> bytes = {});
+    cl::Coroutine LoadImage(std::string path, std::vector<unsigned char> bytes, cl::Ref<cl::RawImage> output);
 
     static void Describe(cl::TypeBuilder<PickerController>& t);
+
+private:
+    struct Picked {
+        std::string path;
+        std::vector<unsigned char> bytes;
+    };
+    // Set by the picker's answer; the next frame loads it.
+    std::optional<Picked> picked_;
 };
 
 }  // namespace coachline

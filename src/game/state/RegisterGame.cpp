@@ -36,6 +36,7 @@
 #include "menu/ModeScenes.hpp"
 #include "menu/PickerController.hpp"
 #include "menu/Profile.hpp"
+#include "menu/ShareAndRate.hpp"
 #include "menu/RG_RotateAround.hpp"
 #include "menu/Timer24hrs.hpp"
 #include "menu/dummy.hpp"
@@ -87,6 +88,7 @@ void RegisterAllTypes() {
     r.Register<Profile>();
     r.Register<PickerController>();
     r.Register<ModeScenes>();
+    r.Register<ShareAndRate>();
     r.Register<VehicleSelection>();
     r.Register<CarSpecs>();
     r.Register<GameplayBusDesign>();

@@ -13,6 +13,7 @@ struct PickedImage {
     Status status = Status::Cancelled;
     std::vector<std::uint8_t> bytes;  // the image file as stored (PNG, JPEG), when picked
     std::string error;                // why, when failed
+    std::string path;                 // where the file was, when the picker knows it
 };
 
 // The device's photo picker. A request answers later, on a frame of its own; the callback

@@ -1,4 +1,5 @@
 #include "platform/ui/Ui.hpp"
+#include "platform/services/PictureListPanel.hpp"
 #include "platform/ui/RawImage.hpp"
 
 namespace cl {
@@ -12,6 +13,7 @@ void RegisterUiTypes(Registry& r) {
     r.Register<Slider>();
     r.Register<InputField>();
     r.Register<RawImage>();
+    r.Register<PictureListPanel>();
 }
 
 }  // namespace cl
