@@ -16,6 +16,7 @@
 #include "platform/services/ShareSheet.hpp"
 #include "platform/services/UrlOpener.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "platform/ui/RawImage.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace coachline::scenario {
@@ -776,13 +777,27 @@ struct Reader {
         return Make(SameColour(found, c.rgba, 4) == (c.op == CompareOp::Eq), "colour " + ChannelText(found, 4));
     }
 
+    // A field that holds a RawImage (an object showing a whole texture) compares the texture it shows.
+    const cl::RawImage* RawImageAt(const AssetReference& ref) const {
+        std::string ignored;
+        auto r = Reference::Parse(ref.text(), ignored);
+        cl::GameObject* o = r ? r->Resolve(host.engine(), ignored) : nullptr;
+        return o ? o->GetComponent<cl::RawImage>() : nullptr;
+    }
+
     Outcome operator()(const Condition::Texture& c) const {
         std::string why;
-        auto* m = AssetAt<cl::Material>(c.material, "a material", why);
-        if (!m) return Missing(why);
-        const bool same = c.wanted.Matches(host.engine(), m->mainTexture, why);
+        const cl::Texture* shown = nullptr;
+        if (const cl::RawImage* raw = RawImageAt(c.material)) {
+            shown = raw->texture;
+        } else {
+            auto* m = AssetAt<cl::Material>(c.material, "a material", why);
+            if (!m) return Missing(why);
+            shown = m->mainTexture;
+        }
+        const bool same = c.wanted.Matches(host.engine(), shown, why);
         if (!why.empty()) return Missing(why);
-        return Make(same == (c.op == CompareOp::Eq), m->mainTexture ? "texture " + m->mainTexture->name : "no texture");
+        return Make(same == (c.op == CompareOp::Eq), shown ? "texture " + shown->name : "no texture");
     }
 
     Outcome operator()(const Condition::Sprite& c) const {

@@ -338,6 +338,7 @@ struct ScenarioRunner::Executor {
                 std::ifstream in(file, std::ios::binary);
                 if (!in) return ScriptError("cannot read " + file.string());
                 answer.status = cl::PickedImage::Status::Picked;
+                answer.path = file.lexically_normal().string();
                 answer.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
                 break;
             }
