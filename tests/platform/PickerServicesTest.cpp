@@ -112,7 +112,9 @@ TEST_F(PickerServicesTest, SystemChooserIsStartedWithoutAShellAndItsAnswerIsColl
                << "\"\nsleep 0.2\nprintf '%s\\n' '" << picked.string() << "'\n";
     }
     fs::permissions(bin / "zenity", fs::perms::owner_all);
-    setenv("PATH", bin.c_str(), 1);
+    // The stand-in comes first; the rest of PATH stays, so its own `sleep` is found.
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
     setenv("XDG_PICTURES_DIR", (dir / "pictures").c_str(), 1);
     cl::SystemImagePicker picker(engine, log);
     std::optional<cl::PickedImage> answer;
@@ -124,6 +126,7 @@ TEST_F(PickerServicesTest, SystemChooserIsStartedWithoutAShellAndItsAnswerIsColl
         picker.Tick();
     }
     unsetenv("XDG_PICTURES_DIR");
+    setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, cl::PickedImage::Status::Picked);
     EXPECT_EQ(answer->path, picked.string());
