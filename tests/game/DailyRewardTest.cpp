@@ -12,6 +12,7 @@
 #include "platform/ui/Ui.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
+#include "LocalTime.hpp"
 
 namespace {
 
@@ -20,17 +21,7 @@ using coachline::Timer24hrs;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerSecond = 60;
 
-std::time_t Local(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
+using testing_time::Local;
 
 // The daily-reward panel in miniature: the two labels, seven markers and claim buttons,
 // the balance label and the popup, over a store and a clock that outlive a menu load.

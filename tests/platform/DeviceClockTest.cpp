@@ -6,20 +6,11 @@
 #include <string>
 
 #include "platform/services/DeviceClock.hpp"
+#include "LocalTime.hpp"
 
 namespace {
 
-std::time_t Local(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
+using testing_time::Local;
 
 TEST(DeviceClockTest, LocalDateTimeIsWrittenInOneFixedFormAndReadBack) {
     const std::time_t t = Local(2026, 1, 6, 10, 0, 0);
