@@ -17,11 +17,18 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct UiProbe : cl::Component {
     static constexpr const char* TypeName = "UiProbe";
     int pressed = 0;
+    int held = 0;  // onPointerDown minus onPointerUp
+    int downs = 0;
     std::vector<float> values;
     void Press() { ++pressed; }
     void Volume(float v) { values.push_back(v); }
+    void Down() { ++held, ++downs; }
+    void Up() { --held; }
     static void Describe(cl::TypeBuilder<UiProbe>& t) {
-        t.Method("Press", &UiProbe::Press).Method("Volume", &UiProbe::Volume);
+        t.Method("Press", &UiProbe::Press)
+            .Method("Volume", &UiProbe::Volume)
+            .Method("Down", &UiProbe::Down)
+            .Method("Up", &UiProbe::Up);
     }
 };
 
@@ -92,6 +99,13 @@ struct UiTest : ::testing::Test {
         Place(o, l);
         auto* b = o->AddComponent<cl::Button>();
         if (target) b->onClick.push_back({&target->gameObject(), "UiProbe", "Press", {}});
+        return b;
+    }
+    // A button that tells the probe of its press and release as well as its click.
+    cl::Button* MakeHoldButton(const std::string& name, const Layout& l) {
+        auto* b = MakeButton(name, canvas, l, probe);
+        b->onPointerDown.push_back({&probe->gameObject(), "UiProbe", "Down", {}});
+        b->onPointerUp.push_back({&probe->gameObject(), "UiProbe", "Up", {}});
         return b;
     }
     void Tap(cl::Vec2 down, cl::Vec2 up) {
@@ -203,6 +217,116 @@ TEST_F(UiTest, PointerShowsPressedLookAndFrameEdges) {
     EXPECT_FALSE(events->pointer().down);
     EXPECT_EQ(events->pointer().position, cl::Vec2(600, 350));
     EXPECT_EQ(probe->pressed, 1);
+}
+
+TEST_F(UiTest, APressAndReleaseBetweenTwoFramesIsHeldForAFrameAndClicks) {
+    using Phase = cl::EventSystem::Phase;
+    struct Case {
+        const char* name;
+        int finger;
+        std::vector<std::pair<Phase, cl::Vec2>> events;  // all before one frame
+        int clicks;
+    };
+    const cl::Vec2 on{640, 360}, alsoOn{600, 350}, off{100, 100};
+    const Case cases[] = {
+        {"mouse click", cl::EventSystem::kPointerId, {{Phase::Down, on}, {Phase::Up, on}}, 1},
+        {"touchpad tap that moved a little", cl::EventSystem::kPointerId,
+         {{Phase::Down, on}, {Phase::Move, alsoOn}, {Phase::Up, alsoOn}}, 1},
+        {"finger tap", 0, {{Phase::Down, on}, {Phase::Up, on}}, 1},
+        {"flick off the button", 0, {{Phase::Down, on}, {Phase::Move, off}, {Phase::Up, off}}, 0},
+    };
+    for (const Case& c : cases) {
+        auto* b = MakeHoldButton(c.name, kCentred);
+        probe->pressed = probe->held = probe->downs = 0;
+        for (const auto& [phase, p] : c.events) events->Post(phase, c.finger, p);
+        events->DispatchPosted();
+        EXPECT_TRUE(b->pressed || c.clicks == 0) << c.name << ": the frame sees the press";
+        EXPECT_EQ(probe->downs, 1) << c.name;
+        engine.Frame(kFrame);
+        events->BeginFrame();
+        events->DispatchPosted();
+        EXPECT_EQ(events->posted(), 0u) << c.name;
+        EXPECT_EQ(probe->pressed, c.clicks) << c.name;
+        EXPECT_EQ(probe->held, 0) << c.name << ": released";
+        EXPECT_FALSE(b->pressed) << c.name;
+        EXPECT_FALSE(events->Touching(c.finger)) << c.name;
+        engine.Destroy(&b->gameObject());
+        engine.Frame(kFrame);
+    }
+}
+
+TEST_F(UiTest, TwoQuickClicksInOneFrameBothArrive) {
+    using Phase = cl::EventSystem::Phase;
+    MakeHoldButton("Twice", kCentred);
+    for (int i = 0; i < 2; ++i) {
+        events->Post(Phase::Down, cl::EventSystem::kPointerId, {640, 360});
+        events->Post(Phase::Up, cl::EventSystem::kPointerId, {640, 360});
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        events->DispatchPosted();
+        engine.Frame(kFrame);
+    }
+    EXPECT_EQ(probe->pressed, 2);
+    EXPECT_EQ(probe->downs, 2);
+    EXPECT_EQ(probe->held, 0);
+}
+
+TEST_F(UiTest, AFingerSlidingOffAButtonReleasesItAndSlidingBackHoldsItAgain) {
+    auto* b = MakeHoldButton("Pedal", kCentred);
+    events->TouchDown(0, {640, 360});
+    EXPECT_EQ(probe->held, 1);
+    events->TouchMove(0, {700, 380});
+    EXPECT_EQ(probe->held, 1) << "moving within the button keeps it held";
+    events->TouchMove(0, {100, 100});
+    EXPECT_EQ(probe->held, 0);
+    EXPECT_FALSE(b->pressed);
+    events->TouchMove(0, {120, 100});
+    EXPECT_EQ(probe->held, 0) << "no second release off the button";
+    events->TouchMove(0, {640, 360});
+    EXPECT_EQ(probe->held, 1);
+    EXPECT_EQ(probe->downs, 2);
+    EXPECT_TRUE(b->pressed);
+    events->TouchUp(0, {640, 360});
+    EXPECT_EQ(probe->held, 0);
+    EXPECT_EQ(probe->pressed, 1);
+    // Lifted off the button: released once, no click.
+    events->TouchDown(0, {640, 360});
+    events->TouchUp(0, {100, 100});
+    EXPECT_EQ(probe->held, 0);
+    EXPECT_EQ(probe->pressed, 1);
+    // A button drawn over the held one does not take it away: the finger is still on its rect.
+    auto* over = MakeButton("Over", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 0}, {60, 60}}, nullptr);
+    events->TouchDown(0, {600, 360});
+    events->TouchMove(0, {720, 360});
+    EXPECT_EQ(events->ButtonAt({720, 360}), over);
+    EXPECT_EQ(probe->held, 1);
+    events->TouchUp(0, {600, 360});
+    EXPECT_EQ(probe->held, 0);
+}
+
+TEST_F(UiTest, AHeldKeyHoldsItsButtonWhereverItIsAndClicksWhenLetGo) {
+    auto* covered = MakeHoldButton("Engine", kCentred);
+    MakeButton("Cover", canvas, kCentred, nullptr);
+    ASSERT_EQ(events->ButtonCalling("Press"), covered);
+    EXPECT_EQ(events->ButtonCalling("Volume"), nullptr);
+    events->HoldButton(-1000, *covered);
+    EXPECT_TRUE(covered->pressed);
+    EXPECT_EQ(probe->held, 1);
+    EXPECT_TRUE(events->touches().empty()) << "a key is not a finger on the screen";
+    events->LetGo(-1000);
+    EXPECT_EQ(probe->held, 0);
+    EXPECT_EQ(probe->pressed, 1);
+    EXPECT_FALSE(covered->pressed);
+    events->LetGo(-1000);
+    EXPECT_EQ(probe->pressed, 1) << "a second let-go is nothing";
+
+    // Hidden meanwhile: let go without a click, as a finger on a button that went away.
+    events->HoldButton(-1000, *covered);
+    covered->gameObject().SetActive(false);
+    EXPECT_EQ(events->ButtonCalling("Press"), nullptr);
+    events->LetGo(-1000);
+    EXPECT_EQ(probe->pressed, 1);
+    EXPECT_EQ(probe->held, 0);
 }
 
 TEST_F(UiTest, ClickIsRefusedWithAReason) {

@@ -9,6 +9,8 @@
 #include "state/Statics.hpp"
 #include "platform/ads/AdConfig.hpp"
 #include "platform/ads/AdNetworks.hpp"
+#include "platform/input/DrivingKeys.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/scene/SceneLoader.hpp"
@@ -78,6 +80,8 @@ bool App::Boot(std::string& error) {
     e.Provide<scenario::DrivingHooks>(std::make_shared<DrivingService>(e));
     keyboard_ = std::make_shared<cl::Keyboard>();
     e.Provide(keyboard_);
+    gamepad_ = std::make_shared<cl::Gamepad>();
+    e.Provide(gamepad_);
     picker_ = std::make_shared<cl::RecordingImagePicker>();
     e.Provide<cl::ImagePicker>(picker_);
     share_ = std::make_shared<cl::RecordingShareSheet>();
@@ -94,12 +98,16 @@ bool App::Start() {
 void App::Frame() {
     ads_->Tick(engine_->time().unscaledTime);
     picker_->Tick();
+    // The window's pointer and fingers since the last frame, then the keys' and pad's buttons.
+    ui_->DispatchPosted();
+    cl::DrivingKeys::PressButtons(*engine_);
     engine_->Frame(kFrameSeconds);
     // Pointer and key edges seen by this frame's scripts are spent; the window's events (in
     // Present) and a scenario's (between frames) are the next frame's.
     ui_->BeginFrame();
     urls_->Poll(engine_->log());
     keyboard_->BeginFrame();
+    gamepad_->BeginFrame();
     if (presenter_) presenter_->Present();
 }
 

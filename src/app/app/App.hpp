@@ -14,6 +14,7 @@ class EventSystem;
 class DeviceClock;
 class UrlOpener;
 class Keyboard;
+class Gamepad;
 class RecordingImagePicker;
 class RecordingShareSheet;
 }  // namespace cl
@@ -59,6 +60,7 @@ public:
     // Boot provides the recording opener; the desktop game hands over the real one.
     void SetUrlOpener(std::shared_ptr<cl::UrlOpener> urls);
     cl::Keyboard& keyboard() { return *keyboard_; }
+    cl::Gamepad& gamepad() { return *gamepad_; }
     cl::RecordingImagePicker& imagePicker() { return *picker_; }
     cl::RecordingShareSheet& shareSheet() { return *share_; }
     const AppOptions& options() const { return options_; }
@@ -79,6 +81,7 @@ private:
     std::shared_ptr<cl::DeviceClock> clock_;
     std::shared_ptr<cl::UrlOpener> urls_;
     std::shared_ptr<cl::Keyboard> keyboard_;
+    std::shared_ptr<cl::Gamepad> gamepad_;
     std::shared_ptr<cl::RecordingImagePicker> picker_;
     std::shared_ptr<cl::RecordingShareSheet> share_;
     std::unique_ptr<FramePresenter> presenter_;

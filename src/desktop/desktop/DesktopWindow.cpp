@@ -21,6 +21,7 @@
 #include "desktop/UiPainter.hpp"
 #include "platform/Engine.hpp"
 #include "platform/input/DrivingInput.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -225,10 +226,10 @@ void DesktopWindow::PointerDown(cl::Vec2 p) {
     }
     pointerToGame_ = true;
     entry_->PointerDown(p, width_, height_);
-    app_.ui().PointerDown(p);
+    app_.ui().Post(cl::EventSystem::Phase::Down, cl::EventSystem::kPointerId, p);
 }
 
-void DesktopWindow::PointerMove(cl::Vec2 p) { app_.ui().PointerMove(p); }
+void DesktopWindow::PointerMove(cl::Vec2 p) { app_.ui().Post(cl::EventSystem::Phase::Move, cl::EventSystem::kPointerId, p); }
 
 void DesktopWindow::OtherFinger(Uint32 type, SDL_FingerID id, cl::Vec2 p) {
     auto it = std::find(otherFingers_.begin(), otherFingers_.end(), id);
@@ -237,15 +238,15 @@ void DesktopWindow::OtherFinger(Uint32 type, SDL_FingerID id, cl::Vec2 p) {
         it = std::find(otherFingers_.begin(), otherFingers_.end(), SDL_FingerID{-1});
         if (it == otherFingers_.end()) it = otherFingers_.insert(otherFingers_.end(), id);
         *it = id;
-        app_.ui().TouchDown(static_cast<int>(it - otherFingers_.begin()), p);
+        app_.ui().Post(cl::EventSystem::Phase::Down, static_cast<int>(it - otherFingers_.begin()), p);
         return;
     }
     if (it == otherFingers_.end()) return;
     const int finger = static_cast<int>(it - otherFingers_.begin());
     if (type == SDL_FINGERMOTION) {
-        app_.ui().TouchMove(finger, p);
+        app_.ui().Post(cl::EventSystem::Phase::Move, finger, p);
     } else {
-        app_.ui().TouchUp(finger, p);
+        app_.ui().Post(cl::EventSystem::Phase::Up, finger, p);
         *it = -1;  // the slot is free for the next finger
     }
 }
@@ -253,7 +254,7 @@ void DesktopWindow::OtherFinger(Uint32 type, SDL_FingerID id, cl::Vec2 p) {
 void DesktopWindow::PointerUp(cl::Vec2 p) {
     if (!pointerToGame_) return;
     pointerToGame_ = false;
-    app_.ui().PointerUp(p);
+    app_.ui().Post(cl::EventSystem::Phase::Up, cl::EventSystem::kPointerId, p);
 }
 
 void DesktopWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
@@ -265,6 +266,7 @@ void DesktopWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys let go while away never report their release.
             if (auto* keys = app_.engine().Service<cl::Keyboard>()) keys->ReleaseAll();
+            if (auto* pad = app_.engine().Service<cl::Gamepad>()) pad->ReleaseAll();
             if (audio_) audio_->PauseAll();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -281,7 +283,8 @@ void DesktopWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
 void DesktopWindow::HandleKey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
     if (!key.repeat) {
-        if (k == SDLK_F1) {
+        // F1 is the game's help (a key binding); the developer overlay is F3.
+        if (k == SDLK_F3) {
             overlay_.Toggle();
             return;
         }
@@ -339,7 +342,7 @@ void DesktopWindow::PumpEvents() {
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 const cl::Vec2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 io.MousePos = {p.x, p.y};
-                if (e.button.button >= 1 && e.button.button <= 3) io.MouseDown[e.button.button - 1] = down;
+                if (e.button.button >= 1 && e.button.button <= 3) imguiButtons_.Push(e.button.button - 1, down);
                 if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (down)
                     PointerDown(p);
@@ -365,7 +368,7 @@ void DesktopWindow::PumpEvents() {
                     fingerDown_ = true;
                     finger_ = e.tfinger.fingerId;
                     io.MousePos = {p.x, p.y};
-                    io.MouseDown[0] = true;
+                    imguiButtons_.Push(0, true);
                     PointerDown(p);
                 } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
                     io.MousePos = {p.x, p.y};
@@ -373,7 +376,7 @@ void DesktopWindow::PumpEvents() {
                         PointerMove(p);
                     } else {
                         fingerDown_ = false;
-                        io.MouseDown[0] = false;
+                        imguiButtons_.Push(0, false);
                         PointerUp(p);
                     }
                 }
@@ -384,6 +387,11 @@ void DesktopWindow::PumpEvents() {
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 controls_.DeviceRemoved(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (auto* pad = app_.engine().Service<cl::Gamepad>(); pad && options_.player && keysFree_)
+                    controls_.Button(*pad, e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             default:
                 break;
@@ -403,6 +411,7 @@ void DesktopWindow::BuildUi(double realTime) {
     const double delta = realTime - lastRealTime_;
     io.DeltaTime = static_cast<float>(std::clamp(delta, 1e-4, 0.25));
     lastRealTime_ = realTime;
+    imguiButtons_.Apply(io.MouseDown);
     ImGui::NewFrame();
     painter_->Paint(*ImGui::GetBackgroundDrawList(), width_, height_, entry_->focused(), scene_->insetViewports(),
                     realTime);

@@ -9,6 +9,7 @@
 #include "app/Presenter.hpp"
 #include "desktop/DevOverlay.hpp"
 #include "desktop/DrivingControls.hpp"
+#include "desktop/MouseButtonQueue.hpp"
 #include "desktop/ImGuiGlesRenderer.hpp"
 #include "desktop/ScreenCapture.hpp"
 #include "desktop/UiFonts.hpp"
@@ -33,7 +34,7 @@ class ClipboardShareSheet;
 
 // The game's window: SDL2 with an OpenGL ES 3.0 context. Each Present handles the
 // window's events (pointer and touch into the UI event system, keys into text fields and
-// the driving input), draws the scene and the UI, and swaps. F1 shows the developer
+// the driving input), draws the scene and the UI, and swaps. F3 shows the developer
 // overlay, F11 toggles full screen, F12 saves a screenshot in the working directory.
 class DesktopWindow : public FramePresenter {
 public:
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<ImGuiGlesRenderer> imguiRenderer_;
     DevOverlay overlay_;
     DrivingControls controls_;
+    MouseButtonQueue imguiButtons_;  // ImGui's mouse buttons, one change a frame
     ScreenCapture capture_;
     bool closeRequested_ = false;
     bool fullscreen_ = false;

@@ -10,7 +10,7 @@ namespace coachline {
 
 class GameHost;
 
-// The developer overlay (F1): the scene tree with active flags and components, the game's
+// The developer overlay (F3): the scene tree with active flags and components, the game's
 // static values (editable), the saved progress keys and a graph of frame times.
 class DevOverlay {
 public:

@@ -4,22 +4,12 @@
 #include <cmath>
 
 #include "platform/input/DrivingInput.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
 
 namespace coachline {
 
 namespace {
-
-struct PadButton {
-    SDL_GameControllerButton button;
-    bool cl::DrivingInput::*flag;
-};
-
-constexpr PadButton kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, &cl::DrivingInput::brake},
-    {SDL_CONTROLLER_BUTTON_X, &cl::DrivingInput::horn},
-    {SDL_CONTROLLER_BUTTON_Y, &cl::DrivingInput::engine},
-};
 
 constexpr float kDeadZone = 0.15f;
 
@@ -51,14 +41,18 @@ void DrivingControls::Key(cl::Keyboard& keys, SDL_Scancode key, bool down) {
     if (name && *name) keys.Set(name, down);
 }
 
+void DrivingControls::Button(cl::Gamepad& pad, const SDL_ControllerButtonEvent& e, bool down) const {
+    if (!pad_ || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) != e.which) return;
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.button));
+    if (name && *name) pad.Set(name, down);
+}
+
 void DrivingControls::Fill(cl::DrivingInput& in) const {
     in = cl::DrivingInput{};
     if (pad_) {
         in.steer += Stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
         in.throttle += Stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         in.throttle -= Stick(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-        for (const PadButton& a : kPadButtons)
-            if (SDL_GameControllerGetButton(pad_, a.button)) in.*a.flag = true;
     }
     in.throttle = std::clamp(in.throttle, -1.0f, 1.0f);
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);

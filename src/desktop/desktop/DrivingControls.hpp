@@ -3,15 +3,16 @@
 
 namespace cl {
 struct DrivingInput;
+class Gamepad;
 class Keyboard;
 }  // namespace cl
 
 namespace coachline {
 
-// The first game controller (left stick steers, right trigger drives, left trigger
-// reverses, A brakes, X sounds the horn, Y works the engine), turned into the frame's
-// DrivingInput; and the window's keys, handed to the engine's Keyboard, where
-// cl::DrivingKeys binds them as it does for a scenario's `keyboard`.
+// The first game controller: its left stick steers, right trigger drives and left trigger
+// reverses, into the frame's DrivingInput; its buttons go by name to the engine's Gamepad and
+// the window's keys to its Keyboard, where cl::DrivingKeys binds both as it does for a
+// scenario's `keyboard` and `pad`.
 class DrivingControls {
 public:
     DrivingControls() = default;
@@ -25,6 +26,8 @@ public:
     void DeviceAdded(int deviceIndex);
     void DeviceRemoved(SDL_JoystickID id);
     void Fill(cl::DrivingInput& input) const;
+    // SDL_CONTROLLERBUTTONDOWN / UP of the open controller.
+    void Button(cl::Gamepad& pad, const SDL_ControllerButtonEvent& e, bool down) const;
 
 private:
     SDL_GameController* pad_ = nullptr;

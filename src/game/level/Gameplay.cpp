@@ -70,6 +70,8 @@ void Gameplay::ApplyControlChoice() {
     if (!engine().hasStore()) return;
     const int control = engine().store().GetInt(keys::kControl);
     if (control != kSteeringControl && control != kButtonControl) return;
+    // The kit shows the saved layout too, so the horn shown is always the layout's own.
+    engine().controlLayout = control == kSteeringControl ? cl::ControlLayout::SteeringWheel : cl::ControlLayout::Buttons;
     SetShown(Steeringhorn, control == kSteeringControl);
     SetShown(Buttonhorn, control == kButtonControl);
 }

@@ -17,6 +17,7 @@
 #include "level/BusEngineSound.hpp"
 #include "level/CharacterMove.hpp"
 #include "level/Conductor.hpp"
+#include "level/ControlsHelp.hpp"
 #include "level/Gameplay.hpp"
 #include "level/IgnoreCollisions.hpp"
 #include "level/Lights.hpp"
@@ -106,6 +107,7 @@ void RegisterAllTypes() {
     r.Register<dropstop>();
     r.Register<Lights>();
     r.Register<brake>();
+    r.Register<ControlsHelp>();
     r.Register<TrafficSignal>();
     r.Register<fuelbar>();
     r.Register<Autopilot>();

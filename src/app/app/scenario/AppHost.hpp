@@ -20,6 +20,7 @@ public:
     cl::LocalAdNetwork& ads() override { return app_.ads(); }
     cl::DeviceClock& clock() override;
     cl::Keyboard& keyboard() override { return app_.keyboard(); }
+    cl::Gamepad& gamepad() override { return app_.gamepad(); }
     cl::RecordingImagePicker& imagePicker() override { return app_.imagePicker(); }
     cl::RecordingShareSheet& shareSheet() override { return app_.shareSheet(); }
     cl::UrlOpener& urls() override { return app_.urls(); }

@@ -107,10 +107,14 @@ struct Command {
         bool down;
         std::string key;  // as SDL names it
     };
+    struct Pad {
+        bool down;
+        std::string button;  // as SDL names a game controller's button
+    };
     using Body =
         std::variant<Start, Load, Frames, Wait, WaitUntil, Click, Call, SetKey, SetStatic, SetActive, SetTimescale,
                      Teleport, Drive, Autopilot, AdNext, Pointer, ClockAdvance, Expect, Screenshot, SetField, Type,
-                     PickImage, Touch, Press, Keyboard>;
+                     PickImage, Touch, Press, Keyboard, Pad>;
 
     int line = 0;
     std::string text;  // as written, without the comment

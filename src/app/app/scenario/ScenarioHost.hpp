@@ -9,6 +9,7 @@ class EventSystem;
 class LocalAdNetwork;
 class DeviceClock;
 class Keyboard;
+class Gamepad;
 class RecordingImagePicker;
 class RecordingShareSheet;
 class UrlOpener;
@@ -37,6 +38,7 @@ public:
     virtual cl::LocalAdNetwork& ads() = 0;
     virtual cl::DeviceClock& clock() = 0;
     virtual cl::Keyboard& keyboard() = 0;
+    virtual cl::Gamepad& gamepad() = 0;
     virtual cl::RecordingImagePicker& imagePicker() = 0;
     virtual cl::RecordingShareSheet& shareSheet() = 0;
     virtual cl::UrlOpener& urls() = 0;

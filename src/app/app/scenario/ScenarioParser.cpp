@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
 
 namespace coachline::scenario {
@@ -300,6 +301,18 @@ std::optional<Body> ParseKeyboard(const Args& a, std::string& e) {
     return Command::Keyboard{*action == 0, std::string(*key)};
 }
 
+std::optional<Body> ParsePad(const Args& a, std::string& e) {
+    static constexpr std::array<const char*, 2> kActions = {"down", "up"};
+    auto action = Choice(a[0], kActions, e);
+    if (!action) return std::nullopt;
+    const auto button = cl::Gamepad::Canonical(a[1].text);
+    if (!button) {
+        e = "no pad button '" + a[1].text + "' (buttons as SDL names them: a, b, x, y, back, start, leftshoulder, dpup, ...)";
+        return std::nullopt;
+    }
+    return Command::Pad{*action == 0, std::string(*button)};
+}
+
 struct Verb {
     const char* phrase;  // one or two words
     const char* usage;
@@ -334,6 +347,7 @@ const Verb kVerbs[] = {
     {"release", "release REF", 1, 1, ParsePress<false>},
     {"type", "type REF \"TEXT\"", 2, 2, ParseType},
     {"keyboard", "keyboard down|up KEY", 2, 2, ParseKeyboard},
+    {"pad", "pad down|up BUTTON", 2, 2, ParsePad},
     {"pick-image", "pick-image FILE|cancel|fail", 1, 1, ParsePickImage},
     {"clock advance", "clock advance MINUTES", 1, 1, ParseClockAdvance},
     {"expect", "expect CONDITION", 1, kAny, ParseExpect},

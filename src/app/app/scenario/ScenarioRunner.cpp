@@ -11,6 +11,7 @@
 #include "state/Statics.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/services/DeviceClock.hpp"
@@ -405,6 +406,11 @@ struct ScenarioRunner::Executor {
 
     StepResult operator()(const Command::Keyboard& c) const {
         host.keyboard().Set(c.key, c.down);
+        return Ok();
+    }
+
+    StepResult operator()(const Command::Pad& c) const {
+        host.gamepad().Set(c.button, c.down);
         return Ok();
     }
 };

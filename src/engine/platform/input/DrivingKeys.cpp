@@ -1,11 +1,14 @@
 #include "platform/input/DrivingKeys.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "platform/Engine.hpp"
 #include "platform/input/DrivingInput.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
+#include "platform/ui/Ui.hpp"
 
 namespace cl {
 
@@ -22,16 +25,114 @@ constexpr AxisKey kAxisKeys[] = {
     {"Left", 0, -1}, {"A", 0, -1}, {"Right", 0, 1}, {"D", 0, 1},
 };
 
+// Held actions of the vehicle kit.
 struct ActionKey {
     std::string_view key;
+    std::string_view pad;
     bool DrivingInput::*flag;
 };
 
 constexpr ActionKey kActionKeys[] = {
-    {"Space", &DrivingInput::brake},
-    {"H", &DrivingInput::horn},
-    {"E", &DrivingInput::engine},
+    {"Space", "a", &DrivingInput::brake},
+    {"H", "x", &DrivingInput::horn},
 };
+
+constexpr std::size_t kSlots = 3;
+using Names = std::array<std::string_view, kSlots>;
+
+// Buttons on screen, in the order the help lists them. A key or pad button that several rows
+// name clicks the first shown button of a panel's row, else of another row: so the pad's A pays
+// the toll at a toll stop, takes the first fuel offer on the fuel panel, continues from the
+// pause panel and otherwise only brakes.
+struct ButtonKey {
+    std::string_view action;
+    Names keys;
+    Names pad;
+    Names operations;
+    bool panel = false;  // a panel's button: tried before the dashboard's
+};
+
+constexpr ButtonKey kButtonKeys[] = {
+    {"Engine", {"E"}, {"y"}, {"Engine"}},
+    {"Door", {"F"}, {"b"}, {"BusdoorOpen"}},
+    {"Lights panel", {"L"}, {"dpup"}, {"HeadLight"}},
+    {"Dipped beam", {"N"}, {"dpleft"}, {"SlowLight"}},
+    {"Main beam", {"M"}, {"dpright"}, {"DarkLight"}},
+    {"Left indicator", {"Q"}, {"leftshoulder"}, {"LeftIndicator"}},
+    {"Right indicator", {"R"}, {"rightshoulder"}, {"RightIndicator"}},
+    {"Fuel station: buy fuel", {"G"}, {"dpdown"}, {"FuelPanelActive"}},
+    {"Pause and continue", {"Escape", "P"}, {"start"}, {"Resume", "Pause"}},
+    {"This help", {"F1"}, {"back"}, {"ToggleHelp"}},
+    {"Pay the toll", {"T"}, {"a"}, {"ToolplazaCoins"}, true},
+    {"Fuel: the first offer", {"1"}, {"a"}, {"Fuel100"}, true},
+    {"Fuel: the second offer", {"2"}, {"y"}, {"Fuel300"}, true},
+    {"Fuel: the third offer", {"3"}, {"dpdown"}, {"Fuel500"}, true},
+    {"Watch the video (toll or fuel)", {"V"}, {"x"}, {"WatchVedio", "WatchVedioFuel"}, true},
+    {"Close the fuel panel", {"Backspace"}, {"b"}, {"FuelPanelClose"}, true},
+    {"Continue", {"Return", "Keypad Enter"}, {"a"}, {"Resume"}, true},
+    {"Restart the level", {"F5"}, {"leftstick"}, {"Restart"}, true},
+    {"Home", {"Home"}, {"rightstick"}, {"home"}, true},
+};
+
+// A finger of its own for every key and pad button the table names, so what one holds is
+// let go by the same key.
+constexpr int kKeyFingers = -1000;
+constexpr int kPadFingers = -2000;
+
+template <class Field>
+int FingerOf(std::string_view name, Field field, int base) {
+    int n = 0;
+    for (const ButtonKey& row : kButtonKeys)
+        for (std::string_view k : row.*field) {
+            if (k == name) return base - n;
+            ++n;
+        }
+    return base - n;
+}
+
+// Names the table holds once each, in table order.
+template <class Field>
+std::vector<std::string_view> Distinct(Field field) {
+    std::vector<std::string_view> out;
+    for (const ButtonKey& row : kButtonKeys)
+        for (std::string_view k : row.*field)
+            if (!k.empty() && std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+    return out;
+}
+
+template <class Field>
+Button* ButtonFor(const EventSystem& ui, std::string_view name, Field field) {
+    for (const bool panels : {true, false})
+        for (const ButtonKey& row : kButtonKeys) {
+            if (row.panel != panels) continue;
+            if (std::find(std::begin(row.*field), std::end(row.*field), name) == std::end(row.*field)) continue;
+            for (std::string_view op : row.operations)
+                if (!op.empty())
+                    if (Button* b = ui.ButtonCalling(op)) return b;
+        }
+    return nullptr;
+}
+
+template <class Device, class Field>
+void Press(const Device& device, EventSystem& ui, Field field, int base) {
+    for (std::string_view name : Distinct(field))
+        if (device.PressedThisFrame(name))
+            if (Button* b = ButtonFor(ui, name, field)) ui.HoldButton(FingerOf(name, field, base), *b);
+    for (std::string_view name : Distinct(field))
+        if (device.ReleasedThisFrame(name)) ui.LetGo(FingerOf(name, field, base));
+}
+
+std::string Join(const Names& names, std::string_view (*label)(std::string_view)) {
+    std::string out;
+    for (std::string_view n : names) {
+        if (n.empty()) continue;
+        if (!out.empty()) out += ", ";
+        out += label(n);
+    }
+    return out;
+}
+
+std::string_view AsIs(std::string_view n) { return n; }
 
 }  // namespace
 
@@ -47,11 +148,44 @@ void DrivingKeys::Apply(const Keyboard& keys, DrivingInput& in) {
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
 }
 
+void DrivingKeys::Apply(const Gamepad& pad, DrivingInput& in) {
+    for (const ActionKey& a : kActionKeys)
+        if (pad.Held(a.pad)) in.*a.flag = true;
+}
+
 DrivingInput DrivingKeys::Read(const Engine& engine) {
     DrivingInput in;
     if (const auto* devices = engine.Service<DrivingInput>()) in = *devices;
+    if (const auto* pad = engine.Service<Gamepad>()) Apply(*pad, in);
     if (const auto* keys = engine.Service<Keyboard>()) Apply(*keys, in);
     return in;
+}
+
+void DrivingKeys::PressButtons(Engine& engine) {
+    auto* ui = engine.Service<EventSystem>();
+    if (!ui) return;
+    if (const auto* keys = engine.Service<Keyboard>()) Press(*keys, *ui, &ButtonKey::keys, kKeyFingers);
+    if (const auto* pad = engine.Service<Gamepad>()) Press(*pad, *ui, &ButtonKey::pad, kPadFingers);
+}
+
+std::vector<DrivingKeys::Binding> DrivingKeys::Bindings() {
+    std::vector<Binding> out = {
+        {"Drive ahead and back", "Up, Down or W, S", "Right trigger, left trigger"},
+        {"Steer", "Left, Right or A, D", "Left stick"},
+        {"Brake", "Space", "A"},
+        {"Horn (held)", "H", "X"},
+    };
+    for (const ButtonKey& row : kButtonKeys)
+        out.push_back({std::string(row.action), Join(row.keys, AsIs), Join(row.pad, Gamepad::Label)});
+    return out;
+}
+
+std::vector<std::string> DrivingKeys::Operations() {
+    std::vector<std::string> out;
+    for (const ButtonKey& row : kButtonKeys)
+        for (std::string_view op : row.operations)
+            if (!op.empty() && std::find(out.begin(), out.end(), op) == out.end()) out.emplace_back(op);
+    return out;
 }
 
 }  // namespace cl

@@ -1,19 +1,39 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace cl {
 
 class Engine;
+class Gamepad;
 class Keyboard;
 struct DrivingInput;
 
-// The keys that drive: arrows or W A S D steer and pedal, Space brakes, H sounds the
-// horn, E works the engine. The one place a key becomes a driving action.
+// The one table of what keys and pad buttons do. Driving: arrows or W A S D steer and pedal,
+// Space (pad A) brakes, H (pad X) sounds the horn while held. Every other action clicks the
+// shown, interactable button whose onClick calls its operation, through the EventSystem as a
+// finger on that button would: held while the key is, clicked when it comes up.
 class DrivingKeys {
 public:
-    // Adds what the held keys ask to `input`, each axis kept within -1..1.
+    // Adds what the held keys and pad buttons ask to `input`, each axis kept within -1..1.
     static void Apply(const Keyboard& keys, DrivingInput& input);
-    // What the driver asks this frame: the devices' DrivingInput (a gamepad) and the keys.
+    static void Apply(const Gamepad& pad, DrivingInput& input);
+    // What the driver asks this frame: the devices' DrivingInput (a pad's sticks), the held
+    // pad buttons and the keys.
     static DrivingInput Read(const Engine& engine);
+    // Before each frame: keys and pad buttons that went down take hold of their button, those
+    // that came up let go of it (and so click it). A press and release in one frame clicks.
+    static void PressButtons(Engine& engine);
+
+    // One line of the help: what it does, its keys, its pad buttons.
+    struct Binding {
+        std::string action;
+        std::string keys;
+        std::string pad;
+    };
+    static std::vector<Binding> Bindings();
+    // Every operation a key or pad button clicks a button for.
+    static std::vector<std::string> Operations();
 };
 
 }  // namespace cl

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "platform/Engine.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace cl {
@@ -116,72 +117,165 @@ EventSystem::Finger* EventSystem::FindFinger(int id) {
 }
 
 bool EventSystem::Touching(int id) const {
-    return std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.touch.id == id; });
+    return std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.touch.id == id && !f.bound; });
 }
 
 std::vector<Touch> EventSystem::touches() const {
     std::vector<Touch> out;
-    for (const Finger& f : fingers_) out.push_back(f.touch);
+    for (const Finger& f : fingers_)
+        if (!f.bound) out.push_back(f.touch);
     return out;
 }
 
 void EventSystem::RefreshPressed(Button& b) {
     // Pressed while some finger that landed on it is still over it.
-    b.pressed = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) {
-        return f.button == &b && ButtonAt(f.touch.position) == &b;
-    });
+    b.pressed = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.button == &b && f.over; });
 }
 
+namespace {
+
+void Tell(Engine& engine, const std::vector<UiBinding>& bindings) {
+    // A handler may load a scene or rebuild the list; call a copy.
+    const std::vector<UiBinding> handlers = bindings;
+    for (const UiBinding& h : handlers) h.Invoke(engine);
+}
+
+// Over the button's own rect: a control drawn over it does not take a held button away.
+bool Over(const Engine& engine, const Button& b, Vec2 p) {
+    const auto* rt = b.gameObject().GetComponent<RectTransform>();
+    return rt && Contains(rt->ScreenRect(engine.screen.width, engine.screen.height), p);
+}
+
+}  // namespace
+
 void EventSystem::TouchDown(int id, Vec2 p) {
-    if (Finger* old = FindFinger(id)) {
-        Ref<Button> held = old->button;
-        fingers_.erase(fingers_.begin() + (old - fingers_.data()));
-        if (Button* b = held.get()) RefreshPressed(*b);
-    }
+    if (FindFinger(id)) Lift(id, p, false);
+    if (auto* pad = engine_.Service<Gamepad>()) pad->inUse = false;
     Finger f{{id, p, true}, nullptr, nullptr};
     Component* top = TopControlAt(engine_, p);
     if (auto* b = dynamic_cast<Button*>(top)) {
         f.button = b;
+        f.over = true;
     } else if (auto* s = dynamic_cast<Slider*>(top)) {
         f.slider = s;
         // The press comes before the value it sets, as the settings panel expects.
-        const std::vector<UiBinding> handlers = s->onPointerDown;
-        for (const UiBinding& h : handlers) h.Invoke(engine_);
+        Tell(engine_, s->onPointerDown);
         if (Usable(s)) DragTo(engine_, *s, p);
     }
     fingers_.push_back(f);
     if (auto* b = dynamic_cast<Button*>(top)) {
         b->pressed = true;
-        const std::vector<UiBinding> handlers = b->onPointerDown;
-        for (const UiBinding& h : handlers) h.Invoke(engine_);
+        Tell(engine_, b->onPointerDown);
     }
 }
 
 void EventSystem::TouchMove(int id, Vec2 p) {
     Finger* f = FindFinger(id);
-    if (!f) return;
+    if (!f || f->bound) return;
     f->touch.position = p;
     Ref<Button> held = f->button;
     Ref<Slider> dragged = f->slider;
-    if (Button* b = held.get()) RefreshPressed(*b);
+    if (Button* b = held.get()) {
+        const bool over = Usable(b) && Over(engine_, *b, p);
+        if (over != f->over) {
+            f->over = over;
+            RefreshPressed(*b);
+            // Sliding off lets go of the control; sliding back takes hold again.
+            Tell(engine_, over ? b->onPointerDown : b->onPointerUp);
+        }
+    }
     if (Slider* s = dragged.get(); s && Usable(s)) DragTo(engine_, *s, p);
 }
 
 void EventSystem::TouchUp(int id, Vec2 p) {
     Finger* f = FindFinger(id);
+    if (!f || f->bound) return;
+    TouchMove(id, p);
+    Lift(id, p, true);
+}
+
+void EventSystem::Lift(int id, Vec2 p, bool click) {
+    Finger* f = FindFinger(id);
     if (!f) return;
     const Ref<Button> held = f->button;
     const Ref<Slider> dragged = f->slider;
+    const bool over = f->over;
+    const bool bound = f->bound;
     fingers_.erase(fingers_.begin() + (f - fingers_.data()));
-    if (Slider* s = dragged.get(); s && Usable(s)) DragTo(engine_, *s, p);
+    if (Slider* s = dragged.get(); s && Usable(s) && !bound) DragTo(engine_, *s, p);
     Button* b = held.get();
-    if (!b) return;
+    if (!b || !over) return;
     RefreshPressed(*b);
-    const std::vector<UiBinding> lifted = b->onPointerUp;
-    for (const UiBinding& h : lifted) h.Invoke(engine_);
-    if (ButtonAt(p) != b) return;
+    Tell(engine_, b->onPointerUp);
+    if (!click || (!bound && ButtonAt(p) != b)) return;
     std::string why;
     if (!Click(*b, why)) engine_.log().Info("press ignored: " + why);
+}
+
+void EventSystem::HoldButton(int id, Button& button) {
+    if (FindFinger(id)) Lift(id, Vec2{0.0f}, false);
+    Finger f{{id, Vec2{0.0f}, true}, &button, nullptr};
+    f.over = true;
+    f.bound = true;
+    fingers_.push_back(f);
+    button.pressed = true;
+    Tell(engine_, button.onPointerDown);
+}
+
+void EventSystem::LetGo(int id) {
+    Finger* f = FindFinger(id);
+    if (!f || !f->bound) return;
+    Lift(id, Vec2{0.0f}, true);
+}
+
+Button* EventSystem::ButtonCalling(std::string_view method) const {
+    Button* found = nullptr;
+    ForEachShownInDrawOrder(engine_, [&](GameObject& o) {
+        auto* b = o.GetComponent<Button>();
+        if (!Usable(b)) return;
+        for (const UiBinding& h : b->onClick)
+            if (h.method == method) found = b;
+    });
+    return found;
+}
+
+void EventSystem::Post(Phase phase, int id, Vec2 p) { posted_.push_back({phase, id, p}); }
+
+void EventSystem::DispatchPosted() {
+    std::vector<Posted> batch;
+    batch.swap(posted_);
+    std::vector<int> landed;  // fingers that went down in this batch
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const Posted& e = batch[i];
+        const bool justLanded = std::find(landed.begin(), landed.end(), e.id) != landed.end();
+        if (justLanded && e.phase != Phase::Move) {
+            // Its up (or a new down) comes next frame, after the frame has seen it held.
+            posted_.insert(posted_.end(), batch.begin() + static_cast<std::ptrdiff_t>(i), batch.end());
+            return;
+        }
+        const bool pointer = e.id == kPointerId;
+        switch (e.phase) {
+            case Phase::Down:
+                landed.push_back(e.id);
+                if (pointer)
+                    PointerDown(e.p);
+                else
+                    TouchDown(e.id, e.p);
+                break;
+            case Phase::Move:
+                if (pointer)
+                    PointerMove(e.p);
+                else
+                    TouchMove(e.id, e.p);
+                break;
+            case Phase::Up:
+                if (pointer)
+                    PointerUp(e.p);
+                else
+                    TouchUp(e.id, e.p);
+                break;
+        }
+    }
 }
 
 Button* EventSystem::ButtonAt(Vec2 p) const { return dynamic_cast<Button*>(TopControlAt(engine_, p)); }

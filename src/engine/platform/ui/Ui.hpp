@@ -153,7 +153,7 @@ struct Touch {
     bool pressedThisFrame = false;
 };
 
-// Turns a touch, a mouse click and a scenario `click` into the same button press.
+// Turns a touch, a mouse click, a bound key and a scenario `click` into the same button press.
 class EventSystem {
 public:
     // The finger the pointer (a mouse, or a single touch) is.
@@ -168,11 +168,30 @@ public:
     void PointerMove(Vec2 p);
     void PointerUp(Vec2 p);
     // A touch of finger `id`: several fingers may be down at once, each holding the control
-    // it landed on. A finger that lands again without lifting lets go of what it held.
+    // it landed on. A finger that lands again without lifting lets go of what it held. A
+    // finger that slides off its button releases it (onPointerUp), and presses it again
+    // (onPointerDown) when it slides back.
     void TouchDown(int id, Vec2 p);
     void TouchMove(int id, Vec2 p);
     void TouchUp(int id, Vec2 p);
     bool Touching(int id) const;
+
+    // A device's events as they arrive between frames (the window's mouse and fingers): kept
+    // in order and handed on by DispatchPosted at the start of the next frame. A finger's up
+    // that comes in the same batch as its down waits one more frame, so a press and release
+    // quicker than a frame still shows as held for a frame and still clicks.
+    enum class Phase { Down, Move, Up };
+    void Post(Phase phase, int id, Vec2 p);
+    void DispatchPosted();
+    std::size_t posted() const { return posted_.size(); }
+
+    // A key or pad button holding `button` as a finger would, wherever the button lies: held
+    // until LetGo, which presses it (onPointerUp, then onClick) when it is still usable.
+    void HoldButton(int id, Button& button);
+    void LetGo(int id);
+    // The top-most shown, interactable button whose onClick calls `method`, if any.
+    Button* ButtonCalling(std::string_view method) const;
+
     // The fingers down now, in the order they landed (the pointer among them while held).
     std::vector<Touch> touches() const;
     // The top-most shown, interactable button under the point, if any.
@@ -188,13 +207,23 @@ private:
         Touch touch;
         Ref<Button> button;  // the button it landed on
         Ref<Slider> slider;  // the slider it drags
+        bool over = false;   // over its button: held, as its onPointerDown was told
+        bool bound = false;  // a key's finger: always over its button, never seen as a touch
+    };
+    struct Posted {
+        Phase phase;
+        int id;
+        Vec2 p;
     };
     Finger* FindFinger(int id);
     void RefreshPressed(Button& b);
+    // Takes the finger away; `click` presses its button when the finger is over it.
+    void Lift(int id, Vec2 p, bool click);
 
     Engine& engine_;
     PointerState pointer_;
     std::vector<Finger> fingers_;
+    std::vector<Posted> posted_;
 };
 
 void RegisterUiTypes(Registry& r);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace cl {
@@ -38,8 +39,10 @@ void OnScreenControls::Start() { ShowLayout(engine().controlLayout); }
 
 void OnScreenControls::ShowLayout(ControlLayout layout) {
     const bool wheelShown = layout == ControlLayout::SteeringWheel;
-    if (GameObject* b = buttonsLayout.get()) b->SetActive(!wheelShown);
-    if (GameObject* w = wheelLayout.get()) w->SetActive(wheelShown);
+    const auto* pad = engine().Service<Gamepad>();
+    padHides_ = pad && pad->inUse;
+    if (GameObject* b = buttonsLayout.get()) b->SetActive(!wheelShown && !padHides_);
+    if (GameObject* w = wheelLayout.get()) w->SetActive(wheelShown && !padHides_);
     shown_ = layout;
     layoutApplied_ = true;
 }
@@ -50,7 +53,9 @@ bool OnScreenControls::Held(const Ref<Button>& b) const {
 }
 
 void OnScreenControls::Update() {
-    if (!layoutApplied_ || engine().controlLayout != shown_) ShowLayout(engine().controlLayout);
+    const auto* pad = engine().Service<Gamepad>();
+    const bool padHides = pad && pad->inUse;
+    if (!layoutApplied_ || engine().controlLayout != shown_ || padHides != padHides_) ShowLayout(engine().controlLayout);
     // The controls answer the finger in real time, also while the level runs slowed down.
     const float dt = engine().time().unscaledDeltaTime;
     VehicleInput in;

@@ -14,7 +14,8 @@ class Image;
 
 // The touch-screen driving controls in both layouts: pedal and steering buttons, or a
 // steering wheel turned by dragging it, with pedals. Shows the layout the kit is set to
-// and turns what is held into a VehicleInput for the VehicleController.
+// (neither while a pad is in use, until the screen is touched again) and turns what is held
+// into a VehicleInput for the VehicleController.
 class OnScreenControls : public Component {
 public:
     static constexpr const char* TypeName = "OnScreenControls";
@@ -50,6 +51,7 @@ private:
     VehicleInput input_;
     ControlLayout shown_ = kDefaultControlLayout;
     bool layoutApplied_ = false;
+    bool padHides_ = false;  // both layouts hidden: the player drives with a pad
     float buttonSteer_ = 0.0f;
     float wheelAngle_ = 0.0f;
     float grabAngle_ = 0.0f;

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/Component.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace coachline {
+
+// The help panel of the level's HUD: what every key and pad button does, written from the
+// bindings table when the level starts, so the help never differs from what the keys do.
+// The "?" button and F1 (pad Back) show and hide it.
+class ControlsHelp : public cl::Component {
+public:
+    static constexpr const char* TypeName = "ControlsHelp";
+
+    cl::Ref<cl::GameObject> panel;
+    cl::Ref<cl::Text> actions;  // one line per binding, in three columns
+    cl::Ref<cl::Text> keys;
+    cl::Ref<cl::Text> pad;
+
+    void Start() override;
+    void ToggleHelp();
+
+    static void Describe(cl::TypeBuilder<ControlsHelp>& t);
+};
+
+}  // namespace coachline
