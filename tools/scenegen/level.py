@@ -1,7 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
-from . import audio_scene
+from . import audio_scene, help_panel
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -127,7 +127,8 @@ def level_ui():
     # The road-stop panels come after the controls so they draw on top; the no-coins message tops them.
     stops = [roadstops.fuel_panel(), roadstops.toll_panel(), roadstops.no_coins_popup()]
     return canvas([coins, gauge, roadstops.beta_version_label(), pause, controls, door, engine,
-                   roadstops.fuel_button(), hint, chat, fine] + notes + stops + [pause_panel, complete_panel])
+                   roadstops.fuel_button(), hint, chat, fine] + notes + stops + [pause_panel, complete_panel,
+                                                                                        help_panel.help_ui()])
 
 
 # ---------------------------------------------------------------- the controller

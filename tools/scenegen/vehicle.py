@@ -83,6 +83,11 @@ def bus_kit(wheel_ids, controls_id="controlerButtons", prefix="bus"):
 def _pedal(id_, name, caption, anchor, position, size=(150, 150), parts=()):
     b = button(id_, name, caption, rect(anchor, pivot=anchor, position=position, size=size), color=(40, 40, 40, 200))
     b["components"] += list(parts)
+    if any(p.get("type") == "brake" for p in parts):
+        # The brake script on the pedal drags the bus while a finger holds it.
+        held = next(c for c in b["components"] if c["type"] == "Button")
+        held["onPointerDown"] = [binding("BrakeStart", target=id_, component="brake")]
+        held["onPointerUp"] = [binding("BrakeEnd", target=id_, component="brake")]
     return b
 
 

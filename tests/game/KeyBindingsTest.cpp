@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/App.hpp"
+#include "level/ControlsHelp.hpp"
+#include "platform/input/DrivingKeys.hpp"
+#include "platform/ui/Ui.hpp"
+#include "state/Scenes.hpp"
+
+namespace coachline {
+namespace {
+
+std::unique_ptr<App> LevelScene() {
+    AppOptions o;
+    o.contentRoot = FindContentRoot("");
+    o.inMemoryStore = true;
+    o.quiet = true;
+    auto app = std::make_unique<App>(o);
+    std::string error;
+    EXPECT_TRUE(app->Boot(error)) << error;
+    EXPECT_TRUE(app->engine().LoadSceneNow(kLevelScene));
+    app->Frames(2);
+    return app;
+}
+
+void ForEachObject(cl::Engine& engine, const std::function<void(cl::GameObject&)>& fn) {
+    std::function<void(cl::GameObject&)> walk = [&](cl::GameObject& o) {
+        fn(o);
+        for (cl::GameObject* c : o.children()) walk(*c);
+    };
+    for (cl::GameObject* root : engine.Roots()) walk(*root);
+}
+
+// What the level's buttons call when pressed, shown or not.
+std::set<std::string> ClickOperations(cl::Engine& engine) {
+    std::set<std::string> out;
+    ForEachObject(engine, [&](cl::GameObject& o) {
+        if (auto* b = o.GetComponent<cl::Button>())
+            for (const cl::UiBinding& h : b->onClick) out.insert(h.method);
+    });
+    return out;
+}
+
+// A key bound to an operation no button of the level calls would do nothing, silently.
+TEST(KeyBindings, EveryBoundOperationIsAButtonOfTheLevel) {
+    auto app = LevelScene();
+    const std::set<std::string> buttons = ClickOperations(app->engine());
+    for (const std::string& op : cl::DrivingKeys::Operations()) EXPECT_TRUE(buttons.contains(op)) << op;
+}
+
+TEST(KeyBindings, TheHelpListsEveryBindingWithItsKeysAndPadButtons) {
+    auto app = LevelScene();
+    const ControlsHelp* found = nullptr;
+    ForEachObject(app->engine(), [&](cl::GameObject& o) {
+        if (auto* h = o.GetComponent<ControlsHelp>()) found = h;
+    });
+    ASSERT_NE(found, nullptr);
+    const ControlsHelp& help = *found;
+    ASSERT_TRUE(help.actions && help.keys && help.pad);
+    std::size_t line = 0;
+    const auto lineOf = [&line](const std::string& text) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < line; ++i) start = text.find('\n', start) + 1;
+        return text.substr(start, text.find('\n', start) - start);
+    };
+    for (const cl::DrivingKeys::Binding& b : cl::DrivingKeys::Bindings()) {
+        EXPECT_FALSE(b.keys.empty()) << b.action << " has no key";
+        EXPECT_FALSE(b.pad.empty()) << b.action << " has no pad button";
+        EXPECT_EQ(lineOf(help.actions->text), b.action);
+        EXPECT_EQ(lineOf(help.keys->text), b.keys) << b.action;
+        EXPECT_EQ(lineOf(help.pad->text), b.pad) << b.action;
+        ++line;
+    }
+}
+
+}  // namespace
+}  // namespace coachline
