@@ -88,7 +88,8 @@ public:
     static constexpr const char* TypeName = "Button";
     bool interactable = true;
     std::vector<UiBinding> onClick;
-    // A finger or the mouse going down on the control, and lifting again wherever it is.
+    // A finger, the mouse or a bound key taking hold of the button, and letting go of it (lifted,
+    // or slid off its rect).
     std::vector<UiBinding> onPointerDown;
     std::vector<UiBinding> onPointerUp;
     bool pressed = false;  // held down right now (the pressed look)
