@@ -21,6 +21,7 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/input/DrivingInput.hpp"
 #include "platform/input/DrivingKeys.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/services/DeviceClock.hpp"
@@ -777,6 +778,9 @@ TEST(ScenarioParser, RefusesBadAdditionsWithTheReason) {
         {"release", "expected `release REF`"},
         {"keyboard hold W", "expected down or up, found 'hold'"},
         {"keyboard down Wheel", "no key 'Wheel' (keys as SDL names them"},
+        {"pad push a", "expected down or up, found 'push'"},
+        {"pad down z", "no pad button 'z' (buttons as SDL names them"},
+        {"pad down", "expected `pad down|up BUTTON`"},
         {"expect shown /A yes", "expected true or false, found 'yes'"},
         {"expect enabled /A Image", "expected `enabled REF Class true|false`"},
         {"expect enabled /A Lorry true", "no component type 'Lorry' (there are "},
@@ -1150,6 +1154,24 @@ TEST_F(SecondEdition, KeyboardEventsReachTheDrivingKeys) {
     ASSERT_EQ(Run("frames 1").status, Status::Ok);
     EXPECT_FALSE(host_.keyboard().PressedThisFrame("Up")) << "an edge lasts one frame";
     EXPECT_TRUE(host_.keyboard().Held("Up"));
+}
+
+TEST_F(SecondEdition, PadButtonsReachTheDrivingKeys) {
+    struct Case {
+        const char* line;
+        bool brake;
+        bool horn;
+    };
+    const Case cases[] = {
+        {"pad down A", true, false}, {"pad down x", true, true}, {"pad up a", false, true}, {"pad up X", false, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(c.line).status, Status::Ok) << c.line;
+        const cl::DrivingInput in = cl::DrivingKeys::Read(host_.engine());
+        EXPECT_EQ(in.brake, c.brake) << c.line;
+        EXPECT_EQ(in.horn, c.horn) << c.line;
+    }
+    EXPECT_TRUE(host_.gamepad().inUse) << "a pad button pressed puts the pad in use";
 }
 
 TEST_F(SecondEdition, PickImageAnswersTheNextRequestOnAFrame) {
