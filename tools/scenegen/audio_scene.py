@@ -16,6 +16,8 @@ GREY = (70, 70, 80, 235)
 GREEN = (40, 140, 70, 235)
 RED = (150, 40, 40, 235)
 
+# A track's name shows this long when it starts, then leaves the road clear; the conductor's lines stay while spoken.
+RADIO_CAPTION_SECONDS = 4.0
 TRACK_TITLES = ["Morning Route", "City Lights", "Open Road", "Rain on the Glass", "Country Mile"]
 
 
@@ -140,7 +142,7 @@ def chat_panel():
         {"type": "Conversation", "MusicPanel": "musicPanel", "MusicBtn": "musicButton", "StartClip": names[0],
          "otherClip": names[1:] + tracks, "Music": "pauseMusicSlider"},
         {"type": "ClipCaption", "source": "chatPanel", "clips": names + tracks, "captions": captions,
-         "label": "chatSubtitle"},
+         "holdSeconds": [0.0] * len(names) + [RADIO_CAPTION_SECONDS] * len(tracks), "label": "chatSubtitle"},
     ], [subtitle, radio_button, radio], active=False)
 
 

@@ -1,7 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
-from . import audio_scene, help_panel
+from . import audio_scene, help_panel, hud
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -75,7 +75,7 @@ def dashboard():
     ])
 
 
-def level_ui():
+def level_ui(signal_count):
     top_left = rect((0, 1), pivot=(0, 1), position=(24, -20), size=(240, 60))
     # The gauge stays outside ControlsCanvas: the pause and the fuel panel hide that, and the tank must keep draining.
     gauge = roadstops.fuel_gauge()
@@ -99,19 +99,20 @@ def level_ui():
         ("Restart", "RestartButton", "Restart", "Restart"),
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
-    ]), active=False)
+    ]) + [hud.summary()], active=False)
 
     # Both layouts of the driving controls (touch buttons, steering wheel) and both horn buttons.
     controls = obj("controls", "ControlsCanvas", [stretch()], [
         vehicle.driving_controls(brake_parts=[{"type": "brake", "Car": "bus"}]),
         dashboard(),
-    ])
+    ] + hud.dashboard_readouts([f"signal{k}" for k in range(signal_count)]))
     door = button("doorButton", "DoorButton", "DOOR", rect((1, 0.5), pivot=(1, 0.5), position=(-30, 40),
                                                            size=(150, 80)), [binding("BusdoorOpen")], active=False)
     engine = button("engineButton", "EngineButton", "ENGINE", rect((1, 0.5), pivot=(1, 0.5), position=(-30, -60),
                                                                    size=(150, 80)),
-                    [binding("Engine"), binding("EngineOn")], color=(150, 30, 30, 230))
-    hint = label("engineHint", "turnOnEngine", "Start the engine", rect((0.5, 1), pivot=(0.5, 1), position=(0, -40),
+                    [binding("Engine"), binding("EngineOn")], color=hud.ENGINE_OFF)
+    hud.dress_engine_button(engine)
+    hint = label("engineHint", "turnOnEngine", "Start the engine", rect((0.5, 1), pivot=(0.5, 1), position=(0, -100),
                                                                         size=(600, 60)), size=36, bold=True)
     chat = audio_scene.chat_panel()
     fine = label("fineValue", "FineValue", "Red light!  -200 coins", rect((0.5, 0.5), position=(0, 140),
@@ -200,10 +201,11 @@ def level_scene():
     start = (first.start[0], 0, first.start[1])
     bus = route_bus.bus(start, yaw_of(first.start_heading), player_fields(routes))
     bus["components"].append(roadstops.tool_plaza_controller())
+    approaches = route_levels.approaches(routes)
     objects = [
         obj("sun", "Directional Light", [{"type": "Light", "kind": "directional", "color": [255, 244, 214, 255],
                                           "intensity": 1.0}], rotation=(50, -30, 0)),
-        route_world.world(route_levels.approaches(routes), route_levels.station_spots(routes),
+        route_world.world(approaches, route_levels.station_spots(routes),
                           route_levels.road_stop_spots(routes) + railway.keep_clear()),
         bus,
         obj("startPositions", "StartPositions", [], [route_levels.start_marker(rt) for rt in routes]),
@@ -211,7 +213,7 @@ def level_scene():
     ]
     objects += [route_levels.station_instance("pick", rt) for rt in routes]
     objects += [route_levels.station_instance("drop", rt) for rt in routes]
-    objects += [route_world.bridge(), route_world.mountain(), mini_map(start), level_ui(), gameplay()]
+    objects += [route_world.bridge(), route_world.mountain(), mini_map(start), level_ui(len(approaches)), gameplay()]
     objects += [railway.railway()] + sky.objects()
     objects += mode_scenes.objects(start)
     objects += audio_scene.level_objects()

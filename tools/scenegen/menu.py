@@ -3,7 +3,7 @@
 from . import audio_scene
 from .common import *  # noqa: F401,F403
 from .level import LEVELS
-from . import garage, menu_daily, menu_offers, menu_profile
+from . import garage, menu_choice, menu_daily, menu_offers, menu_profile
 
 MENU = "mainMenu"
 
@@ -159,7 +159,8 @@ def bottom_bar():
 
 def mode_lock(i):
     caption = label(f"modeLock{i}Label", "Text", f"Unlock: {MODE_PRICE} coins", stretch(), size=22, bold=True)
-    buy = {"type": "Button", "onClick": [menu_call("BuyMode", i)]}
+    # The purchase first, so the note speaks only of a mode still locked.
+    buy = {"type": "Button", "onClick": [menu_call("BuyMode", i), menu_choice.explain_lock(i)]}
     return obj(f"modeLock{i}", f"ModeLock{i}", [stretch(), image((20, 20, 20, 215)), buy], [caption])
 
 
@@ -167,15 +168,17 @@ def mode_panel():
     layout = rect((0, 0.5), pivot=(0, 0.5), position=(24, 40), size=(320, 400))
     header = label("modeTitle", "Title", "Mode", rect((0.5, 1), pivot=(0.5, 1), position=(0, -10), size=(300, 50)),
                    size=36, bold=True)
-    wallet = coins_box("totalmoney", "totalmoney", rect((0.5, 1), pivot=(0.5, 1), position=(0, -64), size=(240, 52)))
-    buttons = []
+    buttons, marks = [], []
     for i, name in enumerate(MODES):
-        b = button(f"mode{i}", f"Mode{i}", name, rect(position=(0, 40 - 96 * i), size=(280, 80)),
+        place = (0, 40 - 96 * i)
+        marks.append(menu_choice.mark(f"modeMark{i}", place, (280, 80)))
+        b = button(f"mode{i}", f"Mode{i}", name, rect(position=place, size=(280, 80)),
                    [menu_call("Modes", i)], color=GREEN)
         if i > 0:
             b["children"].append(mode_lock(i))
         buttons.append(b)
-    return obj("modePanel", "ModePanel", [layout, image((0, 0, 0, 120))], [header, wallet] + buttons)
+    return obj("modePanel", "ModePanel", [layout, image((0, 0, 0, 120))],
+               [header] + marks + buttons + [menu_choice.lock_note()])
 
 
 def description(mode, i):
@@ -189,23 +192,26 @@ def level_panel():
     layout = rect((1, 0.5), pivot=(1, 0.5), position=(-24, 40), size=(450, 420))
     header = label("levelTitle", "Title", "Level", rect((0.5, 1), pivot=(0.5, 1), position=(0, -10), size=(420, 50)),
                    size=36, bold=True)
-    grid = []
+    grid, marks = [], []
     for i in range(LEVELS):
         row, col = divmod(i, 5)
-        grid.append(button(f"level{i}", f"Level{i}", str(i + 1),
-                           rect(position=(-172 + 86 * col, 110 - 76 * row), size=(76, 66)), [menu_call("Levels", i)]))
+        place = (-172 + 86 * col, 110 - 76 * row)
+        marks.append(menu_choice.mark(f"levelMark{i}", place, (76, 66)))
+        grid.append(button(f"level{i}", f"Level{i}", str(i + 1), rect(position=place, size=(76, 66)),
+                           [menu_call("Levels", i)]))
     box = rect(position=(0, -62), size=(420, 96))
     shelves = [obj(f"levelDescriptions{'' if m == 0 else m}", f"LevelDescriptions{MODES[m]}", [box],
                    [description(m, i) for i in range(LEVELS)]) for m in range(len(MODES))]
     play = button("playButton", "PlayButton", "Play", rect(position=(0, -164), size=(300, 76)), [command("play")],
                   color=ORANGE)
-    return obj("levelPanel", "LevelPanel", [layout, image((0, 0, 0, 120))], [header] + grid + shelves + [play])
+    return obj("levelPanel", "LevelPanel", [layout, image((0, 0, 0, 120))], [header] + marks + grid + shelves + [play])
 
 
 def main_panel():
     return obj("main", "Main", [stretch(), {"type": "MenuPanel"}], top_bar() + bottom_bar() + [mode_panel(),
                                                                                             level_panel()]
-               + [menu_offers.tab_strip(), menu_profile.card(), menu_profile.bus_text()])
+               + [menu_offers.tab_strip(), menu_profile.card(), menu_profile.bus_text(),
+                  menu_choice.controller(len(MODES), LEVELS, MODES)])
 
 
 # ---------------------------------------------------------------- dialogs, overlays and popups
@@ -253,6 +259,8 @@ def drivers_panel():
         rows.append(hidden(label(f"driverEmploye{i}", f"Employed{i + 1}", "Employed",
                                  rect(position=(x + 100, y), size=(200, 56)), size=26, bold=True,
                                  color=(120, 230, 140, 255))))
+    # The balance where it is spent, worded as one.
+    rows.append(menu_choice.wallet())
     rows.append(button("driversClose", "CloseButton", "Close", rect(position=(0, -215), size=(200, 60)),
                        [panel_call("driversPanel", "Hide")], color=GREY))
     return dialog("driversPanel", "DriversPanel", "Drivers", rows, box_size=(980, 520))

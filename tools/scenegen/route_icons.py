@@ -1,6 +1,7 @@
 """The dashboard's button pictures, drawn here and written as small PNG files.
 
 The headlight button shows a lamp, closed or glowing; each indicator an arrow, dark or lit.
+The signal light on the dashboard is a white disc that its Image tints.
 """
 
 import math
@@ -51,6 +52,14 @@ def arrow(left, lit):
     return pixel
 
 
+def white_disc(x, y):
+    d = disc(x, y)
+    if d > SIZE / 2 - 1:
+        return (0, 0, 0, 0)
+    # The rim a shade darker, so a lit lamp reads as round at any tint.
+    return (255, 255, 255, 255) if d < SIZE / 2 - 6 else (190, 190, 190, 255)
+
+
 ICONS = {
     "headlightClosed": lamp(False),
     "headlightOpen": lamp(True),
@@ -58,6 +67,7 @@ ICONS = {
     "indicatorLeftOff": arrow(True, False),
     "indicatorRightOn": arrow(False, True),
     "indicatorLeftOn": arrow(True, True),
+    "dashLamp": white_disc,
 }
 
 

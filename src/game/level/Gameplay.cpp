@@ -1,6 +1,7 @@
 #include "level/Gameplay.hpp"
 
 #include "ads/ADManager.hpp"
+#include "level/LevelLedger.hpp"
 #include "level/PlayerScript.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
@@ -32,6 +33,7 @@ void Gameplay::Start() {
     half = false;
     quarter = false;
     Storecheck = false;
+    LevelLedger::Clear();
     // A level left with the engine running must not sound the next level's engine before it is started.
     EngineSoundOn = false;
     ApplyControlChoice();

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "level/Gameplay.hpp"
+#include "level/LevelLedger.hpp"
 #include "platform/Engine.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/store/ProgressStore.hpp"
@@ -51,6 +52,7 @@ void Gameplay::BuyFuel(const FuelOffer& offer, bool& partialNeedle) {
         return;
     }
     progress.SetInt(keys::kCoins, coins - offer.price);
+    LevelLedger::fuel += offer.price;
     if (fuelbar::health >= offer.fullFrom) {
         fuelbar::health = kFullTank;
         full = true;

@@ -4,6 +4,7 @@
 
 #include "level/Conductor.hpp"
 #include "level/Gameplay.hpp"
+#include "level/LevelLedger.hpp"
 #include "level/SitChar.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
@@ -94,6 +95,7 @@ void PlayerScript::RedLight(cl::GameObject&) {
     StartCoroutine(signalfalsecall());
     StartCoroutine(warningcall());
     AddCoins(-kFine);
+    LevelLedger::fines += kFine;
     SetShown(FineValue, true);
     rightsignal_ = true;
 }
@@ -133,6 +135,7 @@ void PlayerScript::ArriveAtDropOff(cl::GameObject& trigger) {
     SetShown(DoorOpenBtn, true);
     if (cl::GameObject* road = AtLevel(MapRoad, "MapRoad")) road->SetActive(false);
     AddCoins(kDropOffPay);
+    LevelLedger::earned += kDropOffPay;
     SaveFuel();
     SetShown(Map, false);
 }

@@ -4,6 +4,7 @@
 
 #include "ads/ADManager.hpp"
 #include "level/Gameplay.hpp"
+#include "level/LevelLedger.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/physics/Physics.hpp"
@@ -123,6 +124,7 @@ void ToolPlazaController::ToolplazaCoins() {
     cl::Animator* barrier = Barrier("take the toll");
     if (!barrier) return;
     progress.SetInt(keys::kCoins, coins - kTollPrice);
+    LevelLedger::tolls += kTollPrice;
     SettleToll(*barrier);
 }
 

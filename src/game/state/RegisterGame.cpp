@@ -18,19 +18,25 @@
 #include "level/CharacterMove.hpp"
 #include "level/Conductor.hpp"
 #include "level/ControlsHelp.hpp"
+#include "level/EngineButtonLook.hpp"
 #include "level/Gameplay.hpp"
 #include "level/IgnoreCollisions.hpp"
 #include "level/Lights.hpp"
+#include "level/LevelSummary.hpp"
 #include "level/LockRotation.hpp"
 #include "level/PlayerScript.hpp"
 #include "level/RoutePath.hpp"
+#include "level/SignalIndicator.hpp"
 #include "level/SitChar.hpp"
+#include "level/Speedometer.hpp"
 #include "level/TractorPoint.hpp"
 #include "level/TrafficSignal.hpp"
 #include "level/brake.hpp"
 #include "level/dropCharPos.hpp"
 #include "level/dropstop.hpp"
+#include "menu/ChoiceHighlight.hpp"
 #include "menu/HideAfter.hpp"
+#include "menu/LockedModeNote.hpp"
 #include "menu/MainMenu.hpp"
 #include "menu/MenuCamera.hpp"
 #include "menu/MenuPanel.hpp"
@@ -74,6 +80,8 @@ void RegisterAllTypes() {
     r.Register<MenuCamera>();
     r.Register<HideAfter>();
     r.Register<MenuPanel>();
+    r.Register<ChoiceHighlight>();
+    r.Register<LockedModeNote>();
     r.Register<ToolPlazaController>();
     r.Register<SkyController>();
     r.Register<rainSpeed>();
@@ -113,6 +121,10 @@ void RegisterAllTypes() {
     r.Register<Autopilot>();
     r.Register<BusEngineSound>();
     r.Register<dummyfuelbar>();
+    r.Register<LevelSummary>();
+    r.Register<Speedometer>();
+    r.Register<SignalIndicator>();
+    r.Register<EngineButtonLook>();
 }
 
 }  // namespace coachline

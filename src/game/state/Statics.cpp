@@ -6,6 +6,7 @@
 #include "garage/VehicleSelection.hpp"
 #include "level/Conductor.hpp"
 #include "level/Gameplay.hpp"
+#include "level/LevelLedger.hpp"
 #include "level/PlayerScript.hpp"
 #include "level/SitChar.hpp"
 #include "level/dropCharPos.hpp"
@@ -25,6 +26,10 @@ const std::vector<StaticValue>& Statics() {
         {"MainMenu.carNumber", &MainMenu::carNumber},
         {"MainMenu.backStore", &MainMenu::backStore},
         {"MainMenu.ShowAd", &MainMenu::ShowAd},
+        {"LevelLedger.earned", &LevelLedger::earned},
+        {"LevelLedger.fines", &LevelLedger::fines},
+        {"LevelLedger.tolls", &LevelLedger::tolls},
+        {"LevelLedger.fuel", &LevelLedger::fuel},
         {"ToolPlazaController.ToolAd", &ToolPlazaController::ToolAd},
         {"ToolPlazaController.FuelAd", &ToolPlazaController::FuelAd},
         {"ToolPlazaController.justfuel", &ToolPlazaController::justfuel},

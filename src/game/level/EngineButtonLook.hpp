@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace coachline {
+
+// Shows on the engine button whether the engine runs: its colour and its status line
+// follow the level controller's engine flag.
+class EngineButtonLook : public cl::Component {
+public:
+    static constexpr const char* TypeName = "EngineButtonLook";
+
+    cl::Ref<cl::Image> face;
+    cl::Ref<cl::Text> status;
+    cl::Color32 offColor{150, 30, 30, 230};
+    cl::Color32 onColor{30, 130, 60, 230};
+    std::string offText = "OFF";
+    std::string onText = "ON";
+
+    void OnEnable() override;
+    void Update() override;
+
+    static void Describe(cl::TypeBuilder<EngineButtonLook>& t);
+
+private:
+    void Show();
+};
+
+}  // namespace coachline

@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "level/TrafficSignal.hpp"
+#include "platform/Component.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace coachline {
+
+// The dashboard's small traffic light: while the bus drives towards a signal within reach,
+// it lights what that signal shows (red, amber or green) and says how far the signal is.
+class SignalIndicator : public cl::Component {
+public:
+    static constexpr const char* TypeName = "SignalIndicator";
+
+    cl::Ref<cl::GameObject> bus;
+    std::vector<cl::Ref<TrafficSignal>> signals;  // every signal of the route network
+    cl::Ref<cl::GameObject> display;              // shown only while a signal is within reach
+    cl::Ref<cl::GameObject> redLamp;
+    cl::Ref<cl::GameObject> amberLamp;
+    cl::Ref<cl::GameObject> greenLamp;
+    cl::Ref<cl::Text> distanceText;
+    float reach = 90.0f;     // metres ahead along the bus's heading
+    float sideways = 9.0f;   // metres a signal may stand to either side of the bus's line
+    float facing = 0.7f;     // how squarely the signal must face the bus (cosine of the angle)
+
+    void Update() override;
+
+    // The signal the bus is driving towards, or none; `ahead` gets its distance along the bus's heading.
+    TrafficSignal* SignalAhead(float& ahead) const;
+
+    static void Describe(cl::TypeBuilder<SignalIndicator>& t);
+};
+
+}  // namespace coachline

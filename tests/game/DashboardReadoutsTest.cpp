@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "level/Gameplay.hpp"
+#include "level/EngineButtonLook.hpp"
+#include "level/SignalIndicator.hpp"
+#include "level/Speedometer.hpp"
+#include "level/TrafficSignal.hpp"
+#include "platform/Engine.hpp"
+#include "platform/ui/Ui.hpp"
+#include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
+
+namespace {
+
+using coachline::SignalIndicator;
+using coachline::TrafficSignal;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kGreen = 10.0f;
+constexpr float kAmber = 3.0f;
+constexpr float kRed = 13.0f;
+
+// A bus at the origin heading +z, one signal and the dashboard's signal light.
+struct Road {
+    cl::Log log;
+    cl::Engine engine;
+    cl::GameObject* bus = nullptr;
+    cl::GameObject* pole = nullptr;
+    TrafficSignal* signal = nullptr;
+    SignalIndicator* indicator = nullptr;
+    cl::GameObject *display, *red, *amber, *green;
+    cl::Text* distance = nullptr;
+
+    Road() {
+        log.SetEcho(nullptr);
+        engine.SetLog(&log);
+        bus = engine.CreateObject("Bus");
+        pole = engine.CreateObject("Signal");
+        signal = pole->AddComponent<TrafficSignal>();
+        signal->greenSeconds = kGreen;
+        signal->amberSeconds = kAmber;
+        signal->redSeconds = kRed;
+        // Where a signal for this lane stands: on the kerb to the right, facing the bus.
+        Place(4.0f, 40.0f, 180.0f);
+
+        cl::GameObject* holder = engine.CreateObject("SignalIndicator");
+        display = engine.CreateObject("Display", holder);
+        display->SetActive(false);
+        red = engine.CreateObject("Red", display);
+        amber = engine.CreateObject("Amber", display);
+        green = engine.CreateObject("Green", display);
+        distance = engine.CreateObject("Distance", display)->AddComponent<cl::Text>();
+        indicator = holder->AddComponent<SignalIndicator>();
+        indicator->bus = bus;
+        indicator->signals = {signal};
+        indicator->display = display;
+        indicator->redLamp = red;
+        indicator->amberLamp = amber;
+        indicator->greenLamp = green;
+        indicator->distanceText = distance;
+    }
+    void Place(float x, float z, float yaw) {
+        pole->transform().SetPosition({x, 0.0f, z});
+        pole->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+    }
+};
+
+struct DashboardReadoutsTest : ::testing::Test {
+    void SetUp() override {
+        coachline::RegisterAllTypes();
+        coachline::ResetStatics();
+    }
+    void TearDown() override { coachline::ResetStatics(); }
+};
+
+TEST_F(DashboardReadoutsTest, SignalLightShowsWhatTheSignalAheadShows) {
+    const struct {
+        float start;  // seconds into the signal's cycle
+        TrafficSignal::Phase phase;
+        bool red, amber, green;
+    } cases[] = {
+        {0.0f, TrafficSignal::Phase::Green, false, false, true},
+        {kGreen + 1.0f, TrafficSignal::Phase::Amber, false, true, false},
+        {kGreen + kAmber + 1.0f, TrafficSignal::Phase::Red, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        Road road;
+        road.signal->startSeconds = c.start;
+        road.Frames(2);
+        ASSERT_EQ(road.signal->phase(), c.phase);
+        EXPECT_TRUE(road.display->activeSelf());
+        EXPECT_EQ(road.red->activeSelf(), c.red);
+        EXPECT_EQ(road.amber->activeSelf(), c.amber);
+        EXPECT_EQ(road.green->activeSelf(), c.green);
+        EXPECT_EQ(road.distance->text, "40 m");
+    }
+}
+
+TEST_F(DashboardReadoutsTest, SignalLightFollowsTheSignalAsItChanges) {
+    Road road;
+    road.signal->startSeconds = kGreen - 0.5f;
+    road.Frames(2);
+    EXPECT_TRUE(road.green->activeSelf());
+    road.Frames(60);
+    EXPECT_FALSE(road.green->activeSelf());
+    EXPECT_TRUE(road.amber->activeSelf());
+    road.Frames(static_cast<int>(kAmber * 60.0f));
+    EXPECT_FALSE(road.amber->activeSelf());
+    EXPECT_TRUE(road.red->activeSelf());
+}
+
+TEST_F(DashboardReadoutsTest, SignalLightIsDarkWithoutASignalAheadThatGovernsTheBus) {
+    const struct {
+        const char* where;
+        float x, z, yaw;
+        bool shown;
+    } cases[] = {
+        {"ahead on the kerb, facing the bus", 4.0f, 40.0f, 180.0f, true},
+        {"just within reach", 4.0f, 89.0f, 180.0f, true},
+        {"slightly turned, as on a bend", 4.0f, 40.0f, 160.0f, true},
+        {"beyond reach", 4.0f, 120.0f, 180.0f, false},
+        {"behind the bus", 4.0f, -20.0f, 180.0f, false},
+        {"for the traffic the other way", 4.0f, 40.0f, 0.0f, false},
+        {"for the cross street", 4.0f, 40.0f, 90.0f, false},
+        {"on a parallel street", 40.0f, 40.0f, 180.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Road road;
+        road.Place(c.x, c.z, c.yaw);
+        road.Frames(2);
+        EXPECT_EQ(road.display->activeSelf(), c.shown);
+    }
+}
+
+TEST_F(DashboardReadoutsTest, SignalLightPicksTheNearestOfSeveralAndSkipsHiddenOnes) {
+    Road road;
+    cl::GameObject* nearPole = road.engine.CreateObject("NearSignal");
+    auto* nearSignal = nearPole->AddComponent<TrafficSignal>();
+    nearSignal->greenSeconds = kGreen;
+    nearSignal->amberSeconds = kAmber;
+    nearSignal->redSeconds = kRed;
+    nearSignal->startSeconds = kGreen + kAmber + 1.0f;  // red, while the far one is green
+    nearPole->transform().SetPosition({4.0f, 0.0f, 25.0f});
+    nearPole->transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    road.indicator->signals = {road.signal, nearSignal};
+    road.Frames(2);
+    EXPECT_TRUE(road.red->activeSelf());
+    EXPECT_EQ(road.distance->text, "25 m");
+
+    nearPole->SetActive(false);
+    road.Frames(1);
+    EXPECT_TRUE(road.green->activeSelf());
+    EXPECT_EQ(road.distance->text, "40 m");
+
+    // Driven past: the signal behind no longer counts.
+    road.bus->transform().SetPosition({0.0f, 0.0f, 45.0f});
+    road.Frames(1);
+    EXPECT_FALSE(road.display->activeSelf());
+}
+
+TEST_F(DashboardReadoutsTest, SpeedometerReadsWholeKilometresAnHourEitherWay) {
+    const struct {
+        float kmh;
+        const char* reads;
+    } cases[] = {
+        {0.0f, "0"},       {0.4f, "0"},      {0.6f, "1"},   {42.49f, "42"},
+        {79.9f, "80"},     {-12.6f, "13"},   {-0.2f, "0"},  {std::numeric_limits<float>::quiet_NaN(), "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(coachline::Speedometer::Reading(c.kmh), c.reads) << c.kmh;
+}
+
+TEST_F(DashboardReadoutsTest, EngineButtonShowsWhetherTheEngineRuns) {
+    cl::Log log;
+    log.SetEcho(nullptr);
+    cl::Engine engine;
+    engine.SetLog(&log);
+    cl::GameObject* button = engine.CreateObject("EngineButton");
+    auto* face = button->AddComponent<cl::Image>();
+    auto* status = engine.CreateObject("Status", button)->AddComponent<cl::Text>();
+    auto* look = button->AddComponent<coachline::EngineButtonLook>();
+    look->face = face;
+    look->status = status;
+    engine.Frame(kFrame);
+    EXPECT_EQ(status->text, look->offText);
+    EXPECT_EQ(face->color, look->offColor);
+
+    coachline::Gameplay::EngineSoundOn = true;
+    engine.Frame(kFrame);
+    EXPECT_EQ(status->text, look->onText);
+    EXPECT_EQ(face->color, look->onColor);
+
+    // The level's end stops the engine, and the button says so.
+    coachline::Gameplay::EngineSoundOn = false;
+    engine.Frame(kFrame);
+    EXPECT_EQ(status->text, look->offText);
+}
+
+}  // namespace
