@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <variant>
 
 #include "app/App.hpp"
 #include "level/ControlsHelp.hpp"
@@ -14,7 +15,7 @@
 namespace coachline {
 namespace {
 
-std::unique_ptr<App> LevelScene() {
+std::unique_ptr<App> Scene(int index) {
     AppOptions o;
     o.contentRoot = FindContentRoot("");
     o.inMemoryStore = true;
@@ -22,7 +23,7 @@ std::unique_ptr<App> LevelScene() {
     auto app = std::make_unique<App>(o);
     std::string error;
     EXPECT_TRUE(app->Boot(error)) << error;
-    EXPECT_TRUE(app->engine().LoadSceneNow(kLevelScene));
+    EXPECT_TRUE(app->engine().LoadSceneNow(index));
     app->Frames(2);
     return app;
 }
@@ -35,25 +36,29 @@ void ForEachObject(cl::Engine& engine, const std::function<void(cl::GameObject&)
     for (cl::GameObject* root : engine.Roots()) walk(*root);
 }
 
-// What the level's buttons call when pressed, shown or not.
-std::set<std::string> ClickOperations(cl::Engine& engine) {
-    std::set<std::string> out;
+// What the scene's buttons call when pressed, shown or not: "Method" and "Method=arg".
+void AddClickOperations(cl::Engine& engine, std::set<std::string>& out) {
     ForEachObject(engine, [&](cl::GameObject& o) {
-        if (auto* b = o.GetComponent<cl::Button>())
-            for (const cl::UiBinding& h : b->onClick) out.insert(h.method);
+        auto* b = o.GetComponent<cl::Button>();
+        if (!b) return;
+        for (const cl::UiBinding& h : b->onClick) {
+            out.insert(h.method);
+            if (const auto* n = std::get_if<int>(&h.arg)) out.insert(h.method + "=" + std::to_string(*n));
+            if (const auto* t = std::get_if<std::string>(&h.arg)) out.insert(h.method + "=" + *t);
+        }
     });
-    return out;
 }
 
-// A key bound to an operation no button of the level calls would do nothing, silently.
-TEST(KeyBindings, EveryBoundOperationIsAButtonOfTheLevel) {
-    auto app = LevelScene();
-    const std::set<std::string> buttons = ClickOperations(app->engine());
+// A key bound to an operation no button calls would do nothing, silently.
+TEST(KeyBindings, EveryBoundOperationIsAButtonOfTheLevelOrTheMenu) {
+    std::set<std::string> buttons;
+    AddClickOperations(Scene(kLevelScene)->engine(), buttons);
+    AddClickOperations(Scene(kMenuScene)->engine(), buttons);
     for (const std::string& op : cl::DrivingKeys::Operations()) EXPECT_TRUE(buttons.contains(op)) << op;
 }
 
 TEST(KeyBindings, TheHelpListsEveryBindingWithItsKeysAndPadButtons) {
-    auto app = LevelScene();
+    auto app = Scene(kLevelScene);
     const ControlsHelp* found = nullptr;
     ForEachObject(app->engine(), [&](cl::GameObject& o) {
         if (auto* h = o.GetComponent<ControlsHelp>()) found = h;
@@ -69,7 +74,10 @@ TEST(KeyBindings, TheHelpListsEveryBindingWithItsKeysAndPadButtons) {
     };
     for (const cl::DrivingKeys::Binding& b : cl::DrivingKeys::Bindings()) {
         EXPECT_FALSE(b.keys.empty()) << b.action << " has no key";
-        EXPECT_FALSE(b.pad.empty()) << b.action << " has no pad button";
+        // The menu's level buttons are keys only; a pad plays the level chosen.
+        if (!b.action.starts_with("Menu: choose")) {
+            EXPECT_FALSE(b.pad.empty()) << b.action << " has no pad button";
+        }
         EXPECT_EQ(lineOf(help.actions->text), b.action);
         EXPECT_EQ(lineOf(help.keys->text), b.keys) << b.action;
         EXPECT_EQ(lineOf(help.pad->text), b.pad) << b.action;

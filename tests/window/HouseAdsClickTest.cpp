@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/HouseAds.hpp"
 #include "desktop/MouseButtonQueue.hpp"
@@ -82,6 +83,26 @@ TEST_F(HouseAdsClick, WithoutTheQueueTheSameClickIsLost) {
     Frame();
     Frame();
     EXPECT_TRUE(ads->cardShown());
+}
+
+TEST_F(HouseAdsClick, KeysAndPadButtonsAnswerTheCards) {
+    ASSERT_TRUE(ads->Answer(true, t)) << "Return closes the interstitial";
+    EXPECT_FALSE(ads->cardShown());
+    EXPECT_FALSE(ads->Answer(true, t)) << "no card: the game has the key";
+
+    std::vector<int> results;
+    const auto video = [&] {
+        ads->ShowVideo(cl::AdShowRequest{}, [&results](int r) { results.push_back(r); });
+        Frame();  // the card starts its clock when first drawn
+    };
+    video();
+    EXPECT_TRUE(ads->Answer(true, t + 1.0));
+    EXPECT_TRUE(ads->cardShown()) << "a video not yet watched does not finish";
+    EXPECT_TRUE(ads->Answer(false, t + 1.0));
+    video();
+    EXPECT_TRUE(ads->Answer(true, t + 6.5));
+    EXPECT_EQ(results, (std::vector<int>{1, 2})) << "skipped, then finished";
+    EXPECT_FALSE(ads->cardShown());
 }
 
 TEST(MouseButtonQueue, HandsOnOneChangeOfEachButtonPerFrame) {

@@ -306,6 +306,28 @@ void DesktopWindow::HandleKey(const SDL_KeyboardEvent& key) {
         entry_->Submit();
 }
 
+bool DesktopWindow::AnswerCard(SDL_Keycode key) {
+    if (!options_.player) return false;
+    struct Answer {
+        SDL_Keycode key;
+        bool confirm;
+    };
+    constexpr Answer kAnswers[] = {
+        {SDLK_RETURN, true}, {SDLK_KP_ENTER, true}, {SDLK_SPACE, true}, {SDLK_ESCAPE, false}, {SDLK_BACKSPACE, false},
+    };
+    for (const Answer& a : kAnswers)
+        if (a.key == key) return ads_->Answer(a.confirm, app_.realTime());
+    return false;
+}
+
+bool DesktopWindow::AnswerCardFromPad(Uint8 button) {
+    if (button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_START)
+        return ads_->Answer(true, app_.realTime());
+    if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK)
+        return ads_->Answer(false, app_.realTime());
+    return false;
+}
+
 void DesktopWindow::PumpEvents() {
     ImGuiIO& io = ImGui::GetIO();
     SDL_Event e;
@@ -321,6 +343,7 @@ void DesktopWindow::PumpEvents() {
             case SDL_KEYUP:
                 if (e.key.keysym.scancode < IM_ARRAYSIZE(io.KeysDown))
                     io.KeysDown[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
+                if (e.type == SDL_KEYDOWN && !e.key.repeat && AnswerCard(e.key.keysym.sym)) break;
                 if (auto* keys = app_.engine().Service<cl::Keyboard>(); keys && options_.player && keysFree_)
                     DrivingControls::Key(*keys, e.key.keysym.scancode, e.type == SDL_KEYDOWN);
                 if (e.type == SDL_KEYDOWN) HandleKey(e.key);
@@ -390,6 +413,7 @@ void DesktopWindow::PumpEvents() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
+                if (e.type == SDL_CONTROLLERBUTTONDOWN && options_.player && AnswerCardFromPad(e.cbutton.button)) break;
                 if (auto* pad = app_.engine().Service<cl::Gamepad>(); pad && options_.player && keysFree_)
                     controls_.Button(*pad, e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;

@@ -63,6 +63,9 @@ private:
     bool Init(std::string& error);
     void PumpEvents();
     void HandleKey(const SDL_KeyboardEvent& key);
+    // A key or pad button while a house ad's card is up answers the card, not the game.
+    bool AnswerCard(SDL_Keycode key);
+    bool AnswerCardFromPad(Uint8 button);
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void PointerDown(cl::Vec2 p);
     void PointerMove(cl::Vec2 p);

@@ -138,6 +138,20 @@ bool HouseAds::cardShown() const {
     return interstitialOpen_ || (decides_ ? static_cast<bool>(videoDone_) : network_.videoShowing());
 }
 
+bool HouseAds::Answer(bool confirm, double t) {
+    if (!cardShown()) return false;
+    if (interstitialOpen_) {
+        interstitialOpen_ = false;
+        return true;
+    }
+    if (!decides_) return true;  // a scripted video ends on its own
+    if (!confirm)
+        Report(1);
+    else if (videoStarted_ >= 0.0 && t - videoStarted_ >= kVideoSeconds)
+        Report(2);
+    return true;
+}
+
 glm::vec4 HouseAds::BannerRect(const cl::LocalAdNetwork::BannerState& b, int width, int height) const {
     const float s = static_cast<float>(height) / kReferenceHeight;
     float bw = 320.0f * s, bh = 50.0f * s;

@@ -29,6 +29,10 @@ public:
     // True when a card covers the screen or the point is on a banner: the game must not get the press.
     bool Blocks(cl::Vec2 pixel, int width, int height) const;
     bool cardShown() const;
+    // A key or pad button while a card is up: `confirm` (Return, pad A) closes the interstitial or
+    // finishes a video that has played; otherwise (Escape, pad B) it closes or skips. False when
+    // no card is up, so the game has the key.
+    bool Answer(bool confirm, double realTime);
 
 private:
     glm::vec4 BannerRect(const cl::LocalAdNetwork::BannerState& b, int width, int height) const;

@@ -72,54 +72,77 @@ constexpr ButtonKey kButtonKeys[] = {
     {"Continue", {"Return", "Keypad Enter"}, {"a"}, {"Resume"}, true},
     {"Restart the level", {"F5"}, {"leftstick"}, {"Restart"}, true},
     {"Home", {"Home"}, {"rightstick"}, {"home"}, true},
+    {"Menu: play the chosen level", {"Return", "Keypad Enter"}, {"a", "start"}, {"MenuSelection=play"}},
 };
 
-// A finger of its own for every key and pad button the table names, so what one holds is
-// let go by the same key.
+// The menu's level buttons: 1 to 9 and 0 choose levels 1 to 10.
+struct LevelKey {
+    std::string_view key;
+    int level;  // the argument of the button's Levels
+};
+
+constexpr LevelKey kLevelKeys[] = {
+    {"1", 0}, {"2", 1}, {"3", 2}, {"4", 3}, {"5", 4}, {"6", 5}, {"7", 6}, {"8", 7}, {"9", 8}, {"0", 9},
+};
+constexpr std::string_view kLevelOperation = "Levels";
+
+// A finger of its own for every key and pad button the tables name, so what one holds is let
+// go by the same key.
 constexpr int kKeyFingers = -1000;
 constexpr int kPadFingers = -2000;
 
+// Names the tables hold, once each, in table order: the key or pad button's finger is its place.
 template <class Field>
-int FingerOf(std::string_view name, Field field, int base) {
-    int n = 0;
-    for (const ButtonKey& row : kButtonKeys)
-        for (std::string_view k : row.*field) {
-            if (k == name) return base - n;
-            ++n;
-        }
-    return base - n;
-}
-
-// Names the table holds once each, in table order.
-template <class Field>
-std::vector<std::string_view> Distinct(Field field) {
+std::vector<std::string_view> Distinct(Field field, bool levelKeys) {
     std::vector<std::string_view> out;
+    const auto add = [&out](std::string_view k) {
+        if (!k.empty() && std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+    };
     for (const ButtonKey& row : kButtonKeys)
-        for (std::string_view k : row.*field)
-            if (!k.empty() && std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+        for (std::string_view k : row.*field) add(k);
+    if (levelKeys)
+        for (const LevelKey& k : kLevelKeys) add(k.key);
     return out;
 }
 
+// "Method" or "Method=arg": the operation, and the argument its binding must carry.
+Button* ButtonCalling(const EventSystem& ui, std::string_view op) {
+    const std::size_t eq = op.find('=');
+    if (eq == std::string_view::npos) return ui.ButtonCalling(op);
+    const std::string_view text = op.substr(eq + 1);
+    const bool number = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const Arg arg = number ? Arg{std::stoi(std::string(text))} : Arg{std::string(text)};
+    return ui.ButtonCalling(op.substr(0, eq), &arg);
+}
+
 template <class Field>
-Button* ButtonFor(const EventSystem& ui, std::string_view name, Field field) {
+Button* ButtonFor(const EventSystem& ui, std::string_view name, Field field, bool levelKeys) {
     for (const bool panels : {true, false})
         for (const ButtonKey& row : kButtonKeys) {
             if (row.panel != panels) continue;
             if (std::find(std::begin(row.*field), std::end(row.*field), name) == std::end(row.*field)) continue;
             for (std::string_view op : row.operations)
                 if (!op.empty())
-                    if (Button* b = ui.ButtonCalling(op)) return b;
+                    if (Button* b = ButtonCalling(ui, op)) return b;
         }
+    if (levelKeys)
+        for (const LevelKey& k : kLevelKeys)
+            if (k.key == name) {
+                const Arg level{k.level};
+                if (Button* b = ui.ButtonCalling(kLevelOperation, &level)) return b;
+            }
     return nullptr;
 }
 
 template <class Device, class Field>
-void Press(const Device& device, EventSystem& ui, Field field, int base) {
-    for (std::string_view name : Distinct(field))
-        if (device.PressedThisFrame(name))
-            if (Button* b = ButtonFor(ui, name, field)) ui.HoldButton(FingerOf(name, field, base), *b);
-    for (std::string_view name : Distinct(field))
-        if (device.ReleasedThisFrame(name)) ui.LetGo(FingerOf(name, field, base));
+void Press(const Device& device, EventSystem& ui, Field field, bool levelKeys, int base) {
+    const std::vector<std::string_view> names = Distinct(field, levelKeys);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (device.PressedThisFrame(names[i]))
+            if (Button* b = ButtonFor(ui, names[i], field, levelKeys))
+                ui.HoldButton(base - static_cast<int>(i), *b);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (device.ReleasedThisFrame(names[i])) ui.LetGo(base - static_cast<int>(i));
 }
 
 std::string Join(const Names& names, std::string_view (*label)(std::string_view)) {
@@ -164,8 +187,8 @@ DrivingInput DrivingKeys::Read(const Engine& engine) {
 void DrivingKeys::PressButtons(Engine& engine) {
     auto* ui = engine.Service<EventSystem>();
     if (!ui) return;
-    if (const auto* keys = engine.Service<Keyboard>()) Press(*keys, *ui, &ButtonKey::keys, kKeyFingers);
-    if (const auto* pad = engine.Service<Gamepad>()) Press(*pad, *ui, &ButtonKey::pad, kPadFingers);
+    if (const auto* keys = engine.Service<Keyboard>()) Press(*keys, *ui, &ButtonKey::keys, true, kKeyFingers);
+    if (const auto* pad = engine.Service<Gamepad>()) Press(*pad, *ui, &ButtonKey::pad, false, kPadFingers);
 }
 
 std::vector<DrivingKeys::Binding> DrivingKeys::Bindings() {
@@ -177,6 +200,7 @@ std::vector<DrivingKeys::Binding> DrivingKeys::Bindings() {
     };
     for (const ButtonKey& row : kButtonKeys)
         out.push_back({std::string(row.action), Join(row.keys, AsIs), Join(row.pad, Gamepad::Label)});
+    out.push_back({"Menu: choose level 1 to 10", "1 ... 9, 0", ""});
     return out;
 }
 
@@ -185,6 +209,7 @@ std::vector<std::string> DrivingKeys::Operations() {
     for (const ButtonKey& row : kButtonKeys)
         for (std::string_view op : row.operations)
             if (!op.empty() && std::find(out.begin(), out.end(), op) == out.end()) out.emplace_back(op);
+    out.emplace_back(kLevelOperation);
     return out;
 }
 

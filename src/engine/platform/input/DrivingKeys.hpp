@@ -32,7 +32,8 @@ public:
         std::string pad;
     };
     static std::vector<Binding> Bindings();
-    // Every operation a key or pad button clicks a button for.
+    // Every operation a key or pad button clicks a button for ("Method", or "Method=arg" for the
+    // button whose binding carries that argument).
     static std::vector<std::string> Operations();
 };
 

@@ -228,13 +228,13 @@ void EventSystem::LetGo(int id) {
     Lift(id, Vec2{0.0f}, true);
 }
 
-Button* EventSystem::ButtonCalling(std::string_view method) const {
+Button* EventSystem::ButtonCalling(std::string_view method, const Arg* arg) const {
     Button* found = nullptr;
     ForEachShownInDrawOrder(engine_, [&](GameObject& o) {
         auto* b = o.GetComponent<Button>();
         if (!Usable(b)) return;
         for (const UiBinding& h : b->onClick)
-            if (h.method == method) found = b;
+            if (h.method == method && (!arg || h.arg == *arg)) found = b;
     });
     return found;
 }

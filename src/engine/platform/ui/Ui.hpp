@@ -190,8 +190,9 @@ public:
     // until LetGo, which presses it (onPointerUp, then onClick) when it is still usable.
     void HoldButton(int id, Button& button);
     void LetGo(int id);
-    // The top-most shown, interactable button whose onClick calls `method`, if any.
-    Button* ButtonCalling(std::string_view method) const;
+    // The top-most shown, interactable button whose onClick calls `method` (with `arg`, when
+    // one is given), if any.
+    Button* ButtonCalling(std::string_view method, const Arg* arg = nullptr) const;
 
     // The fingers down now, in the order they landed (the pointer among them while held).
     std::vector<Touch> touches() const;
