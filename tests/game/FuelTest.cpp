@@ -9,6 +9,7 @@
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 #include "level/Gameplay.hpp"
+#include "level/LevelLedger.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
@@ -237,10 +238,12 @@ TEST_F(FuelTest, BuyingFuel) {
         Call("FuelPanelActive");
         fuelbar::health = c.fuel;
         progress->SetInt("coins", c.coins);
+        const int ledgerBefore = coachline::LevelLedger::fuel;
 
         Call(c.command);
         EXPECT_FLOAT_EQ(fuelbar::health, c.fuelAfter);
         EXPECT_EQ(progress->GetInt("coins"), c.coinsAfter);
+        EXPECT_EQ(coachline::LevelLedger::fuel - ledgerBefore, c.coins - c.coinsAfter) << "the summary's fuel";
         for (bool* n : needles) EXPECT_EQ(*n, n == c.needle);
         EXPECT_EQ(scene->noCoins->activeSelf(), c.needle == nullptr);
         EXPECT_TRUE(scene->PanelOpen()) << "the panel waits for the needle";

@@ -11,6 +11,7 @@
 #include "state/Statics.hpp"
 #include "level/CharSettingother.hpp"
 #include "level/Gameplay.hpp"
+#include "level/LevelLedger.hpp"
 #include "level/PlayerScript.hpp"
 #include "level/SitChar.hpp"
 #include "level/TrafficSignal.hpp"
@@ -320,9 +321,11 @@ TEST_F(PlayerScriptTest, RedLightFinesOnceWithinTheGuardAndAgainAfterIt) {
     Wait(7.0f);
     Enter(red);
     EXPECT_EQ(Coins(), kStartCoins - 200);
+    EXPECT_EQ(coachline::LevelLedger::fines, 200) << "the summary counts the fine taken, once";
     Wait(0.6f);  // 7.6 s after the fine
     Enter(red);
     EXPECT_EQ(Coins(), kStartCoins - 400);
+    EXPECT_EQ(coachline::LevelLedger::fines, 400);
 }
 
 TEST_F(PlayerScriptTest, GreenLightGuardsTheNextRedLight) {
@@ -332,6 +335,7 @@ TEST_F(PlayerScriptTest, GreenLightGuardsTheNextRedLight) {
     Enter(scene->Trigger("red"));
     EXPECT_EQ(Coins(), kStartCoins);
     EXPECT_FALSE(scene->fine->activeSelf());
+    EXPECT_EQ(coachline::LevelLedger::fines, 0);
 }
 
 TEST_F(PlayerScriptTest, FineBalanceMayGoBelowZero) {
@@ -455,6 +459,7 @@ TEST_F(PlayerScriptTest, DropOffPaysOnceSavesTheFuelAndStopsTheBus) {
     scene->bus->transform().SetPosition({0.0f, 0.0f, 40.0f});
     Frames(3);
     EXPECT_EQ(Coins(), kStartCoins + 9000);
+    EXPECT_EQ(coachline::LevelLedger::earned, 9000) << "the summary's fare, paid once";
 }
 
 TEST_F(PlayerScriptTest, AlightingShowsTheBoardedCountThenCompletesTheLevelAfterFiveNineSeconds) {

@@ -7,6 +7,7 @@
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 #include "level/Gameplay.hpp"
+#include "level/LevelLedger.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
@@ -147,8 +148,10 @@ TEST_F(TollPlazaTest, PayingTheTollInCoins) {
         Fresh();
         progress->SetInt("coins", c.coins);
         scene->Enter(scene->tollStop);
+        const int ledgerBefore = coachline::LevelLedger::tolls;
         Call("ToolplazaCoins");
         EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_EQ(coachline::LevelLedger::tolls - ledgerBefore, c.coins - c.coinsAfter) << "the summary's tolls";
         EXPECT_EQ(scene->Settled(), c.paid);
         EXPECT_EQ(scene->Held(), !c.paid);
         EXPECT_EQ(scene->noCoins->activeSelf(), !c.paid);
@@ -166,6 +169,7 @@ TEST_F(TollPlazaTest, PayingWithoutABarrierToOpenTakesNoCoins) {
     Call("ToolplazaCoins");
     EXPECT_TRUE(log.Contains("has no barrier (an Animator on its first child)"));
     EXPECT_EQ(Coins(), 1000);
+    EXPECT_EQ(coachline::LevelLedger::tolls, 0);
     EXPECT_TRUE(scene->body->isKinematic);
     EXPECT_TRUE(scene->tollPanel->activeSelf());
 }
