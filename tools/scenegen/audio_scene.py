@@ -71,11 +71,9 @@ def audio_system_set(id_, music_source, sound_source, level_sources=None):
 # ---------------------------------------------------------------- the menu
 
 
-def menu_sound_button(panel_call):
-    """The top bar's button that opens the Sound dialog."""
-    return button("soundButton", "SoundButton", "Sound", rect((1, 1), pivot=(1, 1), position=(-336, -20),
-                                                                size=(120, 64)),
-                  [panel_call("soundPanel", "Show")], color=GREY)
+def menu_sound_button(panel_call, layout):
+    """The top bar's button that opens the Sound dialog, placed by the menu's top bar."""
+    return button("soundButton", "SoundButton", "Sound", layout, [panel_call("soundPanel", "Show")], color=GREY)
 
 
 def menu_sound_dialog(panel_call):
@@ -107,7 +105,7 @@ def menu_objects():
 
 def pause_controls():
     """The sound controls on the right of the pause panel."""
-    return sound_controls("pause", "levelAudio", x=380, y=0)
+    return sound_controls("pause", "levelAudio", x=230, y=0)
 
 
 def _radio_button(id_, name, caption, method, x):
@@ -117,18 +115,19 @@ def _radio_button(id_, name, caption, method, x):
 
 def chat_panel():
     """The bus's chat panel: the conductor's subtitles, the radio's button and its panel."""
+    # The subtitles run across the top, under the hint; the radio sits in the top-left column.
     subtitle = obj("chatSubtitle", "Subtitle", [
-        rect((0, 0), pivot=(0, 0), position=(0, 66), size=(560, 64)), image((10, 14, 30, 190)),
+        rect((0.5, 1), pivot=(0.5, 1), position=(-40, -116), size=(420, 64)), image((10, 14, 30, 190)),
         text("", 20),
     ], active=False)
-    radio = obj("musicPanel", "MusicPanel", [rect((0, 0), pivot=(0, 0), position=(140, 0), size=(290, 56)),
+    radio = obj("musicPanel", "MusicPanel", [rect((0, 1), pivot=(0, 1), position=(164, -206), size=(290, 56)),
                                               image((10, 14, 30, 200))], [
         _radio_button("musicPrevious", "PreviousButton", "<<", "PreviousMusic", -108),
         _radio_button("musicResume", "PlayButton", ">", "ResumeMusic", -36),
         _radio_button("musicPause", "PauseButton", "II", "PauseMusic", 36),
         _radio_button("musicNext", "NextButton", ">>", "NextMusic", 108),
     ], active=False)
-    radio_button = button("musicButton", "MusicBtn", "Radio", rect((0, 0), pivot=(0, 0), position=(0, 0),
+    radio_button = button("musicButton", "MusicBtn", "Radio", rect((0, 1), pivot=(0, 1), position=(24, -206),
                                                                     size=(130, 56)),
                           [binding("PlayMusic", "chatPanel", "Conversation")], color=(40, 70, 130, 235),
                           active=False)
@@ -137,7 +136,7 @@ def chat_panel():
     captions = [f"Conductor: {line}" for line in [voice.START_LINE] + voice.LINES]
     captions += [f"Radio: {title}" for title in TRACK_TITLES]
     return obj("chatPanel", "ChatPanel", [
-        rect((0, 0), pivot=(0, 0), position=(24, 196), size=(560, 130)),
+        stretch(),
         {"type": "AudioSource", "clip": None, "volume": MUSIC_DEFAULT, "loop": False, "playOnAwake": False},
         {"type": "Conversation", "MusicPanel": "musicPanel", "MusicBtn": "musicButton", "StartClip": names[0],
          "otherClip": names[1:] + tracks, "Music": "pauseMusicSlider"},

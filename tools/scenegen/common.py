@@ -83,11 +83,11 @@ def canvas(children):
     return obj("canvas", "Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720]}, stretch()], children)
 
 
-def menu_column(prefix, entries):
-    """Buttons stacked down the middle of a panel: (id suffix, name, caption, operation)."""
+def menu_column(prefix, entries, x=0):
+    """Buttons stacked down a panel, `x` right of its middle: (id suffix, name, caption, operation)."""
     out = []
     for i, (suffix, name, caption, method) in enumerate(entries):
-        layout = rect(position=(0, 60 - 90 * i), size=(320, 70))
+        layout = rect(position=(x, 60 - 90 * i), size=(320, 70))
         out.append(button(prefix + suffix, name, caption, layout, [binding(method)]))
     return out
 

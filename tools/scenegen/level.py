@@ -13,6 +13,17 @@ HEADLIGHT_SPRITES = ["headlightClosed", "headlightOpen"]
 INDICATOR_SPRITES = ["indicatorRightOff", "indicatorLeftOff", "indicatorRightOn", "indicatorLeftOn"]
 NOTES = ["Careful!", "Watch the road!", "Mind the bus!", "Drive safely!", "Ouch!"]
 
+# The HUD is laid out for the narrowest screen, 4:3 (960 x 720 canvas pixels), and anchored so
+# wider screens only open the gaps: the steering controls hold the bottom left (to x 330), the
+# pedals the bottom right (from W - 350), the indicators sit between them, centred on the gap.
+DASHBOARD_X = -10
+DASHBOARD_STEP = 92
+# The mini-map's camera view, the top right of the screen (normalised x, y, width, height).
+MAP_VIEWPORT = (0.76, 0.6, 0.22, 0.36)
+# The right-hand column under the map, from the top: the fuel, door and engine buttons.
+RIGHT_COLUMN = {"fuel": -300, "door": -380, "engine": -460}
+RIGHT_BUTTON = (150, 70)
+
 
 # ---------------------------------------------------------------- the mini-map
 
@@ -20,7 +31,7 @@ NOTES = ["Careful!", "Watch the road!", "Mind the bus!", "Drive safely!", "Ouch!
 def mini_map(start):
     # The camera rides on the bus's marker but keeps north up.
     map_camera = obj("mapCamera", "MapCamera", [
-        camera(fov=60.0, far=5000.0, viewport=(0.76, 0.6, 0.22, 0.36), depth=1.0, orthographic=True,
+        camera(fov=60.0, far=5000.0, viewport=MAP_VIEWPORT, depth=1.0, orthographic=True,
                orthographicSize=90.0),
         {"type": "LockRotation", "rotation": [90, 0, 0]},
     ], position=(0, 60, 0), rotation=(90, 0, 0))
@@ -42,57 +53,64 @@ def light_panel():
     def scale_clip(name, a, b):
         return {"name": name, "loop": False, "tracks": [{"path": "", "scale": [[0.0] + a, [0.25] + b]}]}
 
-    layout = rect((0.5, 0), pivot=(0.5, 0), position=(-150, 150), size=(240, 90))
+    layout = rect((0.5, 0), pivot=(0.5, 0), position=(DASHBOARD_X, 120), size=(220, 80))
     return obj("lightPanel", "LightPanel", [
         layout, image((0, 0, 0, 170)),
         {"type": "Animation", "clips": [scale_clip("headlight", [0.3, 0.3, 1], [1, 1, 1]),
                                         scale_clip("headlightback", [1, 1, 1], [0.3, 0.3, 1])]},
     ], [
-        button("lowBeamButton", "SlowLightButton", "LOW", rect(position=(-58, 0), size=(104, 70)),
+        button("lowBeamButton", "SlowLightButton", "LOW", rect(position=(-55, 0), size=(100, 60)),
                [binding("SlowLight")], color=(60, 60, 20, 230)),
-        button("highBeamButton", "DarkLightButton", "HIGH", rect(position=(58, 0), size=(104, 70)),
+        button("highBeamButton", "DarkLightButton", "HIGH", rect(position=(55, 0), size=(100, 60)),
                [binding("DarkLight")], color=(90, 90, 30, 230)),
     ], active=False)
 
 
 def dashboard():
-    def at(x, size=(90, 90)):
-        return rect((0.5, 0), pivot=(0.5, 0), position=(x, 30), size=size)
+    def at(x, size=(80, 80)):
+        return rect((0.5, 0), pivot=(0.5, 0), position=(DASHBOARD_X + x, 30), size=size)
 
     return obj("dashboard", "Dashboard", [stretch()], [
-        sprite_button("leftIndicatorButton", "LeftIndicatorButton", INDICATOR_SPRITES[1], at(-260),
+        sprite_button("leftIndicatorButton", "LeftIndicatorButton", INDICATOR_SPRITES[1], at(-DASHBOARD_STEP),
                       [binding("LeftIndicator")]),
-        sprite_button("lightButton", "LightButton", HEADLIGHT_SPRITES[0], at(-150), [binding("HeadLight")]),
-        sprite_button("rightIndicatorButton", "RightIndicatorButton", INDICATOR_SPRITES[0], at(-40),
+        sprite_button("lightButton", "LightButton", HEADLIGHT_SPRITES[0], at(0), [binding("HeadLight")]),
+        sprite_button("rightIndicatorButton", "RightIndicatorButton", INDICATOR_SPRITES[0], at(DASHBOARD_STEP),
                       [binding("RightIndicator")]),
         light_panel(),
         button("steeringLayoutButton", "SteeringLayoutButton", "WHEEL",
-               rect((0, 1), pivot=(0, 1), position=(24, -92), size=(115, 50)), [binding("ChangeControlSteering")],
+               rect((0, 1), pivot=(0, 1), position=(24, -144), size=(115, 50)), [binding("ChangeControlSteering")],
                color=(40, 40, 40, 200)),
         button("buttonsLayoutButton", "ButtonsLayoutButton", "PEDALS",
-               rect((0, 1), pivot=(0, 1), position=(149, -92), size=(115, 50)), [binding("ChangeControlbtnz")],
+               rect((0, 1), pivot=(0, 1), position=(149, -144), size=(115, 50)), [binding("ChangeControlbtnz")],
                color=(40, 40, 40, 200)),
     ])
+
+
+def right_column(which):
+    return rect((1, 1), pivot=(1, 1), position=(-30, RIGHT_COLUMN[which]), size=RIGHT_BUTTON)
 
 
 def level_ui(signal_count):
     top_left = rect((0, 1), pivot=(0, 1), position=(24, -20), size=(240, 60))
     # The gauge stays outside ControlsCanvas: the pause and the fuel panel hide that, and the tank must keep draining.
-    gauge = roadstops.fuel_gauge()
+    gauge = roadstops.fuel_gauge(position=(24, -92))
     coins = obj("coinsPanel", "CoinsPanel", [top_left, image((0, 0, 0, 140))], [
         label("coinLabel", "Coins", "0", stretch(), size=34, bold=True, color=(255, 214, 64, 255)),
     ])
-    pause = button("pauseButton", "PauseButton", "II", rect((1, 1), pivot=(1, 1), position=(-24, -20), size=(80, 80)),
-                   [binding("Pause")])
-    pause_panel = obj("pausePanel", "PausePanel", [stretch(), image((0, 0, 0, 190))], [
+    # Left of the mini-map, level with its top edge.
+    pause = button("pauseButton", "PauseButton", "II", rect((MAP_VIEWPORT[0], 1), pivot=(1, 1), position=(-16, -28),
+                                                            size=(80, 80)), [binding("Pause")])
+    # The pause and completion panels are modal: a press on them never reaches the HUD below.
+    modal = {"type": "Button", "onClick": []}
+    pause_panel = obj("pausePanel", "PausePanel", [stretch(), image((0, 0, 0, 190)), modal], [
         label("pauseTitle", "Title", "Paused", rect(position=(0, 170), size=(600, 80)), size=52, bold=True),
     ] + menu_column("pause", [
         ("Resume", "ResumeButton", "Resume", "Resume"),
         ("Restart", "RestartButton", "Restart", "Restart"),
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
-    ]) + audio_scene.pause_controls(), active=False)
-    complete_panel = obj("completePanel", "CompletePanel", [stretch(), image((10, 40, 20, 200))], [
+    ], x=-210) + audio_scene.pause_controls(), active=False)
+    complete_panel = obj("completePanel", "CompletePanel", [stretch(), image((10, 40, 20, 200)), modal], [
         label("completeTitle", "Title", "Level complete", rect(position=(0, 170), size=(700, 80)), size=52,
               bold=True),
     ] + menu_column("complete", [
@@ -106,14 +124,13 @@ def level_ui(signal_count):
         vehicle.driving_controls(brake_parts=[{"type": "brake", "Car": "bus"}]),
         dashboard(),
     ] + hud.dashboard_readouts([f"signal{k}" for k in range(signal_count)]))
-    door = button("doorButton", "DoorButton", "DOOR", rect((1, 0.5), pivot=(1, 0.5), position=(-30, 40),
-                                                           size=(150, 80)), [binding("BusdoorOpen")], active=False)
-    engine = button("engineButton", "EngineButton", "ENGINE", rect((1, 0.5), pivot=(1, 0.5), position=(-30, -60),
-                                                                   size=(150, 80)),
+    door = button("doorButton", "DoorButton", "DOOR", right_column("door"), [binding("BusdoorOpen")], active=False)
+    engine = button("engineButton", "EngineButton", "ENGINE", right_column("engine"),
                     [binding("Engine"), binding("EngineOn")], color=hud.ENGINE_OFF)
     hud.dress_engine_button(engine)
-    hint = label("engineHint", "turnOnEngine", "Start the engine", rect((0.5, 1), pivot=(0.5, 1), position=(0, -100),
-                                                                        size=(600, 60)), size=36, bold=True)
+    # Between the coins and the help button at 4:3, a little left of the middle on wider screens.
+    hint = label("engineHint", "turnOnEngine", "Start the engine", rect((0.44, 1), pivot=(0.5, 1), position=(0, -40),
+                                                                        size=(280, 60)), size=36, bold=True)
     chat = audio_scene.chat_panel()
     fine = label("fineValue", "FineValue", "Red light!  -200 coins", rect((0.5, 0.5), position=(0, 140),
                                                                          size=(640, 70)),
@@ -128,8 +145,8 @@ def level_ui(signal_count):
     # The road-stop panels come after the controls so they draw on top; the no-coins message tops them.
     stops = [roadstops.fuel_panel(), roadstops.toll_panel(), roadstops.no_coins_popup()]
     return canvas([coins, gauge, roadstops.beta_version_label(), pause, controls, door, engine,
-                   roadstops.fuel_button(), hint, chat, fine] + notes + stops + [pause_panel, complete_panel,
-                                                                                        help_panel.help_ui()])
+                   roadstops.fuel_button(layout=right_column("fuel")), hint, chat, fine] + notes + stops +
+                  [pause_panel, complete_panel, help_panel.help_ui()])
 
 
 # ---------------------------------------------------------------- the controller

@@ -33,10 +33,22 @@ DOOR_SECONDS = 0.6
 
 # Camera poses: position and Euler angles. The move into the garage ends before the garage
 # camera takes over (1.1 s after the press).
-MENU_VIEW = ((-8.0, 2.5, -10.0), (4.5, 38.7, 0.0))
+# It stands back far enough, and looks right of the coach, so the coach shows whole in the gap
+# between the mode and level panels at 4:3 too.
+MENU_VIEW = ((-7.97, 2.83, -15.3), (4.5, 38.7, 0.0))
 # Where the showroom camera's orbit starts (yaw just under 360, the coach's nose).
 GARAGE_VIEW = ((0.14, 4.13, -15.84), (8.0, -0.5, 0.0))
 CAMERA_MOVE_SECONDS = 1.0
+
+# The menu is laid out for the narrowest screen, 4:3 (960 x 720 canvas pixels): the mode panel
+# holds the left edge, the level panel the right, and the showroom coach shows between them;
+# wider screens only widen that gap. Rows from the top: the top bar, the profile card and tabs,
+# the panels, the bottom bar.
+TOP_BUTTON = (112, 64)
+PANEL_TOP = -172
+PANEL_HEIGHT = 440
+MODE_WIDTH = 240
+LEVEL_WIDTH = 340
 
 ORANGE = (214, 120, 30, 235)
 GREEN = (40, 140, 70, 235)
@@ -128,31 +140,36 @@ def coins_box(id_, name, layout):
     ])
 
 
+def top_right(k):
+    """The k-th button of the top bar's right-hand group, from the right."""
+    return rect((1, 1), pivot=(1, 1), position=(-24 - (TOP_BUTTON[0] + 12) * k, -20), size=TOP_BUTTON)
+
+
 def top_bar():
-    coins = coins_box("totalCoins", "totalCoins", rect((0, 1), pivot=(0, 1), position=(24, -20), size=(260, 64)))
-    title = label("title", "Title", "Coachline", rect((0.5, 1), pivot=(0.5, 1), position=(0, -16), size=(520, 80)),
-                  size=60, bold=True)
-    settings = button("settingsButton", "SettingsButton", "Settings",
-                      rect((1, 1), pivot=(1, 1), position=(-24, -20), size=(160, 64)),
+    coins = coins_box("totalCoins", "totalCoins", rect((0, 1), pivot=(0, 1), position=(24, -20), size=(200, 64)))
+    # The title fills the gap between the coins and the right-hand group, shrinking on narrow screens.
+    left, right = 236, 24 + 3 * (TOP_BUTTON[0] + 12)
+    title = label("title", "Title", "Coachline", rect((0, 1), (1, 1), pivot=(0.5, 1), position=((left - right) / 2, -20),
+                                                      size=(-(left + right), 64)), size=60, bold=True)
+    settings = button("settingsButton", "SettingsButton", "Settings", top_right(0),
                       [panel_call("settingsPanel", "Show")], color=GREY)
-    leave = button("exitButton", "ExitButton", "Exit", rect((1, 1), pivot=(1, 1), position=(-200, -20), size=(120, 64)),
-                   [panel_call("exitDialog", "Show")], color=GREY)
-    return [coins, title, settings, leave, audio_scene.menu_sound_button(panel_call)]
+    leave = button("exitButton", "ExitButton", "Exit", top_right(1), [panel_call("exitDialog", "Show")], color=GREY)
+    return [coins, title, settings, leave, audio_scene.menu_sound_button(panel_call, top_right(2))]
 
 
 def bottom_bar():
     links = [("policyButton", "PolicyButton", "Privacy", "policy"),
              ("moreButton", "MoreGamesButton", "More games", "more"),
              ("rateButton", "RateUsButton", "Rate us", "rateus")]
-    out = [button(id_, name, caption, rect((0, 0), pivot=(0, 0), position=(24 + 184 * i, 24), size=(170, 56)),
+    out = [button(id_, name, caption, rect((0, 0), pivot=(0, 0), position=(24 + 144 * i, 24), size=(136, 56)),
                   [command(cmd)], color=GREY)
            for i, (id_, name, caption, cmd) in enumerate(links)]
     out.append(button("garageButton", "GarageButton", "Garage",
-                      rect((1, 0), pivot=(1, 0), position=(-24, 24), size=(220, 80)),
+                      rect((1, 0), pivot=(1, 0), position=(-24, 24), size=(200, 64)),
                       [command("selectCar"), panel_call("main", "Hide"), panel_call("store", "Show")],
                       color=ORANGE))
     out.append(button("driversButton", "DriversButton", "Drivers",
-                      rect((1, 0), pivot=(1, 0), position=(-264, 24), size=(200, 80)),
+                      rect((1, 0), pivot=(1, 0), position=(-236, 24), size=(160, 64)),
                       [menu_call("Driver"), panel_call("driversPanel", "Show")], color=GREY))
     return out
 
@@ -165,14 +182,14 @@ def mode_lock(i):
 
 
 def mode_panel():
-    layout = rect((0, 0.5), pivot=(0, 0.5), position=(24, 40), size=(320, 400))
-    header = label("modeTitle", "Title", "Mode", rect((0.5, 1), pivot=(0.5, 1), position=(0, -10), size=(300, 50)),
-                   size=36, bold=True)
+    layout = rect((0, 1), pivot=(0, 1), position=(24, PANEL_TOP), size=(MODE_WIDTH, PANEL_HEIGHT))
+    header = label("modeTitle", "Title", "Mode", rect((0.5, 1), pivot=(0.5, 1), position=(0, -10), size=(220, 44)),
+                   size=32, bold=True)
     buttons, marks = [], []
     for i, name in enumerate(MODES):
-        place = (0, 40 - 96 * i)
-        marks.append(menu_choice.mark(f"modeMark{i}", place, (280, 80)))
-        b = button(f"mode{i}", f"Mode{i}", name, rect(position=place, size=(280, 80)),
+        place = (0, 116 - 96 * i)
+        marks.append(menu_choice.mark(f"modeMark{i}", place, (MODE_WIDTH - 20, 80)))
+        b = button(f"mode{i}", f"Mode{i}", name, rect(position=place, size=(MODE_WIDTH - 20, 80)),
                    [menu_call("Modes", i)], color=GREEN)
         if i > 0:
             b["children"].append(mode_lock(i))
@@ -189,20 +206,20 @@ def description(mode, i):
 
 
 def level_panel():
-    layout = rect((1, 0.5), pivot=(1, 0.5), position=(-24, 40), size=(450, 420))
-    header = label("levelTitle", "Title", "Level", rect((0.5, 1), pivot=(0.5, 1), position=(0, -10), size=(420, 50)),
-                   size=36, bold=True)
+    layout = rect((1, 1), pivot=(1, 1), position=(-24, PANEL_TOP), size=(LEVEL_WIDTH, PANEL_HEIGHT))
+    header = label("levelTitle", "Title", "Level", rect((0.5, 1), pivot=(0.5, 1), position=(0, -10), size=(320, 44)),
+                   size=32, bold=True)
     grid, marks = [], []
     for i in range(LEVELS):
         row, col = divmod(i, 5)
-        place = (-172 + 86 * col, 110 - 76 * row)
-        marks.append(menu_choice.mark(f"levelMark{i}", place, (76, 66)))
-        grid.append(button(f"level{i}", f"Level{i}", str(i + 1), rect(position=place, size=(76, 66)),
+        place = (-128 + 64 * col, 120 - 64 * row)
+        marks.append(menu_choice.mark(f"levelMark{i}", place, (58, 56)))
+        grid.append(button(f"level{i}", f"Level{i}", str(i + 1), rect(position=place, size=(58, 56)),
                            [menu_call("Levels", i)]))
-    box = rect(position=(0, -62), size=(420, 96))
+    box = rect(position=(0, -40), size=(320, 88))
     shelves = [obj(f"levelDescriptions{'' if m == 0 else m}", f"LevelDescriptions{MODES[m]}", [box],
                    [description(m, i) for i in range(LEVELS)]) for m in range(len(MODES))]
-    play = button("playButton", "PlayButton", "Play", rect(position=(0, -164), size=(300, 76)), [command("play")],
+    play = button("playButton", "PlayButton", "Play", rect(position=(0, -150), size=(280, 70)), [command("play")],
                   color=ORANGE)
     return obj("levelPanel", "LevelPanel", [layout, image((0, 0, 0, 120))], [header] + marks + grid + shelves + [play])
 
@@ -263,7 +280,7 @@ def drivers_panel():
     rows.append(menu_choice.wallet())
     rows.append(button("driversClose", "CloseButton", "Close", rect(position=(0, -215), size=(200, 60)),
                        [panel_call("driversPanel", "Hide")], color=GREY))
-    return dialog("driversPanel", "DriversPanel", "Drivers", rows, box_size=(980, 520))
+    return dialog("driversPanel", "DriversPanel", "Drivers", rows, box_size=(920, 520))
 
 
 def store_root():

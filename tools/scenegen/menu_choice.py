@@ -30,9 +30,10 @@ def explain_lock(mode):
 
 
 def lock_note():
-    """Under the mode buttons: what the pressed mode costs and how many coins are still missing."""
+    """Under the mode buttons, at the foot of the mode panel: what the pressed mode costs and how
+    many coins are still missing."""
     return obj("lockNote", "LockNote", [
-        rect((0.5, 0), pivot=(0.5, 1), position=(0, -10), size=(320, 84)),
+        rect((0.5, 0), pivot=(0.5, 0), position=(0, 8), size=(220, 88)),
         {"type": "Image", "color": [120, 30, 30, 235], "raycastTarget": False},
         {"type": "HideAfter", "seconds": NOTE_SECONDS},
     ], [

@@ -20,9 +20,9 @@ TABS = [
     ("tabFreeCoins", "Free coins", "freeMoneyPanel", ["FreeMoneyButton"]),
     ("tabDaily", "Daily", "dailyPanel", []),
 ]
-TAB_SIZE = (148, 46)
-# The strip sits over the showroom, between the mode panel (right edge 344) and the level panel (806).
-STRIP_CENTRE = (344 + 806) / 2 - 640
+TAB_SIZE = (140, 46)
+# The strip runs along the second row, right of the profile card (which ends at x 220).
+STRIP_LEFT = 232
 GLOW = (255, 214, 64, 255)
 
 
@@ -39,8 +39,8 @@ def tab_strip():
     tabs = []
     width = TAB_SIZE[0] + 8
     for i, (id_, caption, panel, extra) in enumerate(TABS):
-        x = STRIP_CENTRE + (i - (len(TABS) - 1) / 2) * width
-        b = button(id_, id_[3:] + "Tab", caption, rect((0.5, 1), pivot=(0.5, 1), position=(x, -104),
+        x = STRIP_LEFT + i * width
+        b = button(id_, id_[3:] + "Tab", caption, rect((0, 1), pivot=(0, 1), position=(x, -103),
                                                                  size=TAB_SIZE),
                    [m.menu_call("Topbtn", i)] + [m.menu_call(op) for op in extra] + [m.panel_call(panel, "Show")],
                    color=m.GREY)

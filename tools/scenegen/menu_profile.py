@@ -39,7 +39,7 @@ def avatar_frame(id_, name, layout, on_click=None, texture="avatar0"):
 def card():
     """The main menu's profile card: the company logo and the two names; a press opens the company panel."""
     return obj("menuProfile", "MenuProfile", [
-        rect((0, 1), pivot=(0, 1), position=(296, -20), size=(196, 64)), image((0, 0, 0, 150)),
+        rect((0, 1), pivot=(0, 1), position=(24, -96), size=(196, 64)), image((0, 0, 0, 150)),
         {"type": "Button", "onClick": [call("Company")]},
     ], [
         logo_image("menuCompanyLogo", "Logo", rect((0, 0.5), pivot=(0, 0.5), position=(6, 0), size=(52, 52))),

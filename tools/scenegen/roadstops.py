@@ -20,6 +20,12 @@ from .common import binding, box_collider, button, image, label, obj, rect, shap
 # A toll passage costs this much; the caption of the pay button shows it.
 TOLL_PRICE = 500
 # Fuel offers: (operation, caption). The prices and amounts live in the game's code.
+# The road-stop panels and their thumb-sized buttons, in canvas pixels (720 lines).
+FUEL_BAND = (912, 168)
+FUEL_BUTTON = (150, 84)
+TOLL_BAND = (300, 160)
+TOLL_BUTTON = (136, 84)
+
 FUEL_OFFERS = (
     ("Fuel100", "+25 fuel\n100 coins"),
     ("Fuel300", "+50 fuel\n300 coins"),
@@ -181,12 +187,13 @@ def fuel_gauge(id_="fuelGauge", position=(24, -96)):
     return obj(id_, "FuelGauge", [frame, image((0, 0, 0, 150))], [caption, fill])
 
 
-def fuel_button(id_="fuelButton", gameplay="gameplay"):
+def fuel_button(id_="fuelButton", gameplay="gameplay", layout=None):
     """The fuel button shown at fuel stops; it opens the fuel panel. Hidden at start.
 
     Fills `FuelBtn` of both `Gameplay` and `ToolPlazaController`.
     """
-    return button(id_, "FuelBtn", "FUEL", rect((1, 0.5), pivot=(1, 0.5), position=(-30, 140), size=(150, 80)),
+    layout = layout or rect((1, 1), pivot=(1, 1), position=(-30, -300), size=(150, 70))
+    return button(id_, "FuelBtn", "FUEL", layout,
                   [binding("FuelPanelActive", gameplay)], color=(200, 120, 20, 235), active=False)
 
 
@@ -203,7 +210,7 @@ def no_coins_popup(id_="noCoins", seconds=2.0):
 
 def beta_version_label(id_="betaVersion"):
     """The small corner label that the toll panel hides while it is up. Fills `BetaVersion`."""
-    return obj(id_, "BetaVersion", [rect((0, 0), pivot=(0, 0), position=(12, 8), size=(200, 30)),
+    return obj(id_, "BetaVersion", [rect((0, 0), pivot=(0, 0), position=(12, 4), size=(200, 24)),
                                     text("Beta version", size=18, color=(255, 255, 255, 160), align="left")])
 
 
@@ -215,38 +222,49 @@ def fuel_panel(id_="fuelPanel", gameplay="gameplay", bus="bus"):
     bottom to F, on the right (180 degrees). The buttons call `Gameplay` on `gameplay` and
     `ToolPlazaController` on `bus`.
     """
-    dial_layout = rect(position=(0, 110), size=(300, 300))
+    # A band along the bottom, under the bus, so the pump and the road ahead stay in sight; it
+    # fits the narrowest screen (960 canvas pixels) and the right-hand column stays above it.
+    band = rect((0.5, 0), pivot=(0.5, 0), position=(0, 16), size=FUEL_BAND)
+    dial_layout = rect((0, 0.5), pivot=(0, 0.5), position=(12, 0), size=(150, 150))
     needle = obj(f"{id_}Needle", "Needle", [
-        rect(pivot=(1, 0.5), position=(0, 0), size=(130, 10)),
+        rect(pivot=(1, 0.5), position=(0, 0), size=(64, 6)),
         image((220, 40, 30, 255)),
     ])
-    marks = [label(f"{id_}Mark{key}", key, caption, rect(position=pos, size=(60, 40)), size=26, bold=True)
-             for key, caption, pos in (("Empty", "E", (-120, 0)), ("Full", "F", (120, 0)), ("Half", "1/2", (0, -120)))]
+    marks = [label(f"{id_}Mark{key}", key, caption, rect(position=pos, size=(40, 30)), size=20, bold=True,
+                   color=(40, 40, 40, 255))
+             for key, caption, pos in (("Empty", "E", (-52, 0)), ("Full", "F", (52, 0)), ("Half", "1/2", (0, -52)))]
     dial = obj(f"{id_}Dial", "Dial", [dial_layout, image((240, 240, 235, 255))], marks + [needle])
+
+    def slot(k):
+        return rect((0, 0), pivot=(0, 0), position=(174 + 162 * k, 16), size=FUEL_BUTTON)
+
     buttons = []
     for k, (method, caption) in enumerate(FUEL_OFFERS):
-        layout = rect(position=(-330 + 220 * k, -140), size=(200, 90))
-        buttons.append(button(f"{id_}{method}", method, caption, layout, [binding(method, gameplay)]))
-    buttons.append(button(f"{id_}Video", "WatchVedioFuel", "Watch video\nfull tank",
-                          rect(position=(330, -140), size=(200, 90)),
+        buttons.append(button(f"{id_}{method}", method, caption, slot(k), [binding(method, gameplay)]))
+    buttons.append(button(f"{id_}Video", "WatchVedioFuel", "Watch video\nfull tank", slot(len(FUEL_OFFERS)),
                           [binding("WatchVedioFuel", bus, "ToolPlazaController")], color=(30, 120, 60, 235)))
-    close = button(f"{id_}Close", "Close", "X", rect((1, 1), pivot=(1, 1), position=(-20, -20), size=(70, 70)),
+    close = button(f"{id_}Close", "Close", "X", rect((1, 1), pivot=(1, 1), position=(-12, -12), size=(64, 64)),
                    [binding("FuelPanelClose", gameplay)], color=(120, 30, 30, 235))
-    title = label(f"{id_}Title", "Title", "Low fuel", rect(position=(0, 290), size=(600, 70)), size=44, bold=True)
-    return obj(id_, "Fuelpanel", [stretch(), image((0, 0, 0, 200)),
+    title = label(f"{id_}Title", "Title", "Low fuel", rect((0, 1), pivot=(0, 1), position=(174, -8), size=(300, 44)),
+                  size=32, bold=True, align="left")
+    return obj(id_, "Fuelpanel", [band, image((0, 0, 0, 200)),
                                   {"type": "dummyfuelbar", "healthBar": f"{id_}Needle"}],
                [title, dial] + buttons + [close], active=False)
 
 
 def toll_panel(id_="tollPanel", bus="bus"):
     """The toll panel with the pay and watch-video buttons. Hidden; fills `Toolpanel` of ToolPlazaController."""
-    pay = button(f"{id_}Pay", "ToolplazaCoins", f"Pay {TOLL_PRICE}", rect(position=(-140, -40), size=(240, 90)),
+    # A band on the left, between the radio and the steering wheel, so the barrier ahead stays in sight.
+    pay = button(f"{id_}Pay", "ToolplazaCoins", f"Pay {TOLL_PRICE}",
+                 rect((0, 0), pivot=(0, 0), position=(10, 12), size=TOLL_BUTTON),
                  [binding("ToolplazaCoins", bus, "ToolPlazaController")])
-    video = button(f"{id_}Video", "WatchVedio", "Watch video\nfree pass", rect(position=(140, -40), size=(240, 90)),
+    video = button(f"{id_}Video", "WatchVedio", "Watch video\nfree pass",
+                   rect((1, 0), pivot=(1, 0), position=(-10, 12), size=TOLL_BUTTON),
                    [binding("WatchVedio", bus, "ToolPlazaController")], color=(30, 120, 60, 235))
-    title = label(f"{id_}Title", "Title", "Toll plaza", rect(position=(0, 90), size=(600, 70)), size=44, bold=True)
-    return obj(id_, "Toolpanel", [rect(size=(640, 320)), image((10, 20, 40, 225))], [title, pay, video],
-               active=False)
+    title = label(f"{id_}Title", "Title", "Toll plaza", rect((0.5, 1), pivot=(0.5, 1), position=(0, -8),
+                                                            size=(280, 44)), size=32, bold=True)
+    return obj(id_, "Toolpanel", [rect((0, 1), pivot=(0, 1), position=(24, -280), size=TOLL_BAND),
+                                  image((10, 20, 40, 225))], [title, pay, video], active=False)
 
 
 # ---------------------------------------------------------------- script entries

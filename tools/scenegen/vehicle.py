@@ -91,8 +91,12 @@ def _pedal(id_, name, caption, anchor, position, size=(150, 150), parts=()):
     return b
 
 
+# In both layouts the horn sits over the brake pedal, below the engine button's column.
+HORN_AT = (-200, 190)
+
+
 def _horn(id_, name, anchor, position, bus_id):
-    return button(id_, name, "HORN", rect(anchor, pivot=anchor, position=position, size=(120, 80)),
+    return button(id_, name, "HORN", rect(anchor, pivot=anchor, position=position, size=(150, 70)),
                   [binding("Horn", target=bus_id, component="VehicleController")], color=(40, 40, 40, 200))
 
 
@@ -103,17 +107,17 @@ def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bu
         _pedal("brakeButton", "Brake", "STOP", (1, 0), (-200, 30), parts=brake_parts),
         _pedal("steerLeftButton", "SteerLeft", "<", (0, 0), (30, 30), (140, 140)),
         _pedal("steerRightButton", "SteerRight", ">", (0, 0), (190, 30), (140, 140)),
-        _horn("buttonHorn", "Buttonhorn", (1, 0), (-115, 200), bus_id),
+        _horn("buttonHorn", "Buttonhorn", (1, 0), HORN_AT, bus_id),
     ])
     wheel = obj("steeringWheel", "Wheel", [
-        rect((0, 0), pivot=(0.5, 0.5), position=(170, 170), size=(280, 280)),
+        rect((0, 0), pivot=(0.5, 0.5), position=(150, 150), size=(240, 240)),
         {"type": "Image", "sprite": WHEEL_TEXTURE, "color": [255, 255, 255, 255], "raycastTarget": False},
     ])
     steering = obj("drivingWheel", "SteeringWheelLayout", [stretch()], [
         wheel,
         _pedal("wheelThrottleButton", "Throttle", "GO", (1, 0), (-30, 30)),
         _pedal("wheelBrakeButton", "Brake", "STOP", (1, 0), (-200, 30), parts=brake_parts),
-        _horn("steeringHorn", "Steeringhorn", (0, 0), (110, 330), bus_id),
+        _horn("steeringHorn", "Steeringhorn", (1, 0), HORN_AT, bus_id),
     ], active=False)
     panel = {
         "type": "OnScreenControls",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/DesktopWindow.hpp"
+#include "platform/Engine.hpp"
 #include "desktop/FramePacer.hpp"
 #include "platform/Engine.hpp"
 
@@ -68,6 +69,9 @@ PresenterFactory DesktopPresenterFactory() {
         // Scenarios run as fast as they can and keep their scripted driving and ad results.
         o.vsync = false;
         o.player = false;
+        // The window is the screen the scenario lays the game out on (--screen).
+        o.width = app.engine().screen.width;
+        o.height = app.engine().screen.height;
         return DesktopWindow::Open(app, o, error);
     };
 }

@@ -58,7 +58,12 @@ FileResult PlayFile(const ScenarioOptions& options, const fs::path& file, const 
     appOptions.quiet = options.quiet;
     App app(appOptions);
     std::string error;
-    if (app.Boot(error) && options.window) {
+    const bool booted = app.Boot(error);
+    if (booted) {
+        app.engine().screen.width = options.screenWidth;
+        app.engine().screen.height = options.screenHeight;
+    }
+    if (booted && options.window) {
         // The same frames as headless, shown in a window (screenshots need it).
         if (auto presenter = options.windows(app, error))
             app.SetPresenter(std::move(presenter));
@@ -183,10 +188,31 @@ int RunScenarioFiles(const ScenarioOptions& options, const std::vector<fs::path>
     return total.failed > 0 ? 1 : 0;
 }
 
+namespace {
+
+// "WxH", landscape (the game keeps landscape on every device), from 320x240 to 7680x4320.
+bool ParseScreen(const std::string& v, int& width, int& height) {
+    const std::size_t x = v.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0;
+    int h = 0;
+    const char* mid = v.data() + x;
+    const char* end = v.data() + v.size();
+    const auto a = std::from_chars(v.data(), mid, w);
+    const auto b = std::from_chars(mid + 1, end, h);
+    if (a.ec != std::errc{} || a.ptr != mid || b.ec != std::errc{} || b.ptr != end) return false;
+    if (w < 320 || h < 240 || w > 7680 || h > 4320 || w < h) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
+
 int RunScenarioCommand(const std::vector<std::string>& args, const fs::path& contentRoot, std::FILE* out,
                        std::FILE* err, PresenterFactory windows) {
     static constexpr const char* kUsage =
-        "usage: coachline scenario [--window] [--data-dir DIR] [--seed N] [--quiet] FILE...\n";
+        "usage: coachline scenario [--window] [--screen WxH] [--data-dir DIR] [--seed N] [--quiet] FILE...\n";
     ScenarioOptions options;
     options.contentRoot = contentRoot;
     options.windows = std::move(windows);
@@ -198,6 +224,12 @@ int RunScenarioCommand(const std::vector<std::string>& args, const fs::path& con
             options.window = true;
         } else if (a == "--quiet") {
             options.quiet = true;
+        } else if (a == "--screen") {
+            if (!hasValue || !ParseScreen(args[i + 1], options.screenWidth, options.screenHeight)) {
+                std::fprintf(err, "coachline scenario: --screen needs a landscape size such as 1024x768\n%s", kUsage);
+                return 2;
+            }
+            ++i;
         } else if (a == "--data-dir") {
             if (!hasValue) {
                 std::fprintf(err, "coachline scenario: --data-dir needs a folder\n%s", kUsage);

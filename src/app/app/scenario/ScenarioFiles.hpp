@@ -17,6 +17,8 @@ struct ScenarioOptions {
     std::uint64_t seed = 1;
     bool quiet = false;   // the game's own log is not echoed
     bool window = false;  // the desktop backend
+    int screenWidth = 1280;  // the screen the game lays itself out on, and the window's size
+    int screenHeight = 720;
     PresenterFactory windows;  // opens the window of --window; none in a build without the desktop backend
 };
 
@@ -25,7 +27,7 @@ struct ScenarioOptions {
 // error.
 int RunScenarioFiles(const ScenarioOptions& options, const std::vector<std::filesystem::path>& files, std::FILE* out);
 
-// The words after `coachline scenario`: [--window] [--data-dir DIR] [--seed N] [--quiet] FILE...
+// The words after `coachline scenario`: [--window] [--screen WxH] [--data-dir DIR] [--seed N] [--quiet] FILE...
 // Usage errors go to `err` with status 2.
 int RunScenarioCommand(const std::vector<std::string>& args, const std::filesystem::path& contentRoot, std::FILE* out,
                        std::FILE* err, PresenterFactory windows = {});

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.hpp"
+#include "level/Gameplay.hpp"
+#include "level/PlayerScript.hpp"
+#include "menu/MainMenu.hpp"
+#include "platform/Engine.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/render/Render.hpp"
+#include "platform/store/ProgressStore.hpp"
+#include "platform/ui/ScreenLayout.hpp"
+#include "platform/ui/TrueTypeMeasure.hpp"
+#include "platform/ui/Ui.hpp"
+#include "roadstops/ToolPlazaController.hpp"
+#include "state/Scenes.hpp"
+
+namespace coachline {
+namespace {
+
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+// A wide monitor and most phones, the widest phones, and tablets and old monitors.
+constexpr Screen kScreens[] = {{"16:9", 1280, 720}, {"19.5:9", 2340, 1080}, {"4:3", 1024, 768}};
+
+// The garage's camera move takes 1.1 s before its panels take presses.
+constexpr int kGarageFrames = 90;
+
+cl::GameObject* ById(const cl::Engine& engine, const std::string& id) {
+    std::vector<cl::GameObject*> stack = engine.Roots();
+    while (!stack.empty()) {
+        cl::GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->sceneId == id) return o;
+        stack.insert(stack.end(), o->children().begin(), o->children().end());
+    }
+    return nullptr;
+}
+
+// One game, driven the way a player (or the game's own triggers) would reach each screen.
+class Player {
+public:
+    Player() {
+        AppOptions o;
+        o.contentRoot = FindContentRoot("");
+        o.inMemoryStore = true;
+        o.quiet = true;
+        app_ = std::make_unique<App>(o);
+        std::string error;
+        booted_ = app_->Boot(error);
+        // A returning player: the company editor of the first visit was seen.
+        if (booted_) app_->store().SetInt("EditProfile", 1);
+        booted_ = booted_ && app_->Start();
+        if (!booted_) ADD_FAILURE() << "the game does not start: " << error;
+    }
+    bool booted() const { return booted_; }
+    cl::Engine& engine() { return app_->engine(); }
+    App& app() { return *app_; }
+
+    // The game on a screen of this size, from the scene's first frame (the menu camera
+    // measures the screen there).
+    void Open(const Screen& screen, int scene, int level) {
+        engine().screen.width = screen.width;
+        engine().screen.height = screen.height;
+        MainMenu::LevelNumber = level;
+        if (!engine().LoadSceneNow(scene)) throw std::runtime_error("scene " + std::to_string(scene) + " does not load");
+        app_->Frames(3);
+    }
+    cl::GameObject& Object(const std::string& id) {
+        cl::GameObject* o = ById(engine(), id);
+        if (!o) throw std::runtime_error("no object with id '" + id + "' in the scene");
+        return *o;
+    }
+    // Presses the control as a finger would, then lets the game answer.
+    void Press(const std::string& id, int frames = 3) {
+        auto* button = Object(id).GetComponent<cl::Button>();
+        if (!button) throw std::runtime_error("'" + id + "' is no button");
+        std::string why;
+        if (!app_->ui().Click(*button, why)) throw std::runtime_error("cannot press '" + id + "': " + why);
+        app_->Frames(frames);
+    }
+    // The bus drives into the first shown trigger volume of this tag.
+    template <class Handler>
+    void Enter(Handler* handler, const std::string& tag) {
+        if (!handler) throw std::runtime_error("no handler for '" + tag + "'");
+        for (cl::GameObject* o : engine().FindAllWithTag(tag)) {
+            if (auto* c = o->GetComponent<cl::Collider>()) {
+                handler->OnTriggerEnter(*c);
+                app_->Frames(2);
+                return;
+            }
+        }
+        throw std::runtime_error("no shown trigger tagged '" + tag + "'");
+    }
+
+private:
+    std::unique_ptr<App> app_;
+    bool booted_ = false;
+};
+
+// A screen a player can reach: its scene, and what they do there to get it up.
+struct Reach {
+    std::string name;
+    int scene;
+    std::function<void(Player&)> steps;
+    int level = 0;
+};
+
+void Nothing(Player&) {}
+
+bool IsBelow(const cl::GameObject& o, const cl::GameObject& root) {
+    for (const cl::GameObject* p = o.parent(); p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
+std::function<void(Player&)> Presses(std::vector<std::string> ids, int lastFrames = 3) {
+    return [ids = std::move(ids), lastFrames](Player& p) {
+        for (std::size_t i = 0; i < ids.size(); ++i) p.Press(ids[i], i + 1 == ids.size() ? lastFrames : 3);
+    };
+}
+
+std::function<void(Player&)> Garage(std::vector<std::string> ids = {}) {
+    return [ids = std::move(ids)](Player& p) {
+        p.Press("garageButton", kGarageFrames);
+        for (const std::string& id : ids) p.Press(id);
+    };
+}
+
+std::vector<Reach> Screens() {
+    std::vector<Reach> out = {
+        {"menu", kMenuScene, Nothing},
+        {"menu, a level chosen", kMenuScene, Presses({"mode0", "level3"})},
+        {"menu, driving controls", kMenuScene, Presses({"settingsButton"})},
+        {"menu, sound", kMenuScene, Presses({"soundButton"})},
+        {"menu, leave", kMenuScene, Presses({"exitButton"})},
+        {"menu, drivers", kMenuScene, Presses({"driversButton"})},
+        {"menu, drivers tab", kMenuScene, Presses({"tabDrivers"})},
+        {"menu, free coins tab", kMenuScene, Presses({"tabFreeCoins"})},
+        {"menu, daily tab", kMenuScene, Presses({"tabDaily"})},
+        {"menu, company", kMenuScene, Presses({"menuProfile"})},
+        {"menu, company editor", kMenuScene, Presses({"menuProfile", "companyEdit"})},
+        {"menu, logo chooser", kMenuScene, Presses({"menuProfile", "companyEdit", "editCompanyLogo"})},
+        {"menu, avatar chooser", kMenuScene, Presses({"menuProfile", "companyEdit", "editAvatar"})},
+        {"garage", kMenuScene, Garage()},
+    };
+    // Every garage tab, and an item of each family looked at before it is bought.
+    const char* families[] = {"Skin", "Color", "Seat", "Tyre", "Rim", "Logo"};
+    for (int k = 0; k < 8; ++k)
+        out.push_back({"garage tab " + std::to_string(k), kMenuScene, Garage({"garageTab" + std::to_string(k)})});
+    for (int k = 0; k < 6; ++k) {
+        const std::string family = families[k];
+        std::string key = family;
+        key[0] = static_cast<char>(std::tolower(key[0]));
+        out.push_back({"garage, a locked " + key + " looked at", kMenuScene,
+                       Garage({"garageTab" + std::to_string(k + 1), "garage" + key + "Lock1"})});
+    }
+    out.push_back({"garage, design pack tried", kMenuScene, Garage({"garageTab7", "garagePackTry0"})});
+
+    const auto level = [](std::function<void(Player&)> then) {
+        return [then](Player& p) {
+            p.engine().controlLayout = cl::kDefaultControlLayout;
+            then(p);
+        };
+    };
+    // Level 4 has a toll plaza and, like every level after the first, the radio.
+    constexpr int kTollLevel = 3;
+    out.insert(out.end(), {
+        {"level 1", kLevelScene, level(Nothing)},
+        {"level", kLevelScene, level(Nothing), kTollLevel},
+        {"level, engine started", kLevelScene, level(Presses({"engineButton"}, 90)), kTollLevel},
+        {"level, steering wheel", kLevelScene, level(Presses({"steeringLayoutButton"})), kTollLevel},
+        {"level, lights", kLevelScene, level(Presses({"lightButton"}, 30)), kTollLevel},
+        {"level, paused", kLevelScene, level(Presses({"pauseButton"})), kTollLevel},
+        {"level, at the pick-up", kLevelScene, level([](Player& p) {
+             p.Enter(PlayerScript::Instance.get(), "p1");
+             p.Enter(PlayerScript::Instance.get(), "p2");
+         }), kTollLevel},
+        {"level, toll", kLevelScene, level([](Player& p) {
+             p.Enter(p.Object("bus").GetComponent<ToolPlazaController>(), "ToolStop");
+         }), kTollLevel},
+        {"level, at a pump", kLevelScene, level([](Player& p) {
+             p.Enter(p.Object("bus").GetComponent<ToolPlazaController>(), "FuelStop");
+         }), kTollLevel},
+        {"level, fuel", kLevelScene, level([](Player& p) {
+             Gameplay::Instance->FuelPanelActive();
+             p.app().Frames(3);
+         }), kTollLevel},
+        {"level, complete", kLevelScene, level([](Player& p) {
+             Gameplay::Instance->LevelComplete();
+             p.app().Frames(3);
+         }), kTollLevel},
+    });
+    return out;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += "\n  " + l;
+    return out;
+}
+
+// Where the showroom's coach appears through the main camera, as the desktop projects it: the
+// screen box of its meshes' corners (unit meshes, scaled by their objects).
+glm::vec4 ShowpieceBox(cl::Engine& engine, const cl::GameObject& coach, const Screen& s) {
+    cl::Camera* cam = cl::Camera::main(engine);
+    if (!cam) throw std::runtime_error("no main camera");
+    const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
+    const cl::Mat4 proj = glm::perspective(glm::radians(cam->fieldOfView), aspect, 0.3f, 1000.0f);
+    const cl::Transform& t = cam->transform();
+    const cl::Mat4 camWorld = glm::translate(cl::Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const cl::Mat4 viewProj = proj * glm::scale(cl::Mat4(1.0f), cl::Vec3(1, 1, -1)) * glm::inverse(camWorld);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    std::vector<const cl::GameObject*> stack{&coach};
+    while (!stack.empty()) {
+        const cl::GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        stack.insert(stack.end(), o->children().begin(), o->children().end());
+        if (!o->GetComponent<cl::MeshRenderer>()) continue;
+        const cl::Mat4 world = viewProj * o->transform().LocalToWorld();
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec4 corner(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f, 1.0f);
+            const glm::vec4 clip = world * corner;
+            if (clip.w <= 0.0f) continue;
+            const glm::vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+            const glm::vec2 px((ndc.x * 0.5f + 0.5f) * s.width, (0.5f - ndc.y * 0.5f) * s.height);
+            lo = glm::min(lo, px);
+            hi = glm::max(hi, px);
+        }
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The showroom's coach is the menu's picture: no panel or control of the main menu covers it.
+std::vector<std::string> ShowpieceHidden(Player& p, const cl::ScreenLayout& layout, const Screen& s) {
+    const cl::GameObject& main = p.Object("main");
+    const auto& e = layout.elements();
+    const bool dialog =
+        std::any_of(e.begin(), e.end(), [](const auto& x) { return x.kind == cl::ScreenLayout::Kind::Surface; });
+    if (!main.activeInHierarchy() || dialog)
+        return {};
+    const glm::vec4 coach = ShowpieceBox(p.engine(), p.Object("showroomBus"), s);
+    std::vector<std::string> out;
+    for (const cl::GameObject* o : cl::ShownInDrawOrder(p.engine())) {
+        if (!IsBelow(*o, main)) continue;
+        const auto* rt = o->GetComponent<cl::RectTransform>();
+        const auto* image = o->GetComponent<cl::Image>();
+        if (!rt || !image || image->color.a == 0) continue;
+        const glm::vec4 r = rt->ScreenRect(s.width, s.height);
+        const float ox = std::min(r.x + r.z, coach.x + coach.z) - std::max(r.x, coach.x);
+        const float oy = std::min(r.y + r.w, coach.y + coach.w) - std::max(r.y, coach.y);
+        if (ox > 0.5f && oy > 0.5f)
+            out.push_back("'" + o->Path() + "' covers " + std::to_string(int(ox)) + "x" + std::to_string(int(oy)) +
+                          " px of the showroom coach (x " + std::to_string(int(coach.x)) + " to " +
+                          std::to_string(int(coach.x + coach.z)) + ", y " + std::to_string(int(coach.y)) + " to " +
+                          std::to_string(int(coach.y + coach.w)) + ") at " + std::to_string(s.width) + "x" +
+                          std::to_string(s.height));
+    }
+    return out;
+}
+
+std::unique_ptr<cl::TrueTypeMeasure> GameFonts() {
+    std::string error;
+    auto fonts = cl::TrueTypeMeasure::Load(cl::TrueTypeMeasure::RegularFile(), cl::TrueTypeMeasure::BoldFile(), error);
+    EXPECT_TRUE(fonts) << error;
+    return fonts;
+}
+
+// Every screen a player reaches, at every shape of screen: no two controls on each other, none
+// off the screen or over the mini-map, every text in its box.
+TEST(ScreenLayout, EveryScreenFitsEveryAspect) {
+    const auto fonts = GameFonts();
+    ASSERT_TRUE(fonts);
+    Player player;
+    ASSERT_TRUE(player.booted());
+    for (const Screen& s : kScreens) {
+        for (const Reach& screen : Screens()) {
+            try {
+                player.Open(s, screen.scene, screen.level);
+                screen.steps(player);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << screen.name << " at " << s.name << ": " << e.what();
+                continue;
+            }
+            const cl::ScreenLayout layout(player.engine(), s.width, s.height);
+            auto faults = layout.Faults(fonts.get());
+            if (screen.scene == kMenuScene) {
+                const auto hidden = ShowpieceHidden(player, layout, s);
+                faults.insert(faults.end(), hidden.begin(), hidden.end());
+            }
+            EXPECT_TRUE(faults.empty()) << screen.name << " at " << s.name << ":" << Lines(faults);
+        }
+    }
+}
+
+// The check itself: a button moved onto another, or off the screen, is named.
+TEST(ScreenLayout, NamesAPlantedOverlapAndAControlOffTheScreen) {
+    Player player;
+    ASSERT_TRUE(player.booted());
+    auto& rate = *player.Object("rateButton").GetComponent<cl::RectTransform>();
+    const auto& garage = *player.Object("garageButton").GetComponent<cl::RectTransform>();
+    const cl::ScreenLayout before(player.engine(), 1280, 720);
+    ASSERT_TRUE(before.Find(rate.gameObject()));
+    ASSERT_TRUE(before.Find(garage.gameObject()));
+
+    rate.anchorMin = garage.anchorMin;
+    rate.anchorMax = garage.anchorMax;
+    rate.pivot = garage.pivot;
+    rate.anchoredPosition = garage.anchoredPosition;
+    for (const Screen& s : kScreens) {
+        const auto faults = cl::ScreenLayout(player.engine(), s.width, s.height).Faults();
+        ASSERT_EQ(faults.size(), 1u) << s.name << Lines(faults);
+        EXPECT_NE(faults[0].find("RateUsButton"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find("GarageButton"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find("overlap"), std::string::npos) << faults[0];
+    }
+
+    rate.anchoredPosition = {-2000.0f, 24.0f};
+    const auto faults = cl::ScreenLayout(player.engine(), 1024, 768).Faults();
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_NE(faults[0].find("'/Canvas/Main/RateUsButton' leaves the 1024x768 screen"), std::string::npos)
+        << faults[0];
+}
+
+// A modal dialog's blocker hides what lies under it: the dialog's buttons may sit over the
+// menu's, and the menu's are not counted while it is up.
+TEST(ScreenLayout, ADialogHidesTheControlsUnderIt) {
+    Player player;
+    ASSERT_TRUE(player.booted());
+    const cl::ScreenLayout menu(player.engine(), 1280, 720);
+    ASSERT_TRUE(menu.Find(player.Object("playButton")));
+    player.Press("exitButton");
+    const cl::ScreenLayout dialog(player.engine(), 1280, 720);
+    const auto* blocker = dialog.Find(player.Object("exitDialog"));
+    ASSERT_TRUE(blocker);
+    EXPECT_EQ(blocker->kind, cl::ScreenLayout::Kind::Surface);
+    EXPECT_TRUE(dialog.Faults().empty()) << Lines(dialog.Faults());
+}
+
+// The mini-map is a camera view, not a control: a button over it is named.
+TEST(ScreenLayout, NamesAControlOverTheMiniMap) {
+    Player player;
+    ASSERT_TRUE(player.booted());
+    player.Open(kScreens[0], kLevelScene, 3);
+    auto& pause = *player.Object("pauseButton").GetComponent<cl::RectTransform>();
+    const cl::ScreenLayout layout(player.engine(), 1280, 720);
+    const auto* map = layout.Find(player.Object("mapCamera"));
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->kind, cl::ScreenLayout::Kind::Inset);
+    // Onto the map's middle.
+    pause.anchorMin = pause.anchorMax = {0.0f, 0.0f};
+    pause.pivot = {0.5f, 0.5f};
+    const glm::vec4 r = map->rect;
+    pause.anchoredPosition = {r.x + r.z / 2, 720.0f - (r.y + r.w / 2)};
+    const auto faults = cl::ScreenLayout(player.engine(), 1280, 720).Faults();
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_NE(faults[0].find("'/Canvas/PauseButton' covers part of the view of"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("MapCamera"), std::string::npos) << faults[0];
+}
+
+// The toll and the fuel panels leave the road ahead in sight, and their buttons take a thumb.
+TEST(ScreenLayout, RoadStopPanelsKeepTheRoadInSightWithThumbSizedButtons) {
+    Player player;
+    ASSERT_TRUE(player.booted());
+    player.Open(kScreens[0], kLevelScene, 3);
+    Gameplay::Instance->FuelPanelActive();
+    player.Enter(player.Object("bus").GetComponent<ToolPlazaController>(), "ToolStop");
+    struct Panel {
+        const char* id;
+        std::vector<std::string> buttons;
+    };
+    const Panel panels[] = {{"tollPanel", {"tollPanelPay", "tollPanelVideo"}},
+                            {"fuelPanel", {"fuelPanelFuel100", "fuelPanelFuel300", "fuelPanelFuel500",
+                                           "fuelPanelVideo", "fuelPanelClose"}}};
+    for (const Screen& s : kScreens) {
+        const cl::ScreenLayout layout(player.engine(), s.width, s.height);
+        const float lines = static_cast<float>(s.height) / 720.0f;
+        // The road ahead of the bus, as the chase camera shows it: the middle of the screen from
+        // just above the horizon down to the coach's roof.
+        const glm::vec4 road{s.width * 0.35f, s.height * 0.28f, s.width * 0.3f, s.height * 0.22f};
+        for (const Panel& p : panels) {
+            const glm::vec4 r = player.Object(p.id).GetComponent<cl::RectTransform>()->ScreenRect(s.width, s.height);
+            const bool clear = r.x >= road.x + road.z || r.x + r.z <= road.x || r.y >= road.y + road.w ||
+                               r.y + r.w <= road.y;
+            EXPECT_TRUE(clear) << p.id << " covers the road ahead at " << s.name;
+            for (const std::string& id : p.buttons) {
+                const auto* e = layout.Find(player.Object(id));
+                ASSERT_TRUE(e) << id << " is not shown at " << s.name;
+                EXPECT_GE(e->rect.w / lines, 48.0f) << id << " at " << s.name;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace coachline
