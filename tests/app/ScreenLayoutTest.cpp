@@ -333,6 +333,23 @@ TEST(ScreenLayout, NamesAPlantedOverlapAndAControlOffTheScreen) {
         << faults[0];
 }
 
+// A text that cannot shrink into its box is named with its box.
+TEST(ScreenLayout, NamesATextThatCannotFitItsBox) {
+    const auto fonts = GameFonts();
+    ASSERT_TRUE(fonts);
+    Player player;
+    ASSERT_TRUE(player.booted());
+    ASSERT_TRUE(cl::ScreenLayout(player.engine(), 1024, 768).Faults(fonts.get()).empty());
+    std::string rules;
+    for (int i = 0; i < 12; ++i) rules += "Stop at every red light and wait for the green. ";
+    player.Object("playButtonLabel").GetComponent<cl::Text>()->text = rules;
+    const auto faults = cl::ScreenLayout(player.engine(), 1024, 768).Faults(fonts.get());
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_NE(faults[0].find("'/Canvas/Main/LevelPanel/PlayButton/Text' cannot fit \"Stop at every red light"),
+              std::string::npos)
+        << faults[0];
+}
+
 // A modal dialog's blocker hides what lies under it: the dialog's buttons may sit over the
 // menu's, and the menu's are not counted while it is up.
 TEST(ScreenLayout, ADialogHidesTheControlsUnderIt) {

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "desktop/TextureCache.hpp"
 #include "desktop/UiFonts.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ui/RawImage.hpp"
+#include "platform/ui/TextFit.hpp"
+#include "platform/ui/TextMeasure.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace coachline {
@@ -20,6 +23,19 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kReferenceHeight = 720.0f;
 
 using Fill = cl::FillMethod;
+
+// Widths as the atlas font drawn at that size sets them, for shrinking labels to fit.
+class AtlasMeasure : public cl::TextMeasure {
+public:
+    explicit AtlasMeasure(const UiFonts& fonts) : fonts_(fonts) {}
+    float Width(std::string_view s, float pixels, bool bold) const override {
+        const ImFont* font = fonts_.Pick(pixels, bold);
+        return font ? font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, s.data(), s.data() + s.size()).x : 0.0f;
+    }
+
+private:
+    const UiFonts& fonts_;
+};
 
 ImU32 ToImColor(cl::Color32 c) { return IM_COL32(c.r, c.g, c.b, c.a); }
 
@@ -101,6 +117,7 @@ ImVec2 UiPainter::Placement::At(float s, float t) const {
 void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputField* focused,
                       const std::vector<glm::vec4>& insets, double realTime) {
     const float frameScale = static_cast<float>(height) / kReferenceHeight;
+    const AtlasMeasure measure(fonts_);
     for (const glm::vec4& r : insets) {
         const ImVec2 lo{r.x, r.y};
         const ImVec2 hi{r.x + r.z, r.y + r.w};
@@ -143,7 +160,10 @@ void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputFi
             PaintField(list, *field, at, field == focused, !Shown(image), realTime);
         if (const auto* text = o->GetComponent<cl::Text>(); Shown(text) && !text->text.empty()) {
             const char* begin = text->text.data();
-            PaintText(list, begin, begin + text->text.size(), static_cast<float>(text->fontSize) * at.scale, text->bold,
+            // Shrunk to fit its box, never clipped.
+            const float pixels = cl::TextFit::DrawnSize(text->text, text->fontSize, at.scale, text->bold,
+                                                        {at.rect.z, at.rect.w}, measure);
+            PaintText(list, begin, begin + text->text.size(), pixels, text->bold,
                       ToImColor(text->color), text->alignment,
                       at.rect, false);
         }
