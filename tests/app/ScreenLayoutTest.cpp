@@ -182,6 +182,7 @@ std::vector<Reach> Screens() {
         {"level, steering wheel", kLevelScene, level(Presses({"steeringLayoutButton"})), kTollLevel},
         {"level, lights", kLevelScene, level(Presses({"lightButton"}, 30)), kTollLevel},
         {"level, paused", kLevelScene, level(Presses({"pauseButton"})), kTollLevel},
+        {"level, help", kLevelScene, level(Presses({"helpButton"})), kTollLevel},
         {"level, at the pick-up", kLevelScene, level([](Player& p) {
              p.Enter(PlayerScript::Instance.get(), "p1");
              p.Enter(PlayerScript::Instance.get(), "p2");
