@@ -152,7 +152,12 @@ std::vector<Reach> Screens() {
         {"menu, company editor", kMenuScene, Presses({"menuProfile", "companyEdit"})},
         {"menu, logo chooser", kMenuScene, Presses({"menuProfile", "companyEdit", "editCompanyLogo"})},
         {"menu, avatar chooser", kMenuScene, Presses({"menuProfile", "companyEdit", "editAvatar"})},
+        {"menu, a video's coins paid", kMenuScene, [](Player& p) {
+             MainMenu::ShowAd = true;
+             p.app().Frames(3);
+         }},
         {"garage", kMenuScene, Garage()},
+        {"garage, too few coins for a skin", kMenuScene, Garage({"garageTab1", "garageskinLock1", "garageskinBuy1"})},
     };
     // Every garage tab, and an item of each family looked at before it is bought.
     const char* families[] = {"Skin", "Color", "Seat", "Tyre", "Rim", "Logo"};
@@ -348,6 +353,23 @@ TEST(ScreenLayout, NamesATextThatCannotFitItsBox) {
     ASSERT_EQ(faults.size(), 1u) << Lines(faults);
     EXPECT_NE(faults[0].find("'/Canvas/Main/LevelPanel/PlayButton/Text' cannot fit \"Stop at every red light"),
               std::string::npos)
+        << faults[0];
+}
+
+// A picture drawn after a control hides it from the player.
+TEST(ScreenLayout, NamesAPictureDrawnOverAControl) {
+    Player player;
+    ASSERT_TRUE(player.booted());
+    auto& popup = player.Object("notEnoughMsg");
+    auto& rt = *popup.GetComponent<cl::RectTransform>();
+    const auto& play = *player.Object("playButton").GetComponent<cl::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+    rt.anchoredPosition = play.anchoredPosition;
+    popup.SetParent(player.Object("playButton").parent(), false);
+    popup.SetActive(true);
+    const auto faults = cl::ScreenLayout(player.engine(), 1280, 720).Faults();
+    ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+    EXPECT_NE(faults[0].find("notEnoughMsg' is drawn over '/Canvas/Main/LevelPanel/PlayButton'"), std::string::npos)
         << faults[0];
 }
 

@@ -115,9 +115,10 @@ def _radio_button(id_, name, caption, method, x):
 
 def chat_panel():
     """The bus's chat panel: the conductor's subtitles, the radio's button and its panel."""
-    # The subtitles run across the top, under the hint; the radio sits in the top-left column.
+    # The subtitles run across the top, under the read-outs and the hint; the radio sits in the
+    # top-left column.
     subtitle = obj("chatSubtitle", "Subtitle", [
-        rect((0.5, 1), pivot=(0.5, 1), position=(-40, -116), size=(420, 64)), image((10, 14, 30, 190)),
+        rect((0.5, 1), pivot=(0.5, 1), position=(-40, -172), size=(380, 64)), image((10, 14, 30, 190)),
         text("", 20),
     ], active=False)
     radio = obj("musicPanel", "MusicPanel", [rect((0, 1), pivot=(0, 1), position=(164, -206), size=(290, 56)),

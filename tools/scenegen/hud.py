@@ -23,7 +23,7 @@ def _top_centre(x, size):
 def speedometer(vehicle_id="bus"):
     """The bus's speed, top centre where the eye is while driving."""
     return obj("speedometer", "Speedometer", [
-        _top_centre(-75, (140, 72)), image(READOUT),
+        _top_centre(-115, (140, 72)), image(READOUT),
         {"type": "Speedometer", "vehicle": vehicle_id, "label": "speedReading"},
     ], [
         label("speedReading", "Reading", "0", rect((0, 0), (1, 1), position=(0, 8), size=(0, -16)), size=40,
@@ -47,7 +47,8 @@ def signal_light(signal_ids, bus_id="bus"):
     lit = [lamp(k, part, colour, True) for k, (part, colour) in enumerate(SIGNAL_LAMPS)]
     distance = label("signalDistance", "Distance", "", rect((0.5, 0), pivot=(0.5, 0), position=(0, 2), size=(110, 22)),
                      size=16, color=(200, 200, 200, 255))
-    display = obj("signalLight", "SignalLight", [_top_centre(62, (118, 72)), image(READOUT)],
+    # Both read-outs sit a little left of the middle, clear of the help button at 4:3.
+    display = obj("signalLight", "SignalLight", [_top_centre(22, (118, 72)), image(READOUT)],
                   dim + lit + [distance], active=False)
     indicator = obj("signalIndicator", "SignalIndicator", [stretch(), {
         "type": "SignalIndicator", "bus": bus_id, "signals": list(signal_ids), "display": "signalLight",

@@ -128,8 +128,8 @@ def level_ui(signal_count):
     engine = button("engineButton", "EngineButton", "ENGINE", right_column("engine"),
                     [binding("Engine"), binding("EngineOn")], color=hud.ENGINE_OFF)
     hud.dress_engine_button(engine)
-    # Between the coins and the help button at 4:3, a little left of the middle on wider screens.
-    hint = label("engineHint", "turnOnEngine", "Start the engine", rect((0.44, 1), pivot=(0.5, 1), position=(0, -40),
+    # Under the read-outs, between the coins and the help button at 4:3.
+    hint = label("engineHint", "turnOnEngine", "Start the engine", rect((0.44, 1), pivot=(0.5, 1), position=(0, -100),
                                                                         size=(280, 60)), size=36, bold=True)
     chat = audio_scene.chat_panel()
     fine = label("fineValue", "FineValue", "Red light!  -200 coins", rect((0.5, 0.5), position=(0, 140),

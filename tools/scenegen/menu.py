@@ -299,7 +299,8 @@ def overlay(id_, name, caption):
 
 
 def popup(id_, name, caption, color, seconds=2.0):
-    return obj(id_, name, [rect((0.5, 1), pivot=(0.5, 1), position=(0, -110), size=(460, 90)), image(color),
+    # In the top bar's gap, where the title is: it covers no control of the menu, the garage or a dialog.
+    return obj(id_, name, [rect((0.5, 1), pivot=(0.5, 1), position=(-80, -20), size=(300, 64)), image(color),
                            {"type": "HideAfter", "seconds": seconds}], [
         label(id_ + "Label", "Text", caption, stretch(), size=36, bold=True),
     ], active=False)

@@ -111,9 +111,10 @@ ScreenLayout::ScreenLayout(const Engine& engine, int width, int height) : width_
         if (!cam || !cam->isActiveAndEnabled()) continue;
         const glm::vec4 r = ViewportRect(*cam, width, height);
         if (r.z <= 0.0f || r.w <= 0.0f || CoversScreen(r, width, height)) continue;
-        elements_.push_back({o, Kind::Inset, r});
+        elements_.push_back({o, Kind::Inset, r, 0});
     }
-    for (const GameObject* o : shown) {
+    for (std::size_t order = 0; order < shown.size(); ++order) {
+        const GameObject* o = shown[order];
         const auto* rt = o->GetComponent<RectTransform>();
         if (!rt || rt->destroyed()) continue;
         if (const Canvas* canvas = CanvasOf(*o); canvas && !canvas->enabled()) continue;
@@ -124,12 +125,17 @@ ScreenLayout::ScreenLayout(const Engine& engine, int width, int height) : width_
                 canvas && canvas->referenceResolution.y > 0.0f ? canvas->referenceResolution.y : 720.0f;
             texts_.push_back({text, r, static_cast<float>(height) / reference});
         }
+        if (r.z <= 0.0f || r.w <= 0.0f) continue;
         const auto* button = o->GetComponent<Button>();
         const bool control = Usable(button) || Usable(o->GetComponent<Slider>()) ||
                              Usable(o->GetComponent<InputField>()) || wheels.count(o) > 0;
-        if (!control || r.z <= 0.0f || r.w <= 0.0f) continue;
+        if (!control) {
+            if (const auto* image = o->GetComponent<Image>(); image && image->isActiveAndEnabled() && image->color.a > 0)
+                pictures_.push_back({o, Kind::Control, r, order});
+            continue;
+        }
         const bool catcher = Usable(button) && button->onClick.empty() && CoversScreen(r, width, height);
-        elements_.push_back({o, catcher ? Kind::Surface : Kind::Control, r});
+        elements_.push_back({o, catcher ? Kind::Surface : Kind::Control, r, order});
     }
 }
 
@@ -173,6 +179,12 @@ std::vector<std::string> ScreenLayout::Faults(const TextMeasure* measure) const 
                              Pixels(o.y) + " px at " + screen);
         }
     }
+    // A picture drawn after a control hides it, unless it is part of the control or holds it.
+    for (const Element* c : controls)
+        for (const Element& p : pictures_)
+            if (p.order > c->order && !IsAncestor(c->object, p.object) && !IsAncestor(p.object, c->object) &&
+                Intersect(p.rect, c->rect))
+                faults.push_back(Quote(*p.object) + " is drawn over " + Quote(*c->object) + " at " + screen);
     for (const Element* view : insets)
         for (const Element* c : controls)
             if (Intersect(view->rect, c->rect))

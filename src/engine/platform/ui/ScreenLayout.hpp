@@ -15,7 +15,8 @@ class TextMeasure;
 // touch, with the rect the layout gives it, in the order the UI draws (and hit-tests) them,
 // and the camera views inset in the screen (the mini-map). Finds what would trouble a
 // thumb: two controls on top of each other, a control off the screen, a control that lies
-// under a surface or over an inset view, and a text that cannot shrink into its box.
+// under a surface, under a picture drawn after it or over an inset view, and a text that
+// cannot shrink into its box.
 class ScreenLayout {
 public:
     enum class Kind {
@@ -27,6 +28,7 @@ public:
         const GameObject* object = nullptr;
         Kind kind = Kind::Control;
         glm::vec4 rect{0.0f};  // x, y from the top left, width, height, in screen pixels
+        std::size_t order = 0;  // place in the draw order: a higher one draws over a lower
     };
     struct ShownText {
         const Text* text = nullptr;
@@ -49,6 +51,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Element> elements_;
+    std::vector<Element> pictures_;  // shown images that take no touch
     std::vector<ShownText> texts_;
 };
 
