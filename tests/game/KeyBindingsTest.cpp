@@ -8,6 +8,9 @@
 
 #include "app/App.hpp"
 #include "level/ControlsHelp.hpp"
+#include "level/Gameplay.hpp"
+#include "platform/input/Keyboard.hpp"
+#include "platform/physics/Physics.hpp"
 #include "platform/input/DrivingKeys.hpp"
 #include "platform/ui/Ui.hpp"
 #include "state/Scenes.hpp"
@@ -83,6 +86,24 @@ TEST(KeyBindings, TheHelpListsEveryBindingWithItsKeysAndPadButtons) {
         EXPECT_EQ(lineOf(help.pad->text), b.pad) << b.action;
         ++line;
     }
+}
+
+// A key let go because the window lost the keys (focus, a text field) releases its button
+// without pressing it; let go by the player, it presses it.
+TEST(KeyBindings, AKeyTheWindowLetGoOfDoesNotPressItsButton) {
+    auto app = Scene(kLevelScene);
+    cl::Rigidbody* body = Gameplay::Instance->Bus->GetComponent<cl::Rigidbody>();
+    ASSERT_TRUE(body && body->isKinematic);
+    app->keyboard().Set("E", true);
+    app->Frame();
+    app->keyboard().ReleaseAll();
+    app->Frame();
+    EXPECT_TRUE(body->isKinematic) << "the engine was not started";
+    app->keyboard().Set("E", true);
+    app->Frame();
+    app->keyboard().Set("E", false);
+    app->Frame();
+    EXPECT_FALSE(body->isKinematic);
 }
 
 }  // namespace

@@ -142,7 +142,9 @@ void Press(const Device& device, EventSystem& ui, Field field, bool levelKeys, i
             if (Button* b = ButtonFor(ui, names[i], field, levelKeys))
                 ui.HoldButton(base - static_cast<int>(i), *b);
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (device.ReleasedThisFrame(names[i])) ui.LetGo(base - static_cast<int>(i));
+        // A key that came up and went down again within the frame just stays held.
+        if (device.ReleasedThisFrame(names[i]) && !device.Held(names[i]))
+            ui.LetGo(base - static_cast<int>(i), !device.CancelledThisFrame(names[i]));
 }
 
 std::string Join(const Names& names, std::string_view (*label)(std::string_view)) {

@@ -15,6 +15,7 @@ public:
     bool Held(std::string_view button) const { return buttons_.Held(button); }
     bool PressedThisFrame(std::string_view button) const { return buttons_.PressedThisFrame(button); }
     bool ReleasedThisFrame(std::string_view button) const { return buttons_.ReleasedThisFrame(button); }
+    bool CancelledThisFrame(std::string_view button) const { return buttons_.CancelledThisFrame(button); }
     void ReleaseAll() { buttons_.ReleaseAll(); }
     void BeginFrame() { buttons_.BeginFrame(); }
 

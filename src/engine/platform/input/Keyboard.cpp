@@ -31,6 +31,7 @@ void Keyboard::Set(std::string_view key, bool down) {
     if (down) {
         held_.emplace(key);
         pressed_.emplace(key);
+        if (auto it = cancelled_.find(key); it != cancelled_.end()) cancelled_.erase(it);
     } else {
         held_.erase(held_.find(key));
         released_.emplace(key);
@@ -38,13 +39,17 @@ void Keyboard::Set(std::string_view key, bool down) {
 }
 
 void Keyboard::ReleaseAll() {
-    for (const std::string& k : held_) released_.insert(k);
+    for (const std::string& k : held_) {
+        released_.insert(k);
+        cancelled_.insert(k);
+    }
     held_.clear();
 }
 
 void Keyboard::BeginFrame() {
     pressed_.clear();
     released_.clear();
+    cancelled_.clear();
 }
 
 std::optional<std::string_view> Keyboard::Canonical(std::string_view name) {

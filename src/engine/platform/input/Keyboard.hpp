@@ -16,8 +16,10 @@ public:
     // Went down, or up, since the last frame began.
     bool PressedThisFrame(std::string_view key) const { return pressed_.contains(key); }
     bool ReleasedThisFrame(std::string_view key) const { return released_.contains(key); }
-    // Lets go of every key (the window lost focus, a text field took the keys).
+    // Lets go of every key (the window lost focus, a text field took the keys). Such a release
+    // is also cancelled this frame: a button the key held is let go without being pressed.
     void ReleaseAll();
+    bool CancelledThisFrame(std::string_view key) const { return cancelled_.contains(key); }
     // Called at the start of each frame: clears the per-frame edges.
     void BeginFrame();
 
@@ -28,6 +30,7 @@ private:
     std::set<std::string, std::less<>> held_;
     std::set<std::string, std::less<>> pressed_;
     std::set<std::string, std::less<>> released_;
+    std::set<std::string, std::less<>> cancelled_;
 };
 
 }  // namespace cl

@@ -222,10 +222,10 @@ void EventSystem::HoldButton(int id, Button& button) {
     Tell(engine_, button.onPointerDown);
 }
 
-void EventSystem::LetGo(int id) {
+void EventSystem::LetGo(int id, bool click) {
     Finger* f = FindFinger(id);
     if (!f || !f->bound) return;
-    Lift(id, Vec2{0.0f}, true);
+    Lift(id, Vec2{0.0f}, click);
 }
 
 Button* EventSystem::ButtonCalling(std::string_view method, const Arg* arg) const {

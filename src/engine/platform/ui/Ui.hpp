@@ -187,9 +187,10 @@ public:
     std::size_t posted() const { return posted_.size(); }
 
     // A key or pad button holding `button` as a finger would, wherever the button lies: held
-    // until LetGo, which presses it (onPointerUp, then onClick) when it is still usable.
+    // until LetGo, which presses it (onPointerUp, then onClick) when it is still usable, unless
+    // the key was cancelled (the window lost the keys): then it only releases it.
     void HoldButton(int id, Button& button);
-    void LetGo(int id);
+    void LetGo(int id, bool click = true);
     // The top-most shown, interactable button whose onClick calls `method` (with `arg`, when
     // one is given), if any.
     Button* ButtonCalling(std::string_view method, const Arg* arg = nullptr) const;
