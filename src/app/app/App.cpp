@@ -89,6 +89,15 @@ bool App::Boot(std::string& error) {
     return true;
 }
 
+bool App::Autopilot(bool on, std::string& error) {
+    auto* driver = engine_->Service<scenario::DrivingHooks>();
+    if (!driver) {
+        error = "no driving service";
+        return false;
+    }
+    return driver->Autopilot(on, error);
+}
+
 bool App::Start() {
     if (!engine_->LoadSceneNow(0)) return false;
     Frame();

@@ -69,6 +69,7 @@ public:
     // A window that shows every frame; none in headless runs.
     void SetPresenter(std::unique_ptr<FramePresenter> p) override { presenter_ = std::move(p); }
     FramePresenter* presenter() { return presenter_.get(); }
+    bool Autopilot(bool on, std::string& error) override;
     // Seconds of real time since boot.
     double realTime() const override { return engine_->time().unscaledTime; }
 

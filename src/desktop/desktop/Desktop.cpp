@@ -1,6 +1,7 @@
 #include "desktop/Desktop.hpp"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "desktop/DesktopWindow.hpp"
@@ -21,7 +23,17 @@ namespace {
 
 constexpr double kFrameCap = 60.0;
 constexpr int kStatsWarmupFrames = 30;
-constexpr int kStatsScene = 1;
+
+// What a frame-stats run shows: COACHLINE_FRAME_STATS_SCENE names it.
+struct StatsScene {
+    std::string_view name;
+    int index;
+    bool autopilot;  // the built-in driver drives, so the view moves through the level
+};
+constexpr StatsScene kStatsScenes[] = {
+    {"level", 1, true},
+    {"menu", 0, false},
+};
 
 // COACHLINE_FRAME_STATS=N: 0 when unset; -1 (with a message) when it is not a positive count.
 int FrameStatsRequest() {
@@ -36,29 +48,73 @@ int FrameStatsRequest() {
     return static_cast<int>(n);
 }
 
-int RunFrameStats(GameHost& app, int frames) {
+const StatsScene* StatsSceneRequest() {
+    const char* v = std::getenv("COACHLINE_FRAME_STATS_SCENE");
+    const std::string_view name = v && *v ? v : kStatsScenes[0].name;
+    for (const StatsScene& s : kStatsScenes)
+        if (s.name == name) return &s;
+    std::fprintf(stderr, "coachline: COACHLINE_FRAME_STATS_SCENE must be level or menu, not '%s'\n", v);
+    return nullptr;
+}
+
+// Processor time of every thread of the process so far: on a shared machine it shows the work
+// a frame takes even when waiting for a core stretches its wall time.
+double ProcessorMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+int RunFrameStats(GameHost& app, const DesktopWindow& window, int frames, const StatsScene& scene) {
     cl::Engine& engine = app.engine();
-    if (!engine.LoadSceneNow(kStatsScene)) {
-        std::fprintf(stderr, "coachline: frame stats: scene %d cannot be loaded\n", kStatsScene);
+    if (scene.index != engine.sceneIndex() && !engine.LoadSceneNow(scene.index)) {
+        std::fprintf(stderr, "coachline: frame stats: scene %d cannot be loaded\n", scene.index);
         return 1;
     }
+    app.Frame();
+    if (std::string error; scene.autopilot && !app.Autopilot(true, error))
+        std::fprintf(stderr, "coachline: frame stats: no built-in driver (%s); the view stands still\n", error.c_str());
     for (int i = 0; i < kStatsWarmupFrames; ++i) app.Frame();
-    std::vector<double> ms;
+    std::vector<double> ms, draws, triangles;
     ms.reserve(static_cast<std::size_t>(frames));
+    draws.reserve(static_cast<std::size_t>(frames));
+    triangles.reserve(static_cast<std::size_t>(frames));
+    const double processorStart = ProcessorMs();
     for (int i = 0; i < frames; ++i) {
         const auto start = std::chrono::steady_clock::now();
         app.Frame();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        draws.push_back(static_cast<double>(window.lastDrawCalls()));
+        triangles.push_back(static_cast<double>(window.lastTriangles()));
     }
+    const double processor = (ProcessorMs() - processorStart) / frames;
+    const double median = Median(ms);
     std::sort(ms.begin(), ms.end());
-    const std::size_t n = ms.size();
-    const double median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2.0;
     // Nearest rank: the smallest time at or above 99 % of the frames.
     const std::size_t rank =
-        std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(n))));
-    std::printf("frame stats: %zu frames of scene %d at %dx%d: median %.2f ms, 99th percentile %.2f ms\n", n,
-                kStatsScene, engine.screen.width, engine.screen.height, median, ms[rank - 1]);
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(ms.size()))));
+    std::printf(
+        "frame stats: %zu frames of the %.*s (scene %d) at %dx%d: median %.2f ms, 99th percentile %.2f ms, "
+        "median %.0f draw calls and %.0f triangles a frame, %.2f ms of processor time a frame\n",
+        ms.size(), static_cast<int>(scene.name.size()), scene.name.data(), scene.index, engine.screen.width,
+        engine.screen.height, median, ms[rank - 1], Median(draws), Median(triangles), processor);
     return 0;
+}
+
+// COACHLINE_RENDER_OFF: parts of the frame left out, to measure what each costs.
+bool PassesRequest(RenderPasses& passes) {
+    const char* v = std::getenv("COACHLINE_RENDER_OFF");
+    std::string error;
+    if (RenderPasses::Parse(v ? v : "", passes, error)) return true;
+    std::fprintf(stderr, "coachline: COACHLINE_RENDER_OFF: %s\n", error.c_str());
+    return false;
 }
 
 }  // namespace
@@ -90,8 +146,11 @@ bool DesktopAvailable() {
 int RunDesktop(GameHost& app) {
     const int statsFrames = FrameStatsRequest();
     if (statsFrames < 0) return 2;
+    const StatsScene* statsScene = statsFrames > 0 ? StatsSceneRequest() : nullptr;
+    if (statsFrames > 0 && !statsScene) return 2;
     std::string error;
     DesktopWindow::Options o;
+    if (!PassesRequest(o.passes)) return 2;
     if (statsFrames > 0) {
         o.resizable = false;
         o.vsync = false;
@@ -108,7 +167,7 @@ int RunDesktop(GameHost& app) {
         std::fprintf(stderr, "coachline: scene 0 cannot be started\n");
         return 1;
     }
-    if (statsFrames > 0) return RunFrameStats(app, statsFrames);
+    if (statsFrames > 0) return RunFrameStats(app, shown, statsFrames, *statsScene);
     FramePacer pacer(kFrameCap);
     while (!shown.closeRequested() && !app.engine().quitRequested()) {
         app.Frame();

@@ -10,7 +10,9 @@ PresenterFactory DesktopPresenterFactory();
 bool DesktopAvailable();
 // Plays a booted game in a window until it is closed: Start, then loop Frame() at the
 // display's vsync with a 60 fps cap. With COACHLINE_FRAME_STATS=N it instead draws N frames
-// of the level scene at 1280 x 720, prints their median and 99th-percentile times and exits.
+// at 1280 x 720 of the level with the built-in driver at the wheel (or of the menu, with
+// COACHLINE_FRAME_STATS_SCENE=menu), prints their median and 99th-percentile times, draw calls
+// and triangles, and exits. COACHLINE_RENDER_OFF leaves parts of the frame out (RenderPasses).
 int RunDesktop(GameHost& app);
 
 }  // namespace coachline

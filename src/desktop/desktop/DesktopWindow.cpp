@@ -149,6 +149,7 @@ bool DesktopWindow::Init(std::string& error) {
     textures_ = std::make_unique<TextureCache>(content, engine.log());
     scene_ = std::make_unique<SceneRenderer>(engine, *textures_);
     if (!scene_->Init(error)) return false;
+    scene_->SetPasses(options_.passes);
     painter_ = std::make_unique<UiPainter>(engine, *textures_, fonts_);
     entry_ = std::make_unique<TextEntry>(engine);
     ads_ = std::make_unique<HouseAds>(app_.ads(), fonts_, options_.player);
@@ -437,6 +438,10 @@ void DesktopWindow::BuildUi(double realTime) {
     lastRealTime_ = realTime;
     imguiButtons_.Apply(io.MouseDown);
     ImGui::NewFrame();
+    if (!options_.passes.ui) {
+        ImGui::Render();
+        return;
+    }
     painter_->Paint(*ImGui::GetBackgroundDrawList(), width_, height_, entry_->focused(), scene_->insetViewports(),
                     realTime);
     ads_->Draw(width_, height_, realTime);
@@ -516,6 +521,14 @@ void DesktopWindow::Present() {
         SaveTimestampedShot();
     }
     SDL_GL_SwapWindow(window_);
+}
+
+std::size_t DesktopWindow::lastDrawCalls() const {
+    return scene_->lastDrawCalls() + imguiRenderer_->lastDrawCalls();
+}
+
+std::size_t DesktopWindow::lastTriangles() const {
+    return scene_->lastTriangles() + imguiRenderer_->lastTriangles();
 }
 
 bool DesktopWindow::Screenshot(const std::filesystem::path& file, std::string& error) {

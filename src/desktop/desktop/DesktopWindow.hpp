@@ -11,6 +11,7 @@
 #include "desktop/DrivingControls.hpp"
 #include "desktop/MouseButtonQueue.hpp"
 #include "desktop/ImGuiGlesRenderer.hpp"
+#include "desktop/RenderPasses.hpp"
 #include "desktop/ScreenCapture.hpp"
 #include "desktop/UiFonts.hpp"
 #include "platform/Math.hpp"
@@ -46,6 +47,7 @@ public:
         // A player at the window: keys and gamepad drive, the video card's buttons decide
         // rewarded videos. Scenarios keep their script for both.
         bool player = true;
+        RenderPasses passes;
     };
 
     // Null with `error` when no window or context can be made.
@@ -57,6 +59,9 @@ public:
     void Present() override;
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
     bool closeRequested() const override { return closeRequested_; }
+    // Of the last frame drawn: scene and UI together.
+    std::size_t lastDrawCalls() const;
+    std::size_t lastTriangles() const;
 
 private:
     DesktopWindow(GameHost& app, const Options& options);

@@ -94,6 +94,8 @@ void ImGuiGlesRenderer::RebuildFonts() {
 }
 
 void ImGuiGlesRenderer::Render(const ImDrawData* data) {
+    drawCalls_ = 0;
+    triangles_ = 0;
     if (!data) return;
     const int fbWidth = static_cast<int>(data->DisplaySize.x * data->FramebufferScale.x);
     const int fbHeight = static_cast<int>(data->DisplaySize.y * data->FramebufferScale.y);
@@ -148,6 +150,8 @@ void ImGuiGlesRenderer::Render(const ImDrawData* data) {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                            sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));
+            ++drawCalls_;
+            triangles_ += cmd.ElemCount / 3;
         }
     }
     glBindSampler(0, 0);

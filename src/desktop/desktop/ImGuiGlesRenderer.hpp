@@ -1,6 +1,7 @@
 #pragma once
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <string>
 
 #include "desktop/GlProgram.hpp"
@@ -23,6 +24,8 @@ public:
     // Uploads the font atlas again after fonts were added.
     void RebuildFonts();
     void Render(const ImDrawData* data);
+    std::size_t lastDrawCalls() const { return drawCalls_; }
+    std::size_t lastTriangles() const { return triangles_; }
 
 private:
     GlProgram program_;
@@ -31,6 +34,8 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint fontTexture_ = 0;
     GLuint clampSampler_ = 0;  // sprites are cut from atlases: never wrap into a neighbour
+    std::size_t drawCalls_ = 0;
+    std::size_t triangles_ = 0;
 };
 
 }  // namespace coachline

@@ -20,8 +20,10 @@ constexpr float kSpritePixelsPerUnit = 100.0f;
 // In a draw's params.z: the standard shader multiplies its colour by the texture.
 constexpr float kTexturedSurface = -1.0f;
 constexpr glm::vec4 kNoFog{0.0f, 1.0f, 0.0f, 0.0f};
-constexpr int kShadowMapSize = 2048;
-constexpr float kShadowRadius = 60.0f;  // metres of the sun's map around the camera's view
+// The sun's map covers the ground around the bus (the chase camera looks at it from behind)
+// at about 6 cm a texel; farther away only the sky's light and the ambient shade.
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowRadius = 30.0f;  // metres of the sun's map around the camera's view
 constexpr float kShadowDepth = 600.0f;
 // Round shapes smaller than this share of their distance (about a dozen pixels across at 720p)
 // are drawn coarse.
@@ -329,6 +331,8 @@ void SceneRenderer::AddItem(const GpuMesh& mesh, const cl::Material* material, G
     }
     d.transparent = IsTransparentSurface(d.kind) || color.a < 0.999f;
     d.twoSided = twoSided;
+    d.shadowed = false;
+    d.lamplit = false;
     d.mirrored = glm::determinant(basis) < 0.0f;
     // Ground and road slabs lie under everything else and would only fill the shadow map.
     const float spread = std::max(halfSize.x, halfSize.z);
@@ -421,6 +425,7 @@ void SceneRenderer::AddRain() {
 
 void SceneRenderer::Draw(int width, int height) {
     drawCalls_ = 0;
+    triangles_ = 0;
     insets_.clear();
     if (!ready_ || width <= 0 || height <= 0) return;
     glViewport(0, 0, width, height);
@@ -430,9 +435,10 @@ void SceneRenderer::Draw(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     cameras_.clear();
+    if (!passes_.scene) return;
     for (const cl::Component* c : engine_.components())
         if (const auto* cam = dynamic_cast<const cl::Camera*>(c); cam && !cam->destroyed() && cam->isActiveAndEnabled())
-            cameras_.push_back(cam);
+            if (passes_.insets || cam->viewport == glm::vec4(0, 0, 1, 1)) cameras_.push_back(cam);
     if (cameras_.empty()) return;
     // Scene order breaks depth ties; std::sort keeps no order of its own.
     for (std::size_t i = 0; i < cameras_.size(); ++i)
@@ -443,7 +449,7 @@ void SceneRenderer::Draw(int width, int height) {
     GatherItems();
     shadowOn_ = false;
     for (const cl::Camera* cam : cameras_)
-        if (!cam->orthographic && shadowsWork_ && glm::length(atmosphere_.sunColor) > 0.0f) {
+        if (!cam->orthographic && shadowsWork_ && passes_.shadows && glm::length(atmosphere_.sunColor) > 0.0f) {
             DrawShadows(*cam);
             break;
         }
@@ -462,7 +468,7 @@ void SceneRenderer::Draw(int width, int height) {
 
 void SceneRenderer::DrawShadows(const cl::Camera& cam) {
     const cl::Transform& t = cam.transform();
-    const cl::Vec3 focus = t.position() + t.forward() * (kShadowRadius * 0.55f);
+    const cl::Vec3 focus = t.position() + t.forward() * (kShadowRadius * 0.6f);
     const cl::Vec3 toSun = glm::normalize(atmosphere_.toSun);
     const cl::Vec3 up = std::abs(toSun.y) > 0.99f ? cl::Vec3(0, 0, 1) : cl::Vec3(0, 1, 0);
     const cl::Mat4 view = glm::lookAt(focus + toSun * (kShadowDepth * 0.5f), focus, up);
@@ -491,6 +497,7 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
     depth_.Use();
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const auto planes = FrustumPlanes(lightViewProj);
+    shadowPlanes_ = planes;
     order_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         DrawItem& d = items_[i];
@@ -509,6 +516,7 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(end - first));
         ++drawCalls_;
+        triangles_ += static_cast<std::size_t>(mesh.indexCount / 3) * (end - first);
         first = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -564,6 +572,8 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         d.sortKey = glm::dot(d.centre - camPos, d.centre - camPos);
         const bool small = d.radius * d.radius < kCoarseBelow * kCoarseBelow * d.sortKey;
         d.drawn = d.mesh->coarse && (cam.orthographic || small) ? d.mesh->coarse : d.mesh;
+        d.shadowed = cameraShadows_ && SphereVisible(shadowPlanes_, d.centre, d.radius);
+        d.lamplit = LampReaches(d.centre, d.radius);
         order_.push_back(i);
     }
     // Opaque grouped into instanced draws, near first within a group; transparent after, far first.
@@ -574,6 +584,8 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         if (da.transparent) return da.sortKey > db.sortKey || (da.sortKey == db.sortKey && a < b);
         if (da.flat != db.flat) return !da.flat;
         if (da.kind != db.kind) return da.kind < db.kind;
+        if (da.shadowed != db.shadowed) return da.shadowed;
+        if (da.lamplit != db.lamplit) return da.lamplit;
         if (da.drawn != db.drawn) return da.drawn < db.drawn;
         if (da.texture != db.texture) return da.texture < db.texture;
         if (da.mirrored != db.mirrored) return db.mirrored;
@@ -606,6 +618,16 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
     glDisable(GL_BLEND);
 }
 
+bool SceneRenderer::LampReaches(const cl::Vec3& centre, float radius) const {
+    for (int i = 0; i < atmosphere_.pointCount; ++i) {
+        const glm::vec4& lamp = atmosphere_.pointPos[static_cast<std::size_t>(i)];
+        const float reach = lamp.w + radius;
+        const cl::Vec3 d = cl::Vec3(lamp) - centre;
+        if (glm::dot(d, d) < reach * reach) return true;
+    }
+    return false;
+}
+
 void SceneRenderer::UploadInstances() {
     instances_.clear();
     for (std::size_t i : order_) instances_.push_back(items_[i].instance);
@@ -626,13 +648,14 @@ std::size_t SceneRenderer::GroupEnd(std::size_t first, bool depthOnly) const {
         if (b.drawn != a.drawn) break;
         if (depthOnly) continue;
         if (b.transparent != a.transparent || b.flat != a.flat || b.kind != a.kind || b.texture != a.texture ||
-            b.mirrored != a.mirrored || b.twoSided != a.twoSided)
+            b.mirrored != a.mirrored || b.twoSided != a.twoSided || b.shadowed != a.shadowed || b.lamplit != a.lamplit)
             break;
     }
     return end;
 }
 
 void SceneRenderer::DrawSky(const cl::Mat4& viewProj) {
+    if (!passes_.sky) return;
     const Atmosphere& a = atmosphere_;
     sky_.program.Use();
     glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
@@ -656,12 +679,14 @@ void SceneRenderer::DrawSky(const cl::Mat4& viewProj) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     ++drawCalls_;
+    ++triangles_;
 }
 
 void SceneRenderer::DrawGroup(std::size_t first, std::size_t end, const cl::Mat4& viewProj, const cl::Vec3& camPos,
                               unsigned stamp) {
     const DrawItem& d = items_[order_[first]];
-    SceneProgram& p = programs_[ProgramIndex(d.kind, cameraShadows_, atmosphere_.pointCount > 0)];
+    const SurfaceKind kind = passes_.surfaces ? d.kind : SurfaceKind::Standard;
+    SceneProgram& p = programs_[ProgramIndex(kind, d.shadowed, d.lamplit)];
     p.program.Use();
     if (p.setupStamp != stamp) {
         const Atmosphere& a = atmosphere_;
@@ -701,6 +726,7 @@ void SceneRenderer::DrawGroup(std::size_t first, std::size_t end, const cl::Mat4
     glDrawElementsInstanced(GL_TRIANGLES, d.drawn->indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(end - first));
     ++drawCalls_;
+    triangles_ += static_cast<std::size_t>(d.drawn->indexCount / 3) * (end - first);
 }
 
 }  // namespace coachline

@@ -9,6 +9,7 @@
 
 #include "desktop/GlProgram.hpp"
 #include "desktop/MeshLibrary.hpp"
+#include "desktop/RenderPasses.hpp"
 #include "desktop/ShaderSources.hpp"
 #include "platform/Math.hpp"
 
@@ -41,6 +42,8 @@ public:
     // the screen only, such as the mini-map, so the UI can frame them.
     const std::vector<glm::vec4>& insetViewports() const { return insets_; }
     std::size_t lastDrawCalls() const { return drawCalls_; }
+    std::size_t lastTriangles() const { return triangles_; }
+    void SetPasses(const RenderPasses& passes) { passes_ = passes; }
 
 private:
     struct SceneProgram {
@@ -68,6 +71,10 @@ private:
         bool twoSided;  // sprites: seen from both sides, clamped to their rect
         bool mirrored;
         bool flat;
+        // Chosen per camera: the sun's map reaches it, a lamp reaches it. Programs without
+        // them draw it the same, for less.
+        bool shadowed;
+        bool lamplit;
     };
     // The frame's sun, sky and fog, shared by every camera.
     struct Atmosphere {
@@ -100,6 +107,8 @@ private:
     void AddRain();
     void AddItem(const GpuMesh& mesh, const cl::Material* material, GLuint texture, glm::vec4 color, glm::vec4 uvRect,
                  const cl::Mat4& model, bool twoSided);
+    // A drawn lamp's reach touches the sphere.
+    bool LampReaches(const cl::Vec3& centre, float radius) const;
     // Copies the items of order_ into the instance buffer, in that order.
     void UploadInstances();
     // Items of order_ from `first` that draw in one call with it.
@@ -126,6 +135,7 @@ private:
     GLint depthViewProj_ = -1;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
     cl::Mat4 shadowMatrix_{1.0f};
+    std::array<glm::vec4, 6> shadowPlanes_{};  // the sun's map's box, for what it reaches
     bool shadowsWork_ = false;
     bool shadowOn_ = false;
     // The camera being drawn: map views stay clear of fog and skip the sun's map.
@@ -148,6 +158,8 @@ private:
     std::vector<glm::vec4> insets_;
     std::set<std::string, std::less<>> badShaders_, badMeshes_;
     std::size_t drawCalls_ = 0;
+    std::size_t triangles_ = 0;
+    RenderPasses passes_;
     unsigned stamp_ = 0;
     bool ready_ = false;
 };

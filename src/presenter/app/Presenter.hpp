@@ -47,6 +47,9 @@ public:
     // One frame, then shown by the presenter.
     virtual void Frame() = 0;
     virtual void SetPresenter(std::unique_ptr<FramePresenter> p) = 0;
+    // Hands the running level's bus to the built-in driver, or takes it back; false with
+    // `error` when there is no bus to hand over.
+    virtual bool Autopilot(bool on, std::string& error) = 0;
 };
 
 // Opens a window on a running game; given to the app by the executable when it is built
