@@ -243,15 +243,25 @@ def dialog(id_, name, title, rows, box_size=(520, 360)):
 
 
 def settings_panel():
+    def display_call(method):
+        return binding(method, "settingsPanel", "DisplaySettings")
+
     rows = [
-        button("controlButtons", "ButtonsLayout", "Buttons", rect(position=(0, 40), size=(360, 70)),
+        button("controlButtons", "ButtonsLayout", "Buttons", rect(position=(0, 124), size=(360, 64)),
                [menu_call("ChangeControlbtnz")]),
-        button("controlSteering", "SteeringLayout", "Steering wheel", rect(position=(0, -46), size=(360, 70)),
+        button("controlSteering", "SteeringLayout", "Steering wheel", rect(position=(0, 50), size=(360, 64)),
                [menu_call("ChangeControlSteering")]),
-        button("settingsClose", "CloseButton", "Close", rect(position=(0, -132), size=(200, 60)),
+        # The captions are the script's: it writes what is chosen.
+        button("renderScale", "RenderScale", "Render scale 100%", rect(position=(0, -24), size=(360, 64)),
+               [display_call("NextRenderScale")]),
+        button("ecoMode", "EcoMode", "Eco mode: off", rect(position=(0, -98), size=(360, 64)),
+               [display_call("EcoMode")]),
+        button("settingsClose", "CloseButton", "Close", rect(position=(0, -176), size=(200, 56)),
                [panel_call("settingsPanel", "Hide")], color=GREY),
     ]
-    return dialog("settingsPanel", "SettingsPanel", "Driving controls", rows)
+    panel = dialog("settingsPanel", "SettingsPanel", "Settings", rows, box_size=(520, 480))
+    panel["components"].append({"type": "DisplaySettings", "ScaleText": "renderScaleLabel", "EcoText": "ecoModeLabel"})
+    return panel
 
 
 def exit_dialog():

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/DrivingService.hpp"
+#include "menu/DisplaySettings.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 #include "platform/ads/AdConfig.hpp"
@@ -99,6 +100,8 @@ bool App::Autopilot(bool on, std::string& error) {
 }
 
 bool App::Start() {
+    // The window draws the first frame as the player last chose.
+    DisplaySettings::Restore(*engine_);
     if (!engine_->LoadSceneNow(0)) return false;
     Frame();
     return true;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -442,8 +443,7 @@ void DesktopWindow::BuildUi(double realTime) {
         ImGui::Render();
         return;
     }
-    painter_->Paint(*ImGui::GetBackgroundDrawList(), width_, height_, entry_->focused(), scene_->insetViewports(),
-                    realTime);
+    painter_->Paint(*ImGui::GetBackgroundDrawList(), width_, height_, entry_->focused(), insets_, realTime);
     ads_->Draw(width_, height_, realTime);
     if (share_) DrawShareNote();
     ImGui::PushFont(fonts_.overlay());
@@ -513,14 +513,34 @@ void DesktopWindow::Present() {
     if (auto* driving = engine.Service<cl::DrivingInput>(); driving && options_.player) controls_.Fill(*driving);
 
     if (width_ <= 0 || height_ <= 0) return;  // minimised: nothing to draw
-    scene_->Draw(width_, height_);
-    BuildUi(app_.realTime());
-    imguiRenderer_->Render(ImGui::GetDrawData());
+    // Eco mode draws every other frame; the game itself keeps its rate.
+    if (engine.display.eco && (presents_++ & 1) && !shotRequested_) return;
+    DrawFrame();
     if (shotRequested_) {
         shotRequested_ = false;
         SaveTimestampedShot();
     }
     SDL_GL_SwapWindow(window_);
+}
+
+void DesktopWindow::DrawFrame() {
+    const float scale = cl::DisplayOptions::UsableScale(app_.engine().display.renderScale);
+    const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+    const bool scaled = (w < width_ || h < height_) && scaled_.Prepare(w, h);
+    insets_.clear();
+    if (scaled) {
+        scene_->Draw(w, h, scaled_.framebuffer());
+        scaled_.StretchOnto(width_, height_);
+        const glm::vec4 up{static_cast<float>(width_) / w, static_cast<float>(height_) / h,
+                           static_cast<float>(width_) / w, static_cast<float>(height_) / h};
+        for (const glm::vec4& r : scene_->insetViewports()) insets_.push_back(r * up);
+    } else {
+        scene_->Draw(width_, height_);
+        insets_ = scene_->insetViewports();
+    }
+    BuildUi(app_.realTime());
+    imguiRenderer_->Render(ImGui::GetDrawData());
 }
 
 std::size_t DesktopWindow::lastDrawCalls() const {
@@ -538,9 +558,7 @@ bool DesktopWindow::Screenshot(const std::filesystem::path& file, std::string& e
     }
     SDL_GL_MakeCurrent(window_, gl_);
     // The back buffer is undefined after a swap: draw the frame again as things stand, unswapped.
-    scene_->Draw(width_, height_);
-    BuildUi(app_.realTime());
-    imguiRenderer_->Render(ImGui::GetDrawData());
+    DrawFrame();
     if (!capture_.Save(file, width_, height_, error)) {
         if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path()))
             error += ": its folder does not exist";

@@ -12,6 +12,7 @@
 #include "desktop/MouseButtonQueue.hpp"
 #include "desktop/ImGuiGlesRenderer.hpp"
 #include "desktop/RenderPasses.hpp"
+#include "desktop/ScaledTarget.hpp"
 #include "desktop/ScreenCapture.hpp"
 #include "desktop/UiFonts.hpp"
 #include "platform/Math.hpp"
@@ -80,6 +81,8 @@ private:
     cl::Vec2 ToPixels(float windowX, float windowY) const;
     void RefreshSize();
     void BuildUi(double realTime);
+    // The scene at the chosen render scale, then the UI over it at the window's size.
+    void DrawFrame();
     void SaveTimestampedShot();
     void ProvideDeviceServices(cl::Engine& engine);
     void DrawShareNote();
@@ -108,6 +111,9 @@ private:
     DrivingControls controls_;
     MouseButtonQueue imguiButtons_;  // ImGui's mouse buttons, one change a frame
     ScreenCapture capture_;
+    ScaledTarget scaled_;
+    std::vector<glm::vec4> insets_;  // the scene's inset viewports, in window pixels
+    unsigned long long presents_ = 0;
     bool closeRequested_ = false;
     bool fullscreen_ = false;
     bool pointerToGame_ = false;  // the pointer went down on the game, so its move and up go there too

@@ -423,7 +423,9 @@ void SceneRenderer::AddRain() {
     }
 }
 
-void SceneRenderer::Draw(int width, int height) {
+void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
+    target_ = framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     drawCalls_ = 0;
     triangles_ = 0;
     insets_.clear();
@@ -520,7 +522,7 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
         first = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     shadowOn_ = true;
 }
 

@@ -36,8 +36,8 @@ public:
 
     // Compiles the programs and builds the primitive meshes; false with the reason.
     bool Init(std::string& error);
-    // Draws into the bound framebuffer of width x height pixels.
-    void Draw(int width, int height);
+    // Draws into `framebuffer` (0: the window's) of width x height pixels.
+    void Draw(int width, int height, GLuint framebuffer = 0);
     // Screen rects (x, y from the top left, width, height) of the cameras drawn in a part of
     // the screen only, such as the mini-map, so the UI can frame them.
     const std::vector<glm::vec4>& insetViewports() const { return insets_; }
@@ -134,6 +134,7 @@ private:
     GlProgram depth_;
     GLint depthViewProj_ = -1;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    GLuint target_ = 0;  // the framebuffer this frame is drawn into
     cl::Mat4 shadowMatrix_{1.0f};
     std::array<glm::vec4, 6> shadowPlanes_{};  // the sun's map's box, for what it reaches
     bool shadowsWork_ = false;

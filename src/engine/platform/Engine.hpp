@@ -16,6 +16,7 @@
 #include "platform/Registry.hpp"
 #include "platform/Time.hpp"
 #include "platform/audio/PlayedSound.hpp"
+#include "platform/render/DisplayOptions.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 
 namespace cl {
@@ -150,6 +151,8 @@ public:
     int sleepTimeout = 0;  // -1: never sleep
     // The driving controls the vehicle kit shows; a new engine starts at the default.
     ControlLayout controlLayout = kDefaultControlLayout;
+    // The render scale and eco mode the window applies; the game restores the saved choice.
+    DisplayOptions display;
 
     // ---- physics events (from the PhysicsSystem, after a step) ----
     void DispatchTriggerEnter(Collider& self, Collider& other);

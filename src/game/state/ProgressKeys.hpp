@@ -12,6 +12,10 @@ inline constexpr const char* kMusic = "Music";
 inline constexpr const char* kMusicSet = "Music00";
 inline constexpr const char* kSound = "Sound";
 inline constexpr const char* kSoundSet = "Sound00";
+// The window's drawing: the render scale in per cent (0 before the first choice: full size)
+// and eco mode (1: on), restored at boot and set in the settings panel.
+inline constexpr const char* kRenderScale = "RenderScale";
+inline constexpr const char* kEcoMode = "EcoMode";
 
 // The garage's choices, also worn by the level's bus.
 inline constexpr const char* kTyreSprite = "tyreSprite";

@@ -35,6 +35,7 @@
 #include "level/dropCharPos.hpp"
 #include "level/dropstop.hpp"
 #include "menu/ChoiceHighlight.hpp"
+#include "menu/DisplaySettings.hpp"
 #include "menu/HideAfter.hpp"
 #include "menu/LockedModeNote.hpp"
 #include "menu/MainMenu.hpp"
@@ -79,6 +80,7 @@ void RegisterAllTypes() {
     r.Register<MainMenu>();
     r.Register<MenuCamera>();
     r.Register<HideAfter>();
+    r.Register<DisplaySettings>();
     r.Register<MenuPanel>();
     r.Register<ChoiceHighlight>();
     r.Register<LockedModeNote>();

@@ -1,0 +1,29 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+namespace coachline {
+
+// An offscreen colour and depth buffer the 3D view is drawn into at a render scale below one,
+// then stretched over the window's own buffer; the UI is drawn on top at the window's size.
+class ScaledTarget {
+public:
+    ScaledTarget() = default;
+    ~ScaledTarget();
+    ScaledTarget(const ScaledTarget&) = delete;
+    ScaledTarget& operator=(const ScaledTarget&) = delete;
+
+    // Makes (or resizes) the buffers to width x height; false when the driver refuses them.
+    bool Prepare(int width, int height);
+    GLuint framebuffer() const { return framebuffer_; }
+    // Stretches what was drawn over the window's buffer of width x height, which stays bound.
+    void StretchOnto(int width, int height) const;
+
+private:
+    void Release();
+
+    GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    bool broken_ = false;  // refused once: not tried again
+};
+
+}  // namespace coachline

@@ -1,0 +1,23 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+namespace cl {
+
+// How the window draws the game, as the player chose it in the settings: the share of the
+// screen's width and height the 3D view is drawn at (then stretched to fill it), and eco mode,
+// which draws every other frame while the game runs on at its full rate.
+struct DisplayOptions {
+    static constexpr float kMinRenderScale = 0.5f;
+    float renderScale = 1.0f;
+    bool eco = false;
+
+    // A scale the window can draw at: within [kMinRenderScale, 1]; anything else (not a number
+    // among them) is full size.
+    static float UsableScale(float scale) {
+        if (!std::isfinite(scale) || scale <= 0.0f) return 1.0f;
+        return std::clamp(scale, kMinRenderScale, 1.0f);
+    }
+};
+
+}  // namespace cl
