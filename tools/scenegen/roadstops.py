@@ -16,6 +16,7 @@ How the pieces meet the scripts:
 """
 
 from .common import binding, box_collider, button, image, label, obj, rect, shape, stretch, text
+from .route_geometry import HALF_ROAD, LANE_OFFSET
 
 # A toll passage costs this much; the caption of the pay button shows it.
 TOLL_PRICE = 500
@@ -35,6 +36,20 @@ FUEL_OFFERS = (
 LANE_WIDTH = 7.0
 BARRIER_SECONDS = 1.5
 GATE_SECONDS = 1.0
+# The plaza's local frame has the bus's lane centre at x = 0; the carriageway's centre line and kerbs
+# follow from the road's width, so the plaza closes the whole road and not just the lane.
+ROAD_CENTRE_X = -LANE_OFFSET
+RIGHT_KERB_X = HALF_ROAD - LANE_OFFSET
+LEFT_KERB_X = -HALF_ROAD - LANE_OFFSET
+# The island between the two halves, with the booth the driver pays at on the left.
+ISLAND = (1.6, 8.0)
+ISLAND_Z = -1.0
+# A bus placed on the toll stop's origin stands inside its volume with its nose this far short of the boom.
+HELD_SHORT = 3.0
+BUS_HALF_LENGTH = 6.0
+# The gate's leaves stand this far past the boom; the gate's origin is where a bus stands clear of both.
+GATE_AT = 14.0
+GATE_ORIGIN = 7.0
 
 
 def _keys(seconds, start, end):
@@ -45,31 +60,48 @@ def _clip(name, seconds, start, end, loop=False):
     return {"name": name, "loop": loop, "tracks": [{"path": "", "rotation": _keys(seconds, start, end)}]}
 
 
+def _solid(id_, name, material, position, scale, rotation=(0, 0, 0)):
+    """A shape that the bus cannot drive through."""
+    piece = shape(id_, name, "cube", material, position, scale, rotation=rotation)
+    piece["components"].append(box_collider((1, 1, 1)))
+    return piece
+
+
+def _boom(id_, length, direction):
+    """A striped boom from its pivot along local x by `direction` (-1 or 1), solid while it is down."""
+    arm = _solid(f"{id_}Arm", "Arm", "TollBarrierArm", (direction * length / 2, 0, 0), (length, 0.18, 0.18))
+    stripes = [shape(f"{id_}Stripe{k}", f"Stripe{k}", "cube", "TollBarrierStripe",
+                     (direction * (0.9 + 1.4 * k), 0, 0), (0.6, 0.2, 0.2)) for k in range(int(length // 1.4))]
+    return [arm] + stripes
+
+
 # ---------------------------------------------------------------- toll plaza
 
 
 def toll_barrier(id_, position=(0, 0, 0)):
-    """The boom of a toll stop: pivot on the right-hand post, arm across the lane.
+    """The boom of a toll stop: pivot on the right-hand post, arm across the lane to the island.
 
     Its Animator starts disabled; enabling it (the toll is settled) plays the default clip, which lifts the
-    arm once and holds it up.
+    arm once and holds it up. The arm's collider rides on it, so a lifted arm lets the bus through.
     """
     lift = _clip("Lift", BARRIER_SECONDS, (0, 0, 0), (0, 0, -80))
-    arm = shape(f"{id_}Arm", "Arm", "cube", "TollBarrierArm", (-LANE_WIDTH / 2, 0, 0), (LANE_WIDTH, 0.18, 0.18))
-    stripes = [shape(f"{id_}Stripe{k}", f"Stripe{k}", "cube", "TollBarrierStripe",
-                     (-0.9 - 1.7 * k, 0, 0), (0.6, 0.2, 0.2)) for k in range(4)]
+    length = RIGHT_KERB_X + 0.5 - (ROAD_CENTRE_X + ISLAND[0] / 2) - 0.1
     return obj(id_, "Barrier", [
         {"type": "Animator", "enabled": False, "defaultClip": "Lift", "clips": [lift], "states": []},
-    ], [arm] + stripes, position=position)
+    ], _boom(id_, length, -1), position=position)
 
 
 def toll_stop(id_, position=(0, 0, 0)):
     """The "ToolStop" volume in front of the barrier, with the barrier as its first child.
 
-    The bus is held where its nose meets the volume, about 4.5 m short of the boom.
+    `position` is the boom's place. A driven bus is held where its nose meets the volume, about 4.5 m
+    short of the boom; the object itself stands where a bus placed on it is inside the volume and clear
+    of the boom.
     """
-    return obj(id_, "ToolStop", [box_collider((LANE_WIDTH - 1, 4, 4), center=(0, 2, -2.5), trigger=True)],
-               [toll_barrier(f"{id_}Barrier", position=(LANE_WIDTH / 2, 1.1, 0))], position=position,
+    back = -(BUS_HALF_LENGTH + HELD_SHORT)
+    at = (position[0], position[1], position[2] + back)
+    return obj(id_, "ToolStop", [box_collider((LANE_WIDTH - 1, 4, 4), center=(0, 2, -2.5 - back), trigger=True)],
+               [toll_barrier(f"{id_}Barrier", position=(RIGHT_KERB_X + 0.5, 1.1, -back))], position=at,
                tag="ToolStop")
 
 
@@ -85,12 +117,14 @@ def toll_lane(id_, position=(0, 0, 0), length=42.0):
                [block], position=position, tag="TrafficTollLane")
 
 
-def gate(id_, position=(0, 0, 0), rotation=(0, 0, 0), depth=16.0):
+def gate(id_, position=(0, 0, 0), rotation=(0, 0, 0), ahead=8.0, behind=6.5):
     """An "openGate" volume with its two leaves: they swing open while the bus is inside and close after.
 
     The leaves are the first and second children, each with an Animator driven by "opengate" and
-    "closegate"; with neither set (the start) they keep their closed pose. The volume reaches `depth / 2`
-    in front of and behind the leaves.
+    "closegate"; with neither set (the start) they keep their closed pose. They are solid, and swing away
+    from a bus coming up to them. The leaves stand `behind` metres past the gate's origin, where a bus is
+    inside the volume and clear of them; the volume reaches `behind` before the origin and `ahead` past
+    the leaves, so it opens them well before the bus reaches them.
     """
     half = LANE_WIDTH / 2
 
@@ -100,38 +134,81 @@ def gate(id_, position=(0, 0, 0), rotation=(0, 0, 0), depth=16.0):
             {"parameter": "closegate", "clip": "Close"},
         ], "clips": [_clip("Open", GATE_SECONDS, (0, 0, 0), (0, swing, 0)),
                      _clip("Close", GATE_SECONDS, (0, swing, 0), (0, 0, 0))]}
-        panel = shape(f"{id_}{suffix}Panel", "Panel", "cube", "GateLeaf", (-x / 2, 1.2, 0), (half - 0.1, 2.2, 0.12))
-        return obj(f"{id_}{suffix}", name, [animator], [panel], position=(x, 0, 0))
+        panel = _solid(f"{id_}{suffix}Panel", "Panel", "GateLeaf", (-x / 2, 1.2, 0), (half - 0.1, 2.2, 0.12))
+        return obj(f"{id_}{suffix}", name, [animator], [panel], position=(x, 0, behind))
 
-    posts = [shape(f"{id_}Post{k}", f"Post{k}", "cube", "TollBooth", (x, 1.4, 0), (0.3, 2.8, 0.3))
+    posts = [_solid(f"{id_}Post{k}", f"Post{k}", "TollBooth", (x, 1.4, behind), (0.3, 2.8, 0.3))
              for k, x in enumerate((-half - 0.2, half + 0.2))]
-    return obj(id_, "Gate", [box_collider((LANE_WIDTH + 2, 4, depth), center=(0, 2, 0), trigger=True)],
+    depth = behind * 2 + ahead
+    return obj(id_, "Gate", [box_collider((LANE_WIDTH + 2, 4, depth), center=(0, 2, depth / 2 - behind),
+                                          trigger=True)],
                [leaf("LeafLeft", "LeafLeft", -half, -90), leaf("LeafRight", "LeafRight", half, 90)] + posts,
                position=position, rotation=rotation, tag="openGate")
 
 
+def closed_half(id_):
+    """The other half of the road at the barrier: a fixed, closed boom from the left kerb to the island,
+    a no-entry board on it and a cross painted in that lane, so the plaza cannot be driven round."""
+    pivot = LEFT_KERB_X - 0.5
+    length = ROAD_CENTRE_X - ISLAND[0] / 2 - 0.1 - pivot
+    boom = obj(f"{id_}Boom", "ClosedBarrier", [], _boom(f"{id_}Boom", length, 1), position=(pivot, 1.1, 0))
+    post = _solid(f"{id_}Post", "Post", "TollBooth", (pivot, 0.9, 0), (0.4, 1.8, 0.4))
+    board = obj(f"{id_}Sign", "NoEntry", [], [
+        shape(f"{id_}SignDisc", "Disc", "cylinder", "TollBarrierStripe", (0, 0, 0), (0.9, 0.03, 0.9),
+              rotation=(90, 0, 0)),
+        shape(f"{id_}SignBar", "Bar", "cube", "TollBarrierArm", (0, 0, -0.04), (0.6, 0.16, 0.02)),
+    ], position=(pivot + length / 2, 1.75, -0.1))
+    lane_x = (LEFT_KERB_X + ROAD_CENTRE_X) / 2
+    cross = obj(f"{id_}Cross", "LaneClosed", [], [
+        shape(f"{id_}Cross{k}", "Stroke", "cube", "TollSign", (0, 0.03, 0), (0.4, 0.01, 5.0), rotation=(0, angle, 0))
+        for k, angle in enumerate((35, -35))
+    ], position=(lane_x, 0, -16.0))
+    return [boom, post, board, cross]
+
+
 def toll_plaza(id_, position, rotation=(0, 0, 0), with_gate=True):
-    """A toll plaza across the road: booth, canopy, toll lane, toll stop with its barrier, and a gate after it.
+    """A toll plaza across the road: booths, canopy, toll lane, toll stop with its barrier, the other half
+    closed, and a gate after it.
 
     The barrier stands at local z = 0; the toll lane covers the 42 m before it, the toll stop the last 4.5 m of
-    those, and the gate (`with_gate`) stands 14 m past the barrier. Ids: `{id_}` root, `{id_}Stop` the
-    "ToolStop" volume, `{id_}StopBarrier` the boom, `{id_}Lane` the "TrafficTollLane" volume, `{id_}Gate`
-    the "openGate" volume. No script field refers to these: the bus's ToolPlazaController finds them by tag.
+    those, and the gate (`with_gate`) has its leaves 14 m past the barrier. The booth the driver pays at
+    stands on the island between the two halves (on the driver's left), the office on the right.
+    Everything standing on the road is solid. Ids: `{id_}` root, `{id_}Stop` the "ToolStop" volume,
+    `{id_}StopBarrier` the boom, `{id_}Lane` the "TrafficTollLane" volume, `{id_}Gate` the "openGate"
+    volume. No script field refers to these: the bus's ToolPlazaController finds them by tag.
     """
     half = LANE_WIDTH / 2
-    booth = obj(f"{id_}Booth", "Booth", [box_collider((2.4, 3, 3.6), center=(0, 1.5, 0))], [
+    office = obj(f"{id_}Booth", "Booth", [box_collider((2.4, 3, 3.6), center=(0, 1.5, 0))], [
         shape(f"{id_}BoothWalls", "Walls", "cube", "TollBooth", (0, 1.4, 0), (2.4, 2.8, 3.6)),
         shape(f"{id_}BoothWindow", "Window", "cube", "TollGlass", (-1.21, 1.8, 0), (0.04, 1.0, 2.4)),
     ], position=(half + 2.0, 0, -1.0))
-    pillars = [shape(f"{id_}Pillar{k}", f"Pillar{k}", "cube", "TollBooth", (x, 2.75, z), (0.5, 5.5, 0.5))
-               for k, (x, z) in enumerate(((-half - 1, -5), (-half - 1, 3), (half + 3.5, -5), (half + 3.5, 3)))]
+    island = obj(f"{id_}Island", "Island", [], [
+        _solid(f"{id_}IslandKerb", "Kerb", "TollIsland", (0, 0.1, 0), (ISLAND[0], 0.2, ISLAND[1])),
+        _solid(f"{id_}IslandBooth", "Booth", "TollBooth", (0, 1.5, -0.5), (1.2, 2.6, 3.0)),
+        shape(f"{id_}IslandWindow", "Window", "cube", "TollGlass", (0.61, 1.9, -0.5), (0.04, 0.9, 2.2)),
+        shape(f"{id_}IslandWindowBack", "WindowBack", "cube", "TollGlass", (-0.61, 1.9, -0.5), (0.04, 0.9, 2.2)),
+        shape(f"{id_}IslandNose", "Nose", "cube", "TollBarrierStripe", (0, 0.45, -ISLAND[1] / 2 + 0.3),
+              (ISLAND[0] - 0.1, 0.5, 0.5)),
+    ], position=(ROAD_CENTRE_X, 0, ISLAND_Z))
+    left_edge = LEFT_KERB_X - 2.0
+    pillars = [_solid(f"{id_}Pillar{k}", f"Pillar{k}", "TollBooth", (x, 2.75, z), (0.5, 5.5, 0.5))
+               for k, (x, z) in enumerate(((left_edge, -5), (left_edge, 3), (half + 3.5, -5), (half + 3.5, 3)))]
     canopy = shape(f"{id_}Canopy", "Canopy", "cube", "TollCanopy", (1.25, 5.7, -1), (LANE_WIDTH + 7, 0.4, 10))
+    # The canopy over the closed half meets the lane's, so from the road it reads as one roof.
+    canopy_left = (left_edge - 0.5, 1.25 - (LANE_WIDTH + 7) / 2)
+    canopy2 = shape(f"{id_}CanopyLeft", "CanopyLeft", "cube", "TollCanopy",
+                    ((canopy_left[0] + canopy_left[1]) / 2, 5.7, -1), (canopy_left[1] - canopy_left[0], 0.4, 10))
     sign = obj(f"{id_}Sign", "Sign", [], [
         shape(f"{id_}SignBoard", "Board", "cube", "TollSign", (0, 0, 0), (4, 0.9, 0.1)),
     ], position=(0, 4.9, -6.05))
-    children = [toll_lane(f"{id_}Lane"), toll_stop(f"{id_}Stop"), booth, canopy, sign] + pillars
+    arrow = obj(f"{id_}LaneArrow", "LaneArrow", [], [
+        shape(f"{id_}Arrow{k}", "Stroke", "cube", "TollLanePaint", (0.55 * side, 0.03, 0), (0.35, 0.01, 2.2),
+              rotation=(0, -35 * side, 0)) for k, side in enumerate((-1, 1))
+    ], position=(0, 0, -16.0))
+    children = [toll_lane(f"{id_}Lane"), toll_stop(f"{id_}Stop"), office, island, canopy, canopy2, sign, arrow]
+    children += closed_half(f"{id_}Closed") + pillars
     if with_gate:
-        children.append(gate(f"{id_}Gate", position=(0, 0, 14)))
+        children.append(gate(f"{id_}Gate", position=(0, 0, GATE_ORIGIN), behind=GATE_AT - GATE_ORIGIN))
     return obj(id_, "ToolPlaza", [], children, position=position, rotation=rotation)
 
 
@@ -305,6 +382,8 @@ def assets():
             "TollSign": mat((250, 200, 40)),
             "TollBarrierArm": mat((240, 240, 240)),
             "TollBarrierStripe": mat((210, 30, 30)),
+            "TollIsland": mat((196, 190, 150)),
+            "TollLanePaint": mat((240, 240, 232)),
             "GateLeaf": mat((90, 96, 104)),
             "FuelForecourt": mat((120, 120, 124)),
             "FuelCanopy": mat((220, 40, 40)),

@@ -259,17 +259,18 @@ def road_stops(route):
 
 
 def road_stop_spots(all_routes, step=15.0):
-    """Points along every fuel station and toll plaza, kept clear of trees and buildings."""
+    """Points along every fuel station and toll plaza, kept clear of trees and buildings: on the right of
+    the lane, and for a plaza also beyond the far kerb, where its canopy and closed half reach."""
     spots = []
     for route in all_routes:
-        spans = [(route.fuel - FUEL_HALF, route.fuel + FUEL_HALF)]
+        spans = [(route.fuel - FUEL_HALF, route.fuel + FUEL_HALF, (8.0,))]
         if route.toll is not None:
-            spans.append((route.toll + TOLL_BLOCK_FROM, route.toll + TOLL_TRIGGERS[1]))
-        for a, b in spans:
+            spans.append((route.toll + TOLL_BLOCK_FROM, route.toll + TOLL_TRIGGERS[1], (8.0, -14.0)))
+        for a, b, sides in spans:
             d = a
             while d <= b:
                 point, heading = route.frame_at(d)
-                spots.append(add(point, scale(right_of(heading), 8.0)))
+                spots += [add(point, scale(right_of(heading), side)) for side in sides]
                 d += step
     return spots
 
