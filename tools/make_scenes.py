@@ -14,7 +14,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from scenegen import coach, garage_items, level, menu, railway, roadstops, route_icons, route_sounds, sky, sounds, vehicle, vehicle_sounds  # noqa: E402
-from scenegen import mode_scenes, profile_pictures  # noqa: E402
+from scenegen import mode_scenes, profile_pictures, route_world  # noqa: E402
 from scenegen import effects, music, voice  # noqa: E402
 from scenegen.common import write_json  # noqa: E402
 
@@ -57,6 +57,7 @@ def main():
     sky.write(out)
     profile_pictures.write(out)
     mode_scenes.write(out)
+    route_world.write(out)
     for part in (voice, music, effects):
         part.write(out)
 

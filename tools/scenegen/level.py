@@ -272,6 +272,7 @@ def assets():
         "Tyre": mat((24, 24, 24)),
         "Luggage": mat((120, 80, 40)),
         "LuggageDark": mat((60, 50, 40)),
+        "LuggageHold": mat((22, 22, 26)),
         "LampLow": mat((255, 244, 200)),
         "LampHigh": mat((255, 255, 245)),
         "Concrete": mat((160, 156, 150)),
@@ -286,7 +287,7 @@ def assets():
         "ParkSign": mat((20, 90, 220)),
         "DropGlow": mat((255, 170, 40), 80) | {"shader": "glass"},
         "DropMark": mat((255, 190, 60), 160),
-        "RouteMark": mat((40, 170, 255), 170),
+        "RouteMark": mat((40, 170, 255)),
         "BusMarker": mat((230, 40, 40)),
     }
     out = {"material": materials}

@@ -25,6 +25,8 @@ ROWS = 9
 ROW_Z0 = 3.0
 ROW_STEP = 0.95
 SEAT_X = 0.75
+# The outer face of the luggage hold: just out from the body's side, inside the closed hatch.
+HOLD_FACE = 1.262
 
 
 def seat_places():
@@ -61,13 +63,18 @@ def doors():
                  scale=(0.05, 2.1, 1.1), active=False)
     hatch_closed = obj("busHatchClosed", "HatchClosed", [mesh("cube", "BusBody")], position=(1.27, 0.95, -1.6),
                        scale=(0.05, 0.7, 2.4))
-    hatch_open = obj("busHatchOpen", "HatchOpen", [mesh("cube", "BusBody")], position=(1.6, 1.35, -1.6),
-                     rotation=(0, 0, -60), scale=(0.05, 0.7, 2.4), active=False)
+    # Opened, the hatch's flap stands out from the side and the hold shows dark behind it.
+    hatch_open = obj("busHatchOpen", "HatchOpen", [], [
+        shape("busHatchFlap", "Flap", "cube", "BusBody", (1.6, 1.35, -1.6), (0.05, 0.7, 2.4), rotation=(0, 0, -60)),
+        shape("busHold", "Hold", "cube", "LuggageHold", (HOLD_FACE - 0.006, 0.95, -1.6), (0.004, 0.68, 2.36)),
+    ], active=False)
+    # The bags ride in the hold: their faces sit just inside the closed hatch, so they show only
+    # while it is open.
     bags = obj("busBags", "Luggage", [], [
-        shape("busBag0", "Bag", "cube", "Luggage", (0, 0.3, 0), (0.45, 0.6, 0.7)),
-        shape("busBag1", "Bag", "cube", "LuggageDark", (0.1, 0.25, 0.8), (0.4, 0.5, 0.6)),
-        shape("busBag2", "Bag", "cube", "Luggage", (0.05, 0.85, 0.35), (0.35, 0.5, 0.5)),
-    ], position=(2.1, 0, -1.6), active=False)
+        shape("busBag0", "Bag", "cube", "Luggage", (0, 0.93, -0.6), (0.52, 0.6, 0.7)),
+        shape("busBag1", "Bag", "cube", "LuggageDark", (0, 0.88, 0.2), (0.52, 0.5, 0.6)),
+        shape("busBag2", "Bag", "cube", "Luggage", (0, 0.9, 0.8), (0.52, 0.55, 0.45)),
+    ], position=(HOLD_FACE - 0.26, 0, -1.6), active=False)
     return [closed, opened, hatch_closed, hatch_open, bags]
 
 

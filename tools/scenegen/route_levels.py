@@ -38,6 +38,9 @@ CHAT_AFTER = 40.0
 BAY_TRIGGER = (4.0, 3.0, 4.0)
 BAY_TRIGGER_Z = 3.0
 CRUISE_SPEED = 12.0
+# The route on the mini-map: its height and its width, wide enough to read on the small map.
+MAP_ROUTE_HEIGHT = 3825.0
+MAP_ROUTE_WIDTH = 7.0
 
 # Levels whose route crosses a toll plaza; each needs a long clear straight after the pick-up.
 TOLL_LEVELS = (3, 5, 6)
@@ -228,14 +231,17 @@ def drop_point(route):
 
 
 def map_road(route):
-    """The marking from the bay to the drop-off, drawn on the lane and seen on the mini-map."""
+    """The route from the bay to the drop-off, drawn on the mini-map only: it lies at the map's height,
+    just under the bus's marker (which TractorPoint keeps at 3831.5 m or 3848.5 m), far above anything
+    the driving and station cameras can reach, so the road itself stays unpainted."""
     legs = []
     pts = route.points[route.pick_index:]
     for k in range(len(pts) - 1):
         a, b = pts[k], pts[k + 1]
         mid = scale(add(a, b), 0.5)
-        legs.append(shape(f"{route.key}Mark{k}", "Mark", "cube", "RouteMark", (r(mid[0]), 0.08, r(mid[1])),
-                          (2.4, 0.04, r(length(sub(b, a)) + 2.4)), rotation=(0, yaw_of(unit(sub(b, a))), 0)))
+        legs.append(shape(f"{route.key}Mark{k}", "Mark", "cube", "RouteMark", (r(mid[0]), MAP_ROUTE_HEIGHT, r(mid[1])),
+                          (MAP_ROUTE_WIDTH, 0.04, r(length(sub(b, a)) + MAP_ROUTE_WIDTH)),
+                          rotation=(0, yaw_of(unit(sub(b, a))), 0)))
     return obj(f"{route.key}MapRoad", "MapRoad", [], legs, active=False)
 
 

@@ -8,6 +8,8 @@ meet at x = 560 and cross the zone triggers where the city ends.
 """
 
 import math
+import struct
+import zlib
 
 from .common import box_collider, mat, mesh, obj, shape
 from .route_geometry import HALF_ROAD, LANE_OFFSET, ROAD_WIDTH, add, r, right_of, scale, sub, unit, yaw_of
@@ -37,6 +39,10 @@ OFFROAD_ZONE_X = 282
 SIDEWALK = 4.0
 KERB = 0.3
 # Signals: green, amber and red seconds; cross traffic runs half a cycle later.
+HEAD_Y = 4.6
+LAMP_SIZE = 0.8
+LAMP_STEP = 0.95
+LAMP_OUT = 0.2
 GREEN, AMBER, RED = 10.0, 3.0, 13.0
 CYCLE = GREEN + AMBER + RED
 
@@ -98,6 +104,49 @@ def road_pieces(prefix, start, end, junctions, material="Road", kerbs=True, side
                 kerb["components"].append(box_collider((1, 1, 1)))
                 out.append(kerb)
     return out
+
+
+# The junctions' paint: a zebra crossing inside each edge of the square, on asphalt that
+# matches the road's. The picture spans one square; it is the same turned any way round.
+JUNCTION_TEXTURE = "junctionMarkings"
+JUNCTION_PIXELS = 256
+CROSSING_EDGE = (0.3, 2.4)      # metres in from the square's edge
+CROSSING_SPAN = 2.6             # metres left plain at either end of a crossing: the corners
+STRIPE_PITCH, STRIPE_WIDTH = 1.0, 0.55
+
+
+def junction_pixel(x, y):
+    metres = ROAD_WIDTH / JUNCTION_PIXELS
+    u, v = (x + 0.5) * metres, (y + 0.5) * metres
+    grain = int(noise(x // 2, y // 2, 7) * 10) - 5
+    wear = 4 if abs(u - ROAD_WIDTH / 2) < 2.5 or abs(v - ROAD_WIDTH / 2) < 2.5 else 0
+    asphalt = tuple(max(0, c + grain - wear) for c in (60, 60, 64))
+    for across, along in ((u, v), (ROAD_WIDTH - u, v), (v, u), (ROAD_WIDTH - v, u)):
+        in_band = CROSSING_EDGE[0] <= across <= CROSSING_EDGE[1]
+        in_span = CROSSING_SPAN <= along <= ROAD_WIDTH - CROSSING_SPAN
+        stripe = (along - CROSSING_SPAN) % STRIPE_PITCH < STRIPE_WIDTH
+        if in_band and in_span and stripe:
+            paint = 226 + grain
+            return (paint, paint, paint - 8)
+    return asphalt
+
+
+def junction_png():
+    size = JUNCTION_PIXELS
+    rows = b"".join(b"\x00" + bytes(c for x in range(size) for c in junction_pixel(x, y)) for y in range(size))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+def write(out):
+    folder = out / "textures"
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / f"{JUNCTION_TEXTURE}.png").write_bytes(junction_png())
 
 
 def junction_squares():
@@ -162,30 +211,49 @@ def signal(key, junction, heading, index):
     # Just past the stop line, across the lane: a bus waiting at the line stands outside it.
     lane = add(add(junction, scale(back, HALF_ROAD + 0.5)), scale(right, LANE_OFFSET))
     # The pole faces the oncoming bus: its local +z is `back`, its local +x the right of `back`.
-    offset = sub(lane, pole)
     side = right_of(back)
-    local = (offset[0] * side[0] + offset[1] * side[1], offset[0] * back[0] + offset[1] * back[1])
+
+    def in_frame(p):
+        offset = sub(p, pole)
+        return (offset[0] * side[0] + offset[1] * side[1], offset[0] * back[0] + offset[1] * back[1])
+
+    local = in_frame(lane)
+    # The painted stop line, across the lane where a waiting bus's nose stops.
+    line = in_frame(add(add(junction, scale(back, HALF_ROAD + 2.3)), scale(right, LANE_OFFSET)))
     cross = abs(heading[0]) > 0.5
     start = (CYCLE / 2 if cross else 0.0) + 4.0 * (index % 3)
     phase = phase_at(start)
 
+    # Lamps sized to read from 60 m at 720 lines: 0.8 m across, on a black head with a yellow
+    # backplate; an unlit lens stays dark grey so the lit one stands out by place and colour.
     def lamp(part, height, material):
-        return obj(f"{key}{part}", part, [mesh("sphere", material)], position=(0, height, 0.22),
-                   scale=(0.34, 0.34, 0.1), active=phase == part.lower())
+        return obj(f"{key}{part}", part, [mesh("sphere", material)], position=(0, height, LAMP_OUT),
+                   scale=(LAMP_SIZE, LAMP_SIZE, LAMP_SIZE), active=phase == part.lower())
+
+    def lens(part, height):
+        return shape(f"{key}{part}Lens", f"{part}Lens", "sphere", "SignalLens", (0, height, LAMP_OUT),
+                     (LAMP_SIZE - 0.04,) * 3)
 
     def lane_trigger(part, tag, shown):
         return trigger(f"{key}{part}Trigger", part, tag, local, (LANE_OFFSET * 2, 3, 3), active=shown)
 
+    heights = [HEAD_Y + LAMP_STEP * k for k in (1, 0, -1)]
     return obj(key, "TrafficSignal", [{
         "type": "TrafficSignal", "greenLamp": f"{key}Green", "amberLamp": f"{key}Amber", "redLamp": f"{key}Red",
         "redTrigger": f"{key}RedTrigger", "notredTrigger": f"{key}NotRedTrigger", "greenSeconds": GREEN,
         "amberSeconds": AMBER, "redSeconds": RED, "startSeconds": start,
     }], [
         shape(f"{key}Pole", "Pole", "cylinder", "Steel", (0, 2.5, 0), (0.16, 2.5, 0.16)),
-        shape(f"{key}Head", "Head", "cube", "SignalHousing", (0, 4.6, 0), (0.5, 1.5, 0.4)),
-        lamp("Red", 5.1, "LampRed"), lamp("Amber", 4.6, "LampAmber"), lamp("Green", 4.1, "LampGreen"),
+        shape(f"{key}Head", "Head", "cube", "SignalHousing", (0, HEAD_Y, 0), (1.0, 3 * LAMP_STEP + 0.1, 0.4)),
+        shape(f"{key}Backplate", "Backplate", "cube", "SignalBackplate", (0, HEAD_Y, 0),
+              (1.4, 3 * LAMP_STEP + 0.5, 0.04)),
+        lamp("Red", heights[0], "SignalRed"), lamp("Amber", heights[1], "SignalAmber"),
+        lamp("Green", heights[2], "SignalGreen"),
+        lens("Red", heights[0]), lens("Amber", heights[1]), lens("Green", heights[2]),
         lane_trigger("Red", "red", phase == "red"),
         lane_trigger("NotRed", "notred", phase != "red"),
+        shape(f"{key}StopLine", "StopLine", "cube", "RoadPaint", (r(line[0]), 0.03, r(line[1])),
+              (2 * LANE_OFFSET - 0.6, 0.01, 0.45)),
     ], position=(r(pole[0]), 0, r(pole[1])), rotation=(0, yaw_of(back), 0))
 
 
@@ -348,10 +416,12 @@ def world(approaches, keep_clear, road_stops=()):
 
 def assets():
     return {
+        "texture": {JUNCTION_TEXTURE: {"file": f"textures/{JUNCTION_TEXTURE}.png", "width": JUNCTION_PIXELS,
+                                       "height": JUNCTION_PIXELS}},
         "material": {
             "Grass": mat((88, 132, 66)) | {"shader": "grass"},
             "Road": mat((58, 58, 62)) | {"shader": "road"},
-            "Junction": mat((62, 62, 66)),
+            "Junction": mat((255, 255, 255)) | {"mainTexture": JUNCTION_TEXTURE},
             "Dirt": mat((142, 112, 76)),
             "Pavement": mat((176, 172, 164)),
             "Kerb": mat((200, 198, 190)),
@@ -367,8 +437,13 @@ def assets():
             "Water": mat((52, 104, 150), 190) | {"shader": "glass"},
             "RiverBed": mat((86, 76, 60)),
             "SignalHousing": mat((30, 32, 34)),
-            "LampRed": mat((240, 40, 30)),
             "LampAmber": mat((250, 170, 20)),
-            "LampGreen": mat((40, 220, 90)),
+            # Lit lamps take the glass shading, which does not go dark on the side away from the sun.
+            "SignalRed": mat((255, 40, 30)) | {"shader": "glass"},
+            "SignalAmber": mat((255, 180, 20)) | {"shader": "glass"},
+            "SignalGreen": mat((40, 255, 110)) | {"shader": "glass"},
+            "SignalLens": mat((46, 48, 50), _Glossiness=0.6),
+            "SignalBackplate": mat((236, 196, 40)),
+            "RoadPaint": mat((228, 228, 220)),
         },
     }
