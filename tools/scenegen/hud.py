@@ -94,6 +94,7 @@ def summary():
                                        image((255, 255, 255, 120))])
     fields = {f"{suffix}Text": f"summary{suffix.capitalize()}" for suffix, _ in SUMMARY_ROWS}
     return obj("levelSummary", "LevelSummary", [
-        rect(position=(-330, -30), size=(290, 300)), image((0, 0, 0, 130)),
+        # Left of the completion panel's buttons, clear of the screen's edge at 4:3.
+        rect(position=(-250, -30), size=(290, 300)), image((0, 0, 0, 130)),
         {"type": "LevelSummary", **fields},
     ], [title] + rows + [rule])

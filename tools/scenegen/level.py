@@ -117,7 +117,7 @@ def level_ui(signal_count):
         ("Restart", "RestartButton", "Restart", "Restart"),
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
-    ]) + [hud.summary()], active=False)
+    ], x=80) + [hud.summary()], active=False)
 
     # Both layouts of the driving controls (touch buttons, steering wheel) and both horn buttons.
     controls = obj("controls", "ControlsCanvas", [stretch()], [
