@@ -1405,6 +1405,14 @@ TEST(ScenarioCommand, RefusesBadOptions) {
         {{"--seed", "x", "a.scn"}, "--seed needs a whole number"},
         {{"a.scn", "--seed"}, "--seed needs a whole number"},
         {{"a.scn", "--data-dir"}, "--data-dir needs a folder"},
+        {{"a.scn", "--screen"}, "--screen needs a landscape size"},
+        {{"--screen", "720x1280", "a.scn"}, "--screen needs a landscape size"},
+        {{"--screen", "1024", "a.scn"}, "--screen needs a landscape size"},
+        {{"--screen", "1024x", "a.scn"}, "--screen needs a landscape size"},
+        {{"--screen", "x768", "a.scn"}, "--screen needs a landscape size"},
+        {{"--screen", "1024x768x24", "a.scn"}, "--screen needs a landscape size"},
+        {{"--screen", "100x80", "a.scn"}, "--screen needs a landscape size"},
+        {{"--screen", "-1024x768", "a.scn"}, "--screen needs a landscape size"},
     };
     for (const Case& c : cases) {
         std::FILE* out = std::tmpfile();
