@@ -53,6 +53,7 @@ TEST(TextFit, ShrinksToTheLargestSizeThatFits) {
         {"Play", 20.0f, {100.0f, 30.0f}, 20.0f},        // 40 px wide: fits as it is
         {"Settings", 30.0f, {100.0f, 40.0f}, 25.1f},    // one word of 8 in 100 px
         {"More games", 26.0f, {100.0f, 56.0f}, 25.2f},  // two lines, as tall as the box allows
+        {"Rate us now", 26.0f, {130.0f, 56.0f}, 23.7f}, // one line at 23.7 beats two at 25.2
         {"Coachline", 60.0f, {20.0f, 64.0f}, 0.0f},     // 9 characters cannot go into 20 px even at 10
         {"a b c d e f", 20.0f, {20.0f, 30.0f}, 0.0f},   // three lines of two never fit 30 px at 10
     };

@@ -10,6 +10,17 @@ namespace {
 
 // A fitted size is found to within this share of the asked size.
 constexpr int kSteps = 24;
+// A label kept on its lines at no less than this share of its wrapped size reads better than
+// one broken into more lines.
+constexpr float kUnbrokenShare = 0.85f;
+
+float LargestFitting(std::string_view text, float lo, float hi, bool bold, Vec2 box, const TextMeasure& measure) {
+    for (int i = 0; i < kSteps && hi - lo > 0.25f; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (TextFit::Fits(text, mid, bold, box, measure) ? lo : hi) = mid;
+    }
+    return lo;
+}
 
 }  // namespace
 
@@ -57,13 +68,18 @@ float TextFit::Fit(std::string_view text, float pixels, float smallest, bool bol
     if (text.empty() || Fits(text, pixels, bold, box, measure)) return pixels;
     if (smallest >= pixels || !Fits(text, smallest, bold, box, measure)) return 0.0f;
     // Fits at `smallest`, not at `pixels`: halve the gap between them.
-    float lo = smallest;
-    float hi = pixels;
-    for (int i = 0; i < kSteps && hi - lo > 0.25f; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        (Fits(text, mid, bold, box, measure) ? lo : hi) = mid;
-    }
-    return lo;
+    const float wrapped = LargestFitting(text, smallest, pixels, bold, box, measure);
+    // Set on its own lines (no word carried over), if that costs little size.
+    const std::size_t ownLines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (Lines(text, wrapped, bold, box.x, measure).size() <= ownLines) return wrapped;
+    float widest = 0.0f;
+    for (std::string_view line : Lines(text, pixels, bold, 1e9f, measure))
+        widest = std::max(widest, measure.Width(line, pixels, bold));
+    if (widest <= 0.0f) return wrapped;
+    const float unbroken = std::min(pixels * box.x / widest, box.y / (static_cast<float>(ownLines) * kLineSpacing));
+    return unbroken >= kUnbrokenShare * wrapped && unbroken >= smallest && Fits(text, unbroken, bold, box, measure)
+               ? unbroken
+               : wrapped;
 }
 
 float TextFit::Smallest(int fontSize, float scale) {

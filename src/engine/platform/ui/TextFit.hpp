@@ -19,7 +19,8 @@ public:
     static constexpr float kSmallestPixels = 12.0f;
 
     // The largest size, at most `pixels` and at least `smallest`, at which the text fits a box
-    // of `box` pixels; 0 when it does not fit even at `smallest`.
+    // of `box` pixels; 0 when it does not fit even at `smallest`. When it must shrink and a
+    // slightly smaller size keeps it on its own lines, unwrapped, that size is taken instead.
     static float Fit(std::string_view utf8, float pixels, float smallest, bool bold, Vec2 box,
                      const TextMeasure& measure);
     // The size a label of `fontSize` canvas pixels on a canvas scaled by `scale` is drawn at:
