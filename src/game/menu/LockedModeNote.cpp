@@ -9,8 +9,7 @@ namespace coachline {
 
 std::string LockedModeNote::Needed(long long price, long long balance) {
     if (balance >= price) return "";
-    const long long missing = price - balance;
-    return std::to_string(missing) + (missing == 1 ? " more coin needed" : " more coins needed");
+    return std::to_string(price - balance) + " more needed";
 }
 
 void LockedModeNote::Explain(int mode) {

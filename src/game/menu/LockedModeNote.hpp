@@ -22,7 +22,7 @@ public:
 
     void Explain(int mode);
 
-    // "65000 more coins needed" for a balance of 5000; none when the balance suffices.
+    // "65000 more needed" under "Hills: 70000 coins" for a balance of 5000; none when it suffices.
     static std::string Needed(long long price, long long balance);
 
     static void Describe(cl::TypeBuilder<LockedModeNote>& t);
