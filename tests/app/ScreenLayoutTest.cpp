@@ -182,6 +182,12 @@ std::vector<Reach> Screens() {
     constexpr int kTollLevel = 3;
     out.insert(out.end(), {
         {"level 1", kLevelScene, level(Nothing)},
+        // The first light of level 1 is a few tens of metres ahead: the dashboard shows it.
+        {"level 1, a light ahead", kLevelScene, level([](Player& p) {
+             p.app().Frames(60);
+             if (!p.Object("signalLight").activeInHierarchy())
+                 throw std::runtime_error("the signal light of the dashboard is not shown");
+         })},
         {"level", kLevelScene, level(Nothing), kTollLevel},
         {"level, engine started", kLevelScene, level(Presses({"engineButton"}, 90)), kTollLevel},
         {"level, steering wheel", kLevelScene, level(Presses({"steeringLayoutButton"})), kTollLevel},
