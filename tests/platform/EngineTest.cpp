@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,49 @@ TEST_F(EngineTest, FixedStepsAccumulateScaledTime) {
     engine.SetTimeScale(0.1f);
     Frames(120);
     EXPECT_NEAR(p->fixed, 10, 1) << "about one step every twelfth frame";
+}
+
+TEST_F(EngineTest, TimeScaleStaysWithinItsRange) {
+    const std::vector<std::pair<float, float>> cases = {
+        {0.5f, 0.5f}, {0.0f, 0.0f}, {-3.0f, 0.0f}, {1e38f, cl::Time::maximumTimeScale},
+        {std::numeric_limits<float>::infinity(), cl::Time::maximumTimeScale},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    };
+    for (const auto& [asked, kept] : cases) {
+        engine.SetTimeScale(asked);
+        EXPECT_EQ(engine.timeScale(), kept) << "asked " << asked;
+    }
+}
+
+TEST_F(EngineTest, AFrameRunsAtMostItsCapOfFixedStepsAndDropsTheBacklog) {
+    Probe* p = Make("f");
+    Frames(1);  // started
+    p->fixed = 0;
+    engine.SetTimeScale(cl::Time::maximumTimeScale);
+    engine.Frame(10.0f);  // a long stall: 1/3 s of it counts, a hundredfold
+    EXPECT_EQ(p->fixed, cl::Time::maximumFixedSteps);
+    p->fixed = 0;
+    engine.SetTimeScale(1.0f);
+    Frames(60);
+    EXPECT_NEAR(p->fixed, 50, 1) << "the dropped backlog does not come back";
+}
+
+TEST_F(EngineTest, UnloadTakesEachRootInTurnWithAllBelowIt) {
+    Probe* a = Make("a");
+    Make("ac", &a->gameObject());
+    Make("b");
+    Frames(1);
+    events.clear();
+    engine.Destroy(&a->gameObject());
+    engine.Destroy(engine.Find("/b"));
+    engine.Destroy(engine.Find("/a/ac"));  // already going with its parent
+    Frames(1);
+    std::vector<std::string> hooks;
+    for (const auto& e : events)
+        if (e.find(".On") != std::string::npos) hooks.push_back(e);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"a.OnDisable", "ac.OnDisable", "a.OnDestroy", "ac.OnDestroy",
+                                               "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_TRUE(engine.Roots().empty());
 }
 
 TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {

@@ -417,6 +417,76 @@ TEST_F(SceneLoaderTest, BrokenScenesGiveOnePointedErrorLine) {
     }
 }
 
+// JSON text nesting `depth` copies of open and close around `inner`.
+std::string Nest(int depth, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(depth) * (open.size() + close.size()) + inner.size());
+    for (int i = 0; i < depth; ++i) out += open;
+    out += inner;
+    for (int i = 0; i < depth; ++i) out += close;
+    return out;
+}
+
+std::string Repeat(int n, const std::string& s) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+struct HostileCase {
+    std::string name;
+    std::string level;
+    std::vector<std::pair<std::string, std::string>> extraFiles;
+    std::string start, end;  // what the one error line starts and ends with
+};
+
+TEST_F(SceneLoaderTest, HostileNestingAndExpansionAreRefusedWithOnePointedLine) {
+    const std::string L = "content/scenes/level.scene.json: ";
+    std::vector<std::pair<std::string, std::string>> doubling, chain;
+    for (int i = 0; i < 20; ++i)
+        doubling.push_back({"prefabs/d" + std::to_string(i) + ".prefab.json",
+                            R"({"root": {"name": "N", "children": [{"prefab": "d)" + std::to_string(i + 1) +
+                                R"("}, {"prefab": "d)" + std::to_string(i + 1) + R"("}]}})"});
+    doubling.push_back({"prefabs/d20.prefab.json", R"({"root": {"name": "Leaf"}})"});
+    for (int i = 0; i <= 100; ++i)
+        chain.push_back({"prefabs/p" + std::to_string(i) + ".prefab.json",
+                         R"({"root": {"prefab": "p)" + std::to_string(i + 1) + R"("}})"});
+    const std::vector<HostileCase> cases = {
+        {"a 20000-deep children chain",
+         R"({"objects": [)" + Nest(20000, R"({"name": "A", "children": [)", "", "]}") + "]}",
+         {},
+         L + "/objects/0" + Repeat(63, "/children/0") + ": nested deeper than 128 levels",
+         ""},
+        {"a 100000-deep component value",
+         R"({"objects": [{"name": "A", "components": [{"type": "SceneLoaderProbe", "stops": )" +
+             Nest(100000, "[", "", "]") + "}]}]}",
+         {},
+         L + "/objects/0/components/0/stops" + Repeat(123, "/0") + ": nested deeper than 128 levels",
+         ""},
+        {"twenty levels of two prefab children", R"({"objects": [{"prefab": "d0"}]})", doubling,
+         "content/prefabs/d",
+         ": the scene expands to more than 50000 objects (prefab instances included) "
+         "(placed at content/scenes/level.scene.json: /objects/0)"},
+        {"a chain of prefabs, each the root of the one before",
+         R"({"objects": [{"prefab": "p0"}]})", chain,
+         "content/prefabs/p99.prefab.json: /root: objects and prefab instances nested deeper than 100 levels "
+         "(placed at content/scenes/level.scene.json: /objects/0)",
+         ""},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("scenes/level.scene.json", c.level);
+        for (const auto& [file, text] : c.extraFiles) Write(file, text);
+        auto src = Source();
+        ASSERT_TRUE(src);
+        std::string error;
+        EXPECT_EQ(src->Prepare(1, error), nullptr);
+        EXPECT_THAT(error, ::testing::StartsWith(c.start));
+        EXPECT_THAT(error, ::testing::EndsWith(c.end));
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
 TEST_F(SceneLoaderTest, EnumeratedFieldsTakeOnlyTheirNames) {
     cl::RegisterRenderTypes(cl::Registry::Get());
     cl::RegisterUiTypes(cl::Registry::Get());

@@ -39,7 +39,7 @@ Engine::Engine() { gCurrent = this; }
 Engine::~Engine() {
     ++busy_;
     // Scripts see their objects go as at a scene unload.
-    for (GameObject* r : Roots()) DestroyNow(r);
+    DestroyNow(Roots());
     objects_.clear();
     routines_.clear();
     physics_.reset();
@@ -104,9 +104,17 @@ void Engine::ForgetDestroyedComponents() {
                                list->components.end());
 }
 
+void Engine::SetTimeScale(float s) {
+    time_.timeScale = s > 0 ? std::min(s, Time::maximumTimeScale) : 0.0f;
+}
+
 void Engine::RunFixedSteps() {
     fixedAccumulator_ += time_.deltaTime;
-    while (fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime) {
+    for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= Time::fixedDeltaTime; ++steps) {
+        if (steps == Time::maximumFixedSteps) {
+            fixedAccumulator_ = 0.0;
+            break;
+        }
         fixedAccumulator_ -= Time::fixedDeltaTime;
         time_.fixedTime += Time::fixedDeltaTime;
         time_.inFixedStep = true;
@@ -196,44 +204,51 @@ void Engine::FlushDestroys() {
         }
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
-        for (GameObject* o : objs)
-            if (!o->destroyed_) DestroyNow(o);
+        DestroyNow(objs);
     }
 }
 
-void Engine::DestroyNow(GameObject* root) {
-    // Every object below goes too; hooks first, then memory, so hooks still see the tree.
-    std::vector<GameObject*> doomed;
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed_) continue;
-        doomed.push_back(o);
-        for (auto* ch : o->children_) stack.push_back(ch);
-    }
-    for (GameObject* o : doomed) {
-        for (auto& c : o->components_) {
-            if (c->destroyed_) continue;
-            StopRoutines(*c);
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
+void Engine::DestroyNow(GameObject* root) { DestroyNow(std::vector<GameObject*>{root}); }
+
+void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
+    // Each root with everything below it, in turn: hooks first, then the flags, so hooks
+    // still see the tree. The engine's lists are swept once for all of them.
+    std::vector<GameObject*> doomed, stack;
+    for (GameObject* root : roots) {
+        doomed.clear();
+        stack.assign(1, root);
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->destroyed_) continue;
+            doomed.push_back(o);
+            for (auto* ch : o->children_) stack.push_back(ch);
+        }
+        for (GameObject* o : doomed) {
+            for (auto& c : o->components_) {
+                if (c->destroyed_) continue;
+                StopRoutines(*c);
+                if (c->enabledCalled_) {
+                    c->enabledCalled_ = false;
+                    c->OnDisable();
+                }
             }
         }
-    }
-    for (GameObject* o : doomed) {
-        for (auto& c : o->components_) {
-            if (c->destroyed_) continue;
-            if (c->awoken_) c->OnDestroy();
-            c->destroyed_ = true;
+        for (GameObject* o : doomed) {
+            for (auto& c : o->components_) {
+                if (c->destroyed_) continue;
+                if (c->awoken_) c->OnDestroy();
+                c->destroyed_ = true;
+            }
+            o->destroyed_ = true;
+            o->activeInHierarchy_ = false;
         }
-        o->destroyed_ = true;
-        o->activeInHierarchy_ = false;
     }
-    if (GameObject* p = root->parent_) {
-        auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
+    for (GameObject* root : roots) {
+        if (GameObject* p = root->parent_; p && !p->destroyed_) {
+            auto& sib = p->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
+        }
     }
     ForgetDestroyedComponents();
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
@@ -319,8 +334,10 @@ bool Engine::LoadSceneNow(int index) {
 
 void Engine::ApplySceneLoad(std::unique_ptr<PreparedScene> prepared, int index) {
     ++busy_;
+    std::vector<GameObject*> unloaded;
     for (GameObject* r : Roots())
-        if (!r->dontDestroyOnLoad) DestroyNow(r);
+        if (!r->dontDestroyOnLoad) unloaded.push_back(r);
+    DestroyNow(unloaded);
     // Timed calls of the unloaded objects go with them.
     invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(), [](auto& i) { return i.life.expired(); }),
                        invocations_.end());

@@ -80,7 +80,8 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     float timeScale() const { return time_.timeScale; }
-    void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    // Kept within 0 .. Time::maximumTimeScale (a NaN reads as 0).
+    void SetTimeScale(float s);
 
     // Called after LateUpdate of each frame, before OnGUI: the backend draws here.
     std::function<void()> renderHook;
@@ -192,6 +193,8 @@ private:
     void RunRoutines(bool endOfFrame);
     void FlushDestroys();
     void DestroyNow(GameObject* obj);
+    // Every root and all below it, with one sweep of the engine's lists for the lot.
+    void DestroyNow(const std::vector<GameObject*>& roots);
     void ApplySceneLoad(std::unique_ptr<PreparedScene> prepared, int index);
     void ForEachListener(Collider& self, const std::function<void(Component&)>& fn);
 

@@ -1,8 +1,11 @@
 #include "platform/scene/ContentFile.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace cl {
 
@@ -19,29 +22,130 @@ std::string ContentDisplayPath(const fs::path& contentRoot, const fs::path& file
     return "content/" + rel.generic_string();
 }
 
-bool ParseJsonText(const std::string& text, const std::string& display, nlohmann::json& out, std::string& error) {
-    try {
-        out = nlohmann::json::parse(text, nullptr, true, true);
+namespace {
+
+// Builds the document as nlohmann's own parser does, but refuses nesting deeper than
+// kMaxJsonDepth before it allocates the level, and knows the JSON pointer of where it is.
+class BoundedDomBuilder {
+public:
+    using Json = nlohmann::json;
+
+    explicit BoundedDomBuilder(Json& root) : root_(root) {}
+
+    bool null() { return Value(Json(nullptr)); }
+    bool boolean(bool v) { return Value(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Value(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Value(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Value(Json(v)); }
+    bool string(Json::string_t& v) { return Value(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return Value(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& k) {
+        levels_.back().key = std::move(k);
         return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        // nlohmann counts the byte it stopped at from 1.
-        const std::size_t stop = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        std::size_t line = 1, lineStart = 0;
-        for (std::size_t i = 0; i < stop; ++i)
-            if (text[i] == '\n') {
-                ++line;
-                lineStart = i + 1;
-            }
-        std::string reason = e.what();
-        if (auto at = reason.find("parse error"); at != std::string::npos)
-            if (auto colon = reason.find(": ", at); colon != std::string::npos) reason = reason.substr(colon + 2);
-        error = display + ": line " + std::to_string(line) + ", column " + std::to_string(stop - lineStart + 1) + ": " +
-                reason;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        syntaxAt_ = position;
+        syntax_ = e.what();
         return false;
+    }
+
+    // Set when the text was refused: a syntax error (with the byte it stopped at) or the depth.
+    std::optional<std::size_t> syntaxAt() const { return syntaxAt_; }
+    const std::string& syntax() const { return syntax_; }
+    const std::string& tooDeep() const { return tooDeep_; }
+
+private:
+    struct Level {
+        Json* node;
+        std::string key;  // in an object: the key of the value being read
+    };
+
+    // Where the next value goes: the root, the end of an array, or the key just read.
+    Json* Slot() {
+        if (levels_.empty()) return &root_;
+        Level& top = levels_.back();
+        if (top.node->is_array()) {
+            top.node->push_back(Json());
+            return &top.node->back();
+        }
+        return &(*top.node)[top.key];
+    }
+    bool Value(Json&& v) {
+        *Slot() = std::move(v);
+        return true;
+    }
+    bool Open(Json&& empty) {
+        if (levels_.size() >= kMaxJsonDepth) {
+            tooDeep_ = Pointer() + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+            return false;
+        }
+        Json* slot = Slot();
+        *slot = std::move(empty);
+        levels_.push_back(Level{slot, {}});
+        return true;
+    }
+    bool Close() {
+        levels_.pop_back();
+        return true;
+    }
+    // The pointer of the value being opened: each level's key or index (the innermost
+    // array has not taken it yet).
+    std::string Pointer() const {
+        std::string out;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            const Level& l = levels_[i];
+            const std::size_t last = i + 1 == levels_.size() ? 0 : 1;
+            out += "/" + (l.node->is_array() ? std::to_string(l.node->size() - last) : JsonPointerToken(l.key));
+        }
+        return out;
+    }
+
+    Json& root_;
+    std::vector<Level> levels_;
+    std::optional<std::size_t> syntaxAt_;
+    std::string syntax_;
+    std::string tooDeep_;
+};
+
+}  // namespace
+
+bool ParseJsonText(const std::string& text, const std::string& display, nlohmann::json& out, std::string& error) {
+    nlohmann::json doc;
+    BoundedDomBuilder builder(doc);
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, true);
     } catch (const std::exception& e) {
         error = display + ": " + e.what();
         return false;
     }
+    if (ok) {
+        out = std::move(doc);
+        return true;
+    }
+    if (!builder.tooDeep().empty()) {
+        error = display + ": " + builder.tooDeep();
+        return false;
+    }
+    // nlohmann counts the byte it stopped at from 1.
+    const std::size_t at = builder.syntaxAt().value_or(0);
+    const std::size_t stop = std::min<std::size_t>(at == 0 ? 0 : at - 1, text.size());
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < stop; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    std::string reason = builder.syntax();
+    if (auto p = reason.find("parse error"); p != std::string::npos)
+        if (auto colon = reason.find(": ", p); colon != std::string::npos) reason = reason.substr(colon + 2);
+    error = display + ": line " + std::to_string(line) + ", column " + std::to_string(stop - lineStart + 1) + ": " +
+            reason;
+    return false;
 }
 
 bool ReadJsonFile(const fs::path& file, const std::string& display, nlohmann::json& out, std::string& error) {

@@ -10,8 +10,11 @@ namespace cl {
 // the content root, whatever that folder is called; other files as given.
 std::string ContentDisplayPath(const std::filesystem::path& contentRoot, const std::filesystem::path& file);
 
+// Deeper nesting than this is refused while reading, before it costs memory or stack.
+inline constexpr std::size_t kMaxJsonDepth = 128;
+
 // Reads a JSON file (comments allowed). On failure `error` is one line naming `display`,
-// with the line and column of a syntax error.
+// with the line and column of a syntax error, or the pointer where nesting went too deep.
 bool ReadJsonFile(const std::filesystem::path& file, const std::string& display, nlohmann::json& out,
                   std::string& error);
 bool ParseJsonText(const std::string& text, const std::string& display, nlohmann::json& out, std::string& error);

@@ -168,8 +168,14 @@ const SceneParser::PrefabDoc& SceneParser::LoadPrefab(const std::string& name, c
 bool SceneParser::ParseEntry(const Json& j, const ContentLocation& at, SceneScope& scope, int parent, bool scopeRoot,
                              int& index) {
     if (!j.is_object()) return Fail(at, scope, "expected an object, found " + JsonTypeName(j));
-    return j.contains("prefab") ? ParseInstance(j, at, scope, parent, scopeRoot, index)
-                                : ParseObject(j, at, scope, parent, scopeRoot, index);
+    if (nesting_ >= kMaxNesting)
+        return Fail(at, scope, "objects and prefab instances nested deeper than " + std::to_string(kMaxNesting) +
+                                   " levels");
+    ++nesting_;
+    const bool ok = j.contains("prefab") ? ParseInstance(j, at, scope, parent, scopeRoot, index)
+                                         : ParseObject(j, at, scope, parent, scopeRoot, index);
+    --nesting_;
+    return ok;
 }
 
 bool SceneParser::ParseProperties(const Json& j, const ContentLocation& at, const SceneScope& scope, ObjectSpec& entry) {
@@ -204,6 +210,9 @@ bool SceneParser::ParseObject(const Json& j, const ContentLocation& at, SceneSco
         if (!Properties().count(key) && !kObjectKeys.count(key))
             return Fail(at.At(key), scope, "unknown key '" + key + "'");
     if (!j.contains("name")) return Fail(at, scope, "missing \"name\"");
+    if (model_->objects.size() >= kMaxObjects)
+        return Fail(at, scope, "the scene expands to more than " + std::to_string(kMaxObjects) +
+                                   " objects (prefab instances included)");
     index = static_cast<int>(model_->objects.size());
     model_->objects.emplace_back();
     model_->objects[index].parent = parent;

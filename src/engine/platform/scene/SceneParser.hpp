@@ -13,6 +13,11 @@ namespace cl {
 // and prefab instances; field values are checked later, when the model is built.
 class SceneParser {
 public:
+    // Limits checked while parsing, so hostile content is refused before it costs memory,
+    // time or stack: objects after prefab expansion, and objects and instances nested.
+    static constexpr std::size_t kMaxObjects = 50000;
+    static constexpr int kMaxNesting = 100;
+
     explicit SceneParser(std::filesystem::path contentRoot);
 
     bool ParseScene(const std::filesystem::path& file, SceneModel& out, std::string& error);
@@ -48,6 +53,7 @@ private:
     SceneModel* model_ = nullptr;
     std::map<std::string, PrefabDoc, std::less<>> prefabs_;
     std::vector<std::string> expanding_;  // prefabs being expanded, outermost first
+    int nesting_ = 0;                     // entries open around the one being parsed
     std::string error_;
 };
 
