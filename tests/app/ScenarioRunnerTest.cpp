@@ -144,6 +144,14 @@ TEST(ScenarioParser, RefusesBadLinesWithTheReason) {
         {"expect interstitials > some", "expected a whole number, found 'some'"},
         {"expect clip /A < Beep", "a clip compares with == or !="},
         {"screenshot", "expected `screenshot FILE`"},
+        // Counts and times are bounded, so no line asks for a run without end.
+        {"frames 2147483647", "a frame count can be at most 216000 (an hour), found '2147483647'"},
+        {"wait 1e12", "seconds can be at most 3600 (an hour), found '1e12'"},
+        {"wait 1e18", "seconds can be at most 3600 (an hour), found '1e18'"},
+        {"wait-until scene == 1 within 3600.5", "seconds after within can be at most 3600 (an hour)"},
+        {"drive 1 0 1e9", "seconds can be at most 3600 (an hour), found '1e9'"},
+        {"set timescale 1e38", "a time scale can be at most 100, found '1e38'"},
+        {"clock advance -1e300", "minutes can be at most 5256000 (ten years) either way, found '-1e300'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -201,6 +209,13 @@ TEST(ScenarioParser, AcceptsEveryCommandOfTheLanguage) {
         "expect playing /Speaker true",
         "expect clip /Speaker == Beep",
         "screenshot out/menu.png",
+        // the most each may ask for
+        "frames 216000",
+        "wait 3600",
+        "wait-until scene == 1 within 3600",
+        "drive 1 0 3600",
+        "set timescale 100",
+        "clock advance -5256000",
     };
     for (const char* line : lines) {
         std::string error;
@@ -217,6 +232,11 @@ TEST(ScenarioParser, ReadsTheWholeScriptAndReportsEveryBadLine) {
     ASSERT_EQ(ok.commands.size(), 3u);
     EXPECT_EQ(ok.commands[1].line, 4);
     EXPECT_EQ(ok.commands[1].text, "frames 2");
+
+    // A byte-order mark before line 1 is not part of it.
+    const Script marked = ScenarioParser::Parse("\xEF\xBB\xBFstart\nexpect scene == 0\n");
+    EXPECT_TRUE(marked.errors.empty()) << marked.errors[0].reason;
+    EXPECT_EQ(marked.commands.size(), 2u);
 
     const Script bad = ScenarioParser::Parse("start\njump\nframes 1\nexpect nothing\r\n");
     ASSERT_EQ(bad.errors.size(), 2u);
@@ -1380,6 +1400,14 @@ TEST_F(ScenarioFiles, RunsThatCannotBeginSayWhy) {
                                                   missing.string() + "\n0 passed, 0 failed\n",
                                               2));
 
+    // A folder or a device is no script, and says so: none of it counts as a pass.
+    for (const fs::path& odd : {dir_, fs::path("/dev/zero")}) {
+        const std::string why = fs::is_directory(odd) ? " is a folder, not a scenario file" : " is not a regular file";
+        EXPECT_EQ(Play({odd}), std::make_pair("FAIL 0: " + odd.string() + " -- script error / " + odd.string() + why +
+                                                  "\n0 passed, 0 failed\n",
+                                              2));
+    }
+
     options_.contentRoot = dir_ / "no-content";
     const auto [noContent, status] = Play({ok});
     EXPECT_EQ(status, 2);
@@ -1413,6 +1441,9 @@ TEST(ScenarioCommand, RefusesBadOptions) {
         {{"--screen", "1024x768x24", "a.scn"}, "--screen needs a landscape size"},
         {{"--screen", "100x80", "a.scn"}, "--screen needs a landscape size"},
         {{"--screen", "-1024x768", "a.scn"}, "--screen needs a landscape size"},
+        {{"--timeout", "0", "a.scn"}, "--timeout needs seconds, more than 0 and at most 86400"},
+        {{"--timeout", "1e9", "a.scn"}, "--timeout needs seconds"},
+        {{"a.scn", "--timeout"}, "--timeout needs seconds"},
     };
     for (const Case& c : cases) {
         std::FILE* out = std::tmpfile();

@@ -1,14 +1,20 @@
 #include "app/scenario/ScenarioFiles.hpp"
 
+#include <poll.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "app/App.hpp"
@@ -27,12 +33,65 @@ namespace {
 
 // Starts the child's closing line, which carries its tally rather than output.
 constexpr char kTallyMark = '\x1e';
+// A script is lines of text; anything this big is not one.
+constexpr std::uintmax_t kMaxScenarioBytes = 16u << 20;
+
+// The signal that asked the runner to stop (SIGINT, SIGTERM, SIGHUP), or 0.
+volatile std::sig_atomic_t gStopSignal = 0;
+void NoteStop(int signal) { gStopSignal = signal; }
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// While files run, a stop signal ends the running child and its folder before the runner
+// goes; the handlers the process had are put back afterwards.
+class StopSignals {
+public:
+    StopSignals() {
+        gStopSignal = 0;
+        struct sigaction note {};
+        note.sa_handler = NoteStop;
+        sigemptyset(&note.sa_mask);
+        note.sa_flags = 0;  // no SA_RESTART: a blocked poll returns at once
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &note, &saved_[i]);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &saved_[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // Dies of the signal that asked for it, as the runner would have without its handler.
+    void PassOnStop() {
+        const int signal = gStopSignal;
+        if (!signal) return;
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &saved_[i], nullptr);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+
+private:
+    struct sigaction saved_[std::size(kStopSignals)] {};
+};
+
+// Why FILE cannot be a scenario (a folder, a device, too big), or empty when it can be read.
+std::string Unplayable(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (ec || !fs::exists(st)) return "cannot read " + file.string();
+    if (fs::is_directory(st)) return file.string() + " is a folder, not a scenario file";
+    if (!fs::is_regular_file(st)) return file.string() + " is not a regular file";
+    const auto size = fs::file_size(file, ec);
+    if (!ec && size > kMaxScenarioBytes)
+        return file.string() + " is larger than " + std::to_string(kMaxScenarioBytes >> 20) + " MB";
+    return {};
+}
 
 FileResult PlayFile(const ScenarioOptions& options, const fs::path& file, const fs::path& dataDir, std::FILE* out) {
     FileResult result;
+    const std::string unplayable = Unplayable(file);
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        scenario::PrintScriptError(out, 0, file.string(), "cannot read " + file.string());
+    if (!unplayable.empty() || !in) {
+        scenario::PrintScriptError(out, 0, file.string(), unplayable.empty() ? "cannot read " + file.string() : unplayable);
         result.scriptError = true;
         return result;
     }
@@ -88,7 +147,30 @@ std::string Stopped(int status) {
 }
 
 // One file in a child process, so every file starts from fresh static values.
-FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, const fs::path& dataDir, std::FILE* out) {
+// In the worker: when the runner dies, however it died, the worker removes its temporary
+// folder and ends. The parent-death signal is waited for by a thread of its own, since the
+// game's thread may be anywhere.
+void EndWithTheRunner(pid_t runner, const fs::path& temporaryDir) {
+    sigset_t parentGone;
+    sigemptyset(&parentGone);
+    sigaddset(&parentGone, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &parentGone, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGUSR2);
+    auto end = [temporaryDir] {
+        std::error_code ignored;
+        if (!temporaryDir.empty()) fs::remove_all(temporaryDir, ignored);
+        _exit(1);
+    };
+    if (getppid() != runner) end();  // it died before the signal was asked for
+    std::thread([parentGone, end] {
+        int signal = 0;
+        sigwait(&parentGone, &signal);
+        end();
+    }).detach();
+}
+
+FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, const fs::path& dataDir,
+                      const fs::path& temporaryDir, std::FILE* out) {
     FileResult result;
     int fds[2];
     std::fflush(nullptr);
@@ -97,6 +179,7 @@ FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, cons
         result.scriptError = true;
         return result;
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -106,6 +189,10 @@ FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, cons
         return result;
     }
     if (pid == 0) {
+        // The worker never outlives the runner, and a kill of its group takes what it started.
+        setpgid(0, 0);
+        for (int signal : kStopSignals) std::signal(signal, SIG_DFL);
+        EndWithTheRunner(parent, temporaryDir);
         close(fds[0]);
         std::FILE* pipeOut = fdopen(fds[1], "w");
         const FileResult r = PlayFile(options, file, dataDir, pipeOut);
@@ -114,27 +201,57 @@ FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, cons
         std::fflush(stderr);
         _exit(0);
     }
+    setpgid(pid, pid);
     close(fds[1]);
-    std::FILE* pipeIn = fdopen(fds[0], "r");
     bool tallied = false;
-    char* line = nullptr;
-    std::size_t cap = 0;
-    while (getline(&line, &cap, pipeIn) >= 0) {
-        if (line[0] == kTallyMark) {
-            int scriptError = 0;
-            tallied = std::sscanf(line + 1, "%d %d %d", &result.passed, &result.failed, &scriptError) == 3;
-            result.scriptError = scriptError != 0;
-            continue;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.timeoutSeconds);
+    std::string pending;
+    bool timedOut = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
         }
-        std::fputs(line, out);
-        std::fflush(out);
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (gStopSignal) break;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        pending.append(buf, static_cast<std::size_t>(n));
+        for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+            const std::string line = pending.substr(0, nl + 1);
+            if (line[0] == kTallyMark) {
+                int scriptError = 0;
+                tallied = std::sscanf(line.c_str() + 1, "%d %d %d", &result.passed, &result.failed, &scriptError) == 3;
+                result.scriptError = scriptError != 0;
+                continue;
+            }
+            std::fputs(line.c_str(), out);
+            std::fflush(out);
+        }
     }
-    std::free(line);
-    std::fclose(pipeIn);
+    if (!pending.empty() && pending[0] != kTallyMark) std::fputs((pending + "\n").c_str(), out);
+    close(fds[0]);
+    if (timedOut || gStopSignal) {
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!tallied) {
+    if (timedOut) {
+        scenario::PrintScriptError(out, 0, file.string(),
+                                   "the run did not finish within " + scenario::FormatNumber(options.timeoutSeconds) +
+                                       " s (--timeout) and was stopped");
+        result.scriptError = true;
+        return result;
+    }
+    if (!tallied && !gStopSignal) {
         scenario::PrintScriptError(out, 0, file.string(), Stopped(status));
         result.scriptError = true;
     }
@@ -152,6 +269,7 @@ int RunScenarioFiles(const ScenarioOptions& options, const std::vector<fs::path>
         std::fflush(out);
         return 2;
     }
+    StopSignals stops;
     for (const fs::path& file : files) {
         if (files.size() > 1) {
             std::fprintf(out, "# %s\n", file.string().c_str());
@@ -173,11 +291,12 @@ int RunScenarioFiles(const ScenarioOptions& options, const std::vector<fs::path>
             else
                 fileOptions.inMemoryStore = true;
         }
-        const FileResult r = RunInChild(fileOptions, file, dataDir, out);
+        const FileResult r = RunInChild(fileOptions, file, dataDir, temporary ? dataDir : fs::path{}, out);
         if (temporary) {
             std::error_code ignored;
             fs::remove_all(dataDir, ignored);
         }
+        stops.PassOnStop();
         total.passed += r.passed;
         total.failed += r.failed;
         total.scriptError = total.scriptError || r.scriptError;
@@ -212,7 +331,8 @@ bool ParseScreen(const std::string& v, int& width, int& height) {
 int RunScenarioCommand(const std::vector<std::string>& args, const fs::path& contentRoot, std::FILE* out,
                        std::FILE* err, PresenterFactory windows) {
     static constexpr const char* kUsage =
-        "usage: coachline scenario [--window] [--screen WxH] [--data-dir DIR] [--seed N] [--quiet] FILE...\n";
+        "usage: coachline scenario [--window] [--screen WxH] [--data-dir DIR] [--seed N] [--timeout S] [--quiet] "
+        "FILE...\n";
     ScenarioOptions options;
     options.contentRoot = contentRoot;
     options.windows = std::move(windows);
@@ -245,6 +365,18 @@ int RunScenarioCommand(const std::vector<std::string>& args, const fs::path& con
                 return 2;
             }
             options.seed = seed;
+            ++i;
+        } else if (a == "--timeout") {
+            double seconds = 0;
+            const std::string& v = hasValue ? args[i + 1] : a;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            if (!hasValue || ec != std::errc{} || end != v.data() + v.size() || !(seconds > 0) ||
+                seconds > kMaxTimeoutSeconds) {
+                std::fprintf(err, "coachline scenario: --timeout needs seconds, more than 0 and at most %d\n%s",
+                             static_cast<int>(kMaxTimeoutSeconds), kUsage);
+                return 2;
+            }
+            options.timeoutSeconds = seconds;
             ++i;
         } else if (a.size() > 1 && a.starts_with("-")) {
             std::fprintf(err, "coachline scenario: unknown option '%s'\n%s", a.c_str(), kUsage);

@@ -10,6 +10,10 @@
 
 namespace coachline {
 
+// How long one file may run before the runner stops it (`--timeout S`), and the most S may be.
+inline constexpr double kDefaultTimeoutSeconds = 300.0;
+inline constexpr double kMaxTimeoutSeconds = 86400.0;
+
 struct ScenarioOptions {
     std::filesystem::path contentRoot;
     std::optional<std::filesystem::path> dataDir;  // else a fresh temporary one per file
@@ -20,6 +24,7 @@ struct ScenarioOptions {
     int screenWidth = 1280;  // the screen the game lays itself out on, and the window's size
     int screenHeight = 720;
     PresenterFactory windows;  // opens the window of --window; none in a build without the desktop backend
+    double timeoutSeconds = kDefaultTimeoutSeconds;  // a file still running after this is stopped
 };
 
 // Runs each file in a fresh child process and prints its lines to `out`, then the summary

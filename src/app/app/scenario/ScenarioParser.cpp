@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <iterator>
 
 #include "platform/input/Gamepad.hpp"
@@ -27,6 +29,26 @@ std::optional<double> NonNegative(const Token& t, const char* what, std::string&
         return std::nullopt;
     }
     return v;
+}
+
+std::string Shortest(double v) {
+    std::array<char, 32> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return ec == std::errc{} ? std::string(buf.data(), end) : std::to_string(v);
+}
+
+// A number from 0 up to `max`, which the message names with its unit.
+std::optional<double> UpTo(const Token& t, const char* what, double max, const char* unit, std::string& e) {
+    auto v = NonNegative(t, what, e);
+    if (v && *v > max) {
+        e = std::string(what) + " can be at most " + Shortest(max) + unit + ", found '" + t.text + "'";
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<double> Seconds(const Token& t, const char* what, std::string& e) {
+    return UpTo(t, what, kMaxSeconds, " (an hour)", e);
 }
 
 std::optional<int> Count(const Token& t, const char* what, std::string& e) {
@@ -81,11 +103,15 @@ std::optional<Body> ParseLoad(const Args& a, std::string& e) {
 std::optional<Body> ParseFrames(const Args& a, std::string& e) {
     auto n = Count(a[0], "a frame count", e);
     if (!n) return std::nullopt;
+    if (*n > kMaxFrames) {
+        e = "a frame count can be at most " + std::to_string(kMaxFrames) + " (an hour), found '" + a[0].text + "'";
+        return std::nullopt;
+    }
     return Command::Frames{*n};
 }
 
 std::optional<Body> ParseWait(const Args& a, std::string& e) {
-    auto s = NonNegative(a[0], "seconds", e);
+    auto s = Seconds(a[0], "seconds", e);
     if (!s) return std::nullopt;
     return Command::Wait{*s};
 }
@@ -94,7 +120,7 @@ std::optional<Body> ParseWaitUntil(const Args& a, std::string& e) {
     double within = 30.0;
     Args cond = a;
     if (a.size() >= 3 && !a[a.size() - 2].quoted && a[a.size() - 2].text == "within") {
-        auto s = NonNegative(a.back(), "seconds after within", e);
+        auto s = Seconds(a.back(), "seconds after within", e);
         if (!s) return std::nullopt;
         within = *s;
         cond.resize(a.size() - 2);
@@ -175,7 +201,7 @@ std::optional<Body> ParseSetActive(const Args& a, std::string& e) {
 }
 
 std::optional<Body> ParseSetTimescale(const Args& a, std::string& e) {
-    auto s = NonNegative(a[0], "a time scale", e);
+    auto s = UpTo(a[0], "a time scale", kMaxTimeScale, "", e);
     if (!s) return std::nullopt;
     return Command::SetTimescale{static_cast<float>(*s)};
 }
@@ -190,7 +216,7 @@ std::optional<Body> ParseTeleport(const Args& a, std::string& e) {
 std::optional<Body> ParseDrive(const Args& a, std::string& e) {
     auto throttle = InRange(a[0], "the throttle", e);
     auto steer = throttle ? InRange(a[1], "the steering", e) : std::nullopt;
-    auto s = steer ? NonNegative(a[2], "seconds", e) : std::nullopt;
+    auto s = steer ? Seconds(a[2], "seconds", e) : std::nullopt;
     if (!s) return std::nullopt;
     return Command::Drive{static_cast<float>(*throttle), static_cast<float>(*steer), *s};
 }
@@ -226,6 +252,11 @@ std::optional<Body> ParsePointer(const Args& a, std::string& e) {
 std::optional<Body> ParseClockAdvance(const Args& a, std::string& e) {
     auto m = Number(a[0], "minutes", e);
     if (!m) return std::nullopt;
+    if (std::abs(*m) > kMaxClockMinutes) {
+        e = "minutes can be at most " + Shortest(kMaxClockMinutes) + " (ten years) either way, found '" + a[0].text +
+            "'";
+        return std::nullopt;
+    }
     return Command::ClockAdvance{*m};
 }
 
@@ -402,6 +433,9 @@ std::optional<Command> ScenarioParser::ParseLine(int number, std::string_view li
 }
 
 Script ScenarioParser::Parse(std::string_view source) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not text.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (source.starts_with(kByteOrderMark)) source.remove_prefix(kByteOrderMark.size());
     Script script;
     int number = 0;
     std::size_t pos = 0;

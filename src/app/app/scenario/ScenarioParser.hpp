@@ -8,6 +8,14 @@
 
 namespace coachline::scenario {
 
+// The most a line may ask for, so a run is always bounded: frames of `frames`, seconds of
+// `wait`, `wait-until ... within` and `drive`, the time scale, and minutes of `clock advance`
+// either way. Beyond them a line is a script error.
+inline constexpr int kMaxFrames = 216000;  // an hour at 60 frames a second
+inline constexpr double kMaxSeconds = 3600.0;
+inline constexpr double kMaxTimeScale = 100.0;
+inline constexpr double kMaxClockMinutes = 5256000.0;  // ten years
+
 struct SyntaxError {
     int line = 0;
     std::string text;
