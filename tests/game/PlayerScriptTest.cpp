@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -343,6 +344,13 @@ TEST_F(PlayerScriptTest, FineBalanceMayGoBelowZero) {
     StartLevel(0);
     Enter(scene->Trigger("red"));
     EXPECT_EQ(Coins(), -50);
+}
+
+TEST_F(PlayerScriptTest, AFineAtTheBottomOfTheRangeStopsThereInsteadOfWrapping) {
+    scene->progress->SetInt("coins", std::numeric_limits<int>::min() + 150);
+    StartLevel(0);
+    Enter(scene->Trigger("red"));
+    EXPECT_EQ(Coins(), std::numeric_limits<int>::min());
 }
 
 TEST_F(PlayerScriptTest, FineMessageShowsForOneAndAHalfSecondsOfScaledTime) {

@@ -10,6 +10,7 @@
 #include "state/Prices.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/SetShown.hpp"
+#include "state/CoinBalance.hpp"
 
 namespace coachline {
 
@@ -167,13 +168,13 @@ void VehicleSelection::Upgrade(const char* stem, int row) {
         PlayOnce(error);
         return;
     }
-    SaveInt(kCoins, coins - price);
+    SaveInt(kCoins, CoinBalance(coins, -static_cast<std::int64_t>(price)));
     SaveInt(priceKey, price + kUpgradeStep);
     SaveInt(levelKey, level + 1);
     SetText(Label(upgradePanal, row, kLevelLabel), "Lvl " + std::to_string(level + 1));
     SetText(Label(upgradePanal, row, kPriceLabel),
             level + 1 == kMaxUpgradeLevel ? std::string("Max") : "$" + std::to_string(price + kUpgradeStep));
-    if (youHave) youHave->text = "$" + std::to_string(coins - price);
+    if (youHave) youHave->text = "$" + std::to_string(CoinBalance(coins, -static_cast<std::int64_t>(price)));
     PlayOnce(upgrade);
 }
 
@@ -457,8 +458,8 @@ bool VehicleSelection::Pay(int price) {
         SetShown(notEnoughMsg, true);
         return false;
     }
-    SaveInt(kCoins, coins - price);
-    if (youHave) youHave->text = std::to_string(coins - price);
+    SaveInt(kCoins, CoinBalance(coins, -static_cast<std::int64_t>(price)));
+    if (youHave) youHave->text = std::to_string(CoinBalance(coins, -static_cast<std::int64_t>(price)));
     return true;
 }
 

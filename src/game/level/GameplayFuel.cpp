@@ -9,6 +9,7 @@
 #include "state/Prices.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/SetShown.hpp"
+#include "state/CoinBalance.hpp"
 
 namespace coachline {
 
@@ -51,7 +52,7 @@ void Gameplay::BuyFuel(const FuelOffer& offer, bool& partialNeedle) {
         SetShown(nocoins, true);
         return;
     }
-    progress.SetInt(keys::kCoins, coins - offer.price);
+    progress.SetInt(keys::kCoins, CoinBalance(coins, -offer.price));
     LevelLedger::fuel += offer.price;
     if (fuelbar::health >= offer.fullFrom) {
         fuelbar::health = kFullTank;

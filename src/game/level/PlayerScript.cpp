@@ -12,6 +12,7 @@
 #include "roadstops/fuelbar.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/SetShown.hpp"
+#include "state/CoinBalance.hpp"
 
 namespace coachline {
 
@@ -238,7 +239,7 @@ void PlayerScript::CloseDoors() {
 void PlayerScript::AddCoins(int amount) {
     if (!engine().hasStore()) return;
     cl::ProgressStore& store = engine().store();
-    store.SetInt(keys::kCoins, store.GetInt(keys::kCoins) + amount);
+    store.SetInt(keys::kCoins, CoinBalance(store.GetInt(keys::kCoins), amount));
 }
 
 void PlayerScript::SaveFuel() {

@@ -16,6 +16,7 @@
 #include "state/ProgressKeys.hpp"
 #include "state/Scenes.hpp"
 #include "state/SetShown.hpp"
+#include "state/CoinBalance.hpp"
 
 namespace coachline {
 
@@ -57,7 +58,9 @@ void SetBool(const cl::Ref<cl::Animator>& a, const char* name, bool v) {
 
 bool IsSet(cl::ProgressStore& store, const std::string& key) { return store.GetInt(key) == 1; }
 
-void AddCoins(cl::ProgressStore& store, int amount) { store.SetInt(keys::kCoins, store.GetInt(keys::kCoins) + amount); }
+void AddCoins(cl::ProgressStore& store, int amount) {
+    store.SetInt(keys::kCoins, CoinBalance(store.GetInt(keys::kCoins), amount));
+}
 
 // One bad entry makes the whole file bad: better no page than a guessed one.
 LinkTable ReadLinks(const std::filesystem::path& file, const std::string& display, std::string& error) {

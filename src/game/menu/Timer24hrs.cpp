@@ -9,6 +9,7 @@
 #include "platform/store/ProgressStore.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/SetShown.hpp"
+#include "state/CoinBalance.hpp"
 
 namespace coachline {
 
@@ -99,7 +100,7 @@ void Timer24hrs::ClaimReward() {
     store.SetInt(kOnce, 0);
     store.SetFloat(kRewards, 0.0f);
     if (const int day = PayingDay()) {
-        store.SetInt(keys::kCoins, store.GetInt(keys::kCoins) + kDailyCoins[static_cast<std::size_t>(day - 1)]);
+        store.SetInt(keys::kCoins, CoinBalance(store.GetInt(keys::kCoins), kDailyCoins[static_cast<std::size_t>(day - 1)]));
         SetShown(Money, true);
     }
     if (highscoretext) highscoretext->text = std::to_string(store.GetInt(keys::kCoins));

@@ -11,6 +11,7 @@
 #include "platform/store/ProgressStore.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/SetShown.hpp"
+#include "state/CoinBalance.hpp"
 
 namespace coachline {
 
@@ -123,7 +124,7 @@ void ToolPlazaController::ToolplazaCoins() {
     }
     cl::Animator* barrier = Barrier("take the toll");
     if (!barrier) return;
-    progress.SetInt(keys::kCoins, coins - kTollPrice);
+    progress.SetInt(keys::kCoins, CoinBalance(coins, -kTollPrice));
     LevelLedger::tolls += kTollPrice;
     SettleToll(*barrier);
 }
