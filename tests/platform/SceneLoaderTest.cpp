@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Engine.hpp"
+#include "platform/codec/Picture.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/ui/Ui.hpp"
@@ -564,6 +565,14 @@ TEST_F(SceneLoaderTest, BadSceneListsAreRefused) {
          F + "/scenes: expected an array of one or more scene file names, found a string"},
         {R"({"scenes": ["menu.scene.json", 2], "levels": 3})",
          F + "/scenes/1: expected a scene file name, found an integer"},
+        {R"({"scenes": ["menu.scene.json", "scenes.json"], "levels": 3})",
+         F + "/scenes/1: 'scenes.json' is the scene list itself, not a scene"},
+        {R"({"scenes": ["menu.scene.json", "level.scene.json", "menu.scene.json"], "levels": 3})",
+         F + "/scenes/2: 'menu.scene.json' is listed twice (also at /scenes/0)"},
+        {R"({"scenes": ["../prefabs/station.prefab.json"], "levels": 3})",
+         F + "/scenes/0: expected the name of a *.scene.json file in scenes/, found '../prefabs/station.prefab.json'"},
+        {R"({"scenes": ["menu.json"], "levels": 3})",
+         F + "/scenes/0: expected the name of a *.scene.json file in scenes/, found 'menu.json'"},
         {R"({"scenes": ["menu.scene.json"], "levels": 0})",
          F + "/levels: expected a count of levels (an integer of 1 or more), found 0"},
         {"{\"scenes\": [\"menu.scene.json\"]\n\"levels\": 3}",
@@ -672,6 +681,48 @@ TEST_F(SceneLoaderTest, AssetFilesNameTheFileAndLine) {
     EXPECT_EQ(lib.Find("loaderprobe", "moon"), moon);
     EXPECT_FALSE(lib.LoadFile(root_ / "assets.json", error));
     EXPECT_EQ(error, "content/assets.json: /loaderprobe/moon: a loaderprobe named 'moon' is already loaded");
+}
+
+TEST_F(SceneLoaderTest, ValidateChecksEveryTextureFileBeforeDecodingIt) {
+    cl::RegisterRenderTypes(cl::Registry::Get());
+    cl::Picture tile;
+    tile.width = tile.height = 4;
+    tile.rgba.assign(4 * 4 * 4, 200);
+    const std::vector<unsigned char> png = cl::EncodePng(tile);
+    // The same file with a header that claims 16384 x 16384: a bomb is refused from its header.
+    std::vector<unsigned char> bomb = png;
+    for (int at : {16, 20}) {
+        bomb[at] = 0, bomb[at + 1] = 0, bomb[at + 2] = 0x40, bomb[at + 3] = 0;
+    }
+    const std::vector<unsigned char> cut(png.begin(), png.begin() + 40);
+    auto writeBytes = [&](const std::string& rel, const std::vector<unsigned char>& bytes) {
+        fs::create_directories((root_ / rel).parent_path());
+        std::ofstream(root_ / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                           static_cast<std::streamsize>(bytes.size()));
+    };
+    writeBytes("textures/tile.png", png);
+    writeBytes("textures/bomb.png", bomb);
+    writeBytes("textures/cut.png", cut);
+    Write("textures/notes.png", "not a picture");
+    Write("assets.json", R"({"texture": {
+        "Tile": {"file": "textures/tile.png", "width": 4, "height": 4},
+        "Free": {"file": "textures/tile.png"},
+        "Bomb": {"file": "textures/bomb.png", "width": 16384, "height": 16384},
+        "Wide": {"file": "textures/tile.png", "width": 8, "height": 4},
+        "Tall": {"file": "textures/tile.png", "width": 4, "height": 2},
+        "Gone": {"file": "textures/gone.png"},
+        "Cut": {"file": "textures/cut.png"},
+        "Text": {"file": "textures/notes.png"}}})");
+    const std::string A = "content/assets.json: /texture/";
+    EXPECT_EQ(cl::ValidateContent(root_, {"scenes/menu.scene.json"}),
+              (std::vector<std::string>{
+                  A + "Bomb/file: textures/bomb.png: the picture is 16384 x 16384 pixels, more than 4096 x 4096",
+                  A + "Cut/file: textures/cut.png: damaged picture (IDA)",
+                  A + "Gone/file: textures/gone.png: no such file",
+                  A + "Tall/height: declares 4 x 2 pixels, but textures/tile.png is 4 x 4",
+                  A + "Text/file: textures/notes.png: not a PNG or JPEG picture",
+                  A + "Wide/width: declares 8 x 4 pixels, but textures/tile.png is 4 x 4",
+              }));
 }
 
 TEST_F(SceneLoaderTest, ValidateReportsOneLinePerBadFile) {

@@ -1,11 +1,10 @@
 #include "desktop/TextureCache.hpp"
 
-#include <stb_image.h>
-
 #include <cstring>
 #include <vector>
 
 #include "platform/Log.hpp"
+#include "platform/codec/TextureFile.hpp"
 #include "platform/render/Render.hpp"
 
 namespace coachline {
@@ -51,7 +50,7 @@ const TextureCache::Loaded& TextureCache::Find(const cl::Texture& t) {
     const bool made = !t.pixels.empty();
     const std::string key = made ? "\n" + std::to_string(t.serial) : t.file;
     auto it = byFile_.find(key);
-    if (it == byFile_.end()) it = byFile_.emplace(key, made ? Upload(t) : Load(t.file)).first;
+    if (it == byFile_.end()) it = byFile_.emplace(key, made ? Upload(t) : Load(t)).first;
     return it->second;
 }
 
@@ -72,21 +71,20 @@ GLuint TextureCache::Get(const cl::Texture& t) { return Find(t).id; }
 
 glm::ivec2 TextureCache::Size(const cl::Texture& t) { return Find(t).size; }
 
-TextureCache::Loaded TextureCache::Load(const std::string& file) {
-    const std::filesystem::path path = root_ / file;
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
-        log_.Warn("texture '" + file + "' cannot be read from " + path.string() + ": " + stbi_failure_reason() +
-                  "; drawn white");
+TextureCache::Loaded TextureCache::Load(const cl::Texture& t) {
+    // Checked against its declared size and the limits before a pixel is decoded.
+    std::string error;
+    const auto picture = cl::ReadTextureFile(t, root_, error);
+    if (!picture) {
+        log_.Warn(error + "; drawn white");
         return {White(), {1, 1}};
     }
+    const int width = picture->width, height = picture->height;
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<unsigned char> flipped(row * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         std::memcpy(flipped.data() + row * static_cast<std::size_t>(height - 1 - y),
-                    pixels + row * static_cast<std::size_t>(y), row);
-    stbi_image_free(pixels);
+                    picture->rgba.data() + row * static_cast<std::size_t>(y), row);
     return {MakeTexture(width, height, flipped.data(), true), {width, height}};
 }
 

@@ -34,7 +34,7 @@ private:
         glm::ivec2 size{1, 1};
     };
     const Loaded& Find(const cl::Texture& t);
-    Loaded Load(const std::string& file);
+    Loaded Load(const cl::Texture& t);
     Loaded Upload(const cl::Texture& t);
 
     std::filesystem::path root_;

@@ -106,6 +106,7 @@ bool AssetLibrary::LoadJson(const Json& doc, const std::string& file, std::strin
             if (!asset || !why.empty())
                 return fail(file + ": " + JoinFactoryError(pointer, why.empty() ? "cannot be built" : why));
             asset->name = name;
+            asset->where = file + ": " + pointer;
             Add(kind, std::move(asset));
             added.emplace_back(kind, name);
         }

@@ -46,6 +46,8 @@ public:
     explicit Asset(std::string name) : name(std::move(name)) {}
     virtual ~Asset() = default;
     std::string name;
+    // Where its definition sits, for messages: "content/assets.json: /texture/Paint".
+    std::string where;
 };
 
 }  // namespace cl

@@ -32,8 +32,8 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::optional<Picture> DecodePicture(std::span<const unsigned char> bytes, const PictureLimits& limits,
-                                     std::string& error) {
+std::optional<PictureSize> ReadPictureSize(std::span<const unsigned char> bytes, const PictureLimits& limits,
+                                           std::string& error) {
     if (bytes.size() > limits.maxFileBytes) {
         error = "the file is larger than " + std::to_string(limits.maxFileBytes >> 20) + " MB";
         return std::nullopt;
@@ -42,9 +42,8 @@ std::optional<Picture> DecodePicture(std::span<const unsigned char> bytes, const
         error = "not a PNG or JPEG picture";
         return std::nullopt;
     }
-    const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
         error = std::string("unreadable picture (") + stbi_failure_reason() + ")";
         return std::nullopt;
     }
@@ -53,6 +52,14 @@ std::optional<Picture> DecodePicture(std::span<const unsigned char> bytes, const
                 std::to_string(limits.maxWidth) + " x " + std::to_string(limits.maxHeight);
         return std::nullopt;
     }
+    return PictureSize{width, height};
+}
+
+std::optional<Picture> DecodePicture(std::span<const unsigned char> bytes, const PictureLimits& limits,
+                                     std::string& error) {
+    if (!ReadPictureSize(bytes, limits, error)) return std::nullopt;
+    const int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, kRgba);
     if (!pixels) {
         error = std::string("damaged picture (") + stbi_failure_reason() + ")";
@@ -66,7 +73,8 @@ std::optional<Picture> DecodePicture(std::span<const unsigned char> bytes, const
     return p;
 }
 
-std::optional<Picture> ReadPicture(const std::filesystem::path& file, const PictureLimits& limits, std::string& error) {
+std::optional<std::vector<unsigned char>> ReadPictureFile(const std::filesystem::path& file,
+                                                          const PictureLimits& limits, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = "no such file";
@@ -83,7 +91,13 @@ std::optional<Picture> ReadPicture(const std::filesystem::path& file, const Pict
         error = "cannot read the file";
         return std::nullopt;
     }
-    return DecodePicture(bytes, limits, error);
+    return bytes;
+}
+
+std::optional<Picture> ReadPicture(const std::filesystem::path& file, const PictureLimits& limits, std::string& error) {
+    auto bytes = ReadPictureFile(file, limits, error);
+    if (!bytes) return std::nullopt;
+    return DecodePicture(*bytes, limits, error);
 }
 
 Picture ScaleToFit(const Picture& picture, int maxSide) {

@@ -25,10 +25,22 @@ struct PictureLimits {
     std::size_t maxFileBytes = 32u << 20;
 };
 
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The size a PNG or JPEG declares, read from its header alone; none, with the reason, for
+// anything else or a size beyond the limits.
+std::optional<PictureSize> ReadPictureSize(std::span<const unsigned char> bytes, const PictureLimits& limits,
+                                           std::string& error);
 // PNG or JPEG bytes to pixels; none, with the reason, for anything else, a damaged file or
 // one whose declared size is beyond the limits.
 std::optional<Picture> DecodePicture(std::span<const unsigned char> bytes, const PictureLimits& limits,
                                      std::string& error);
+// A file's bytes, read only when it is a regular file within the limits' size.
+std::optional<std::vector<unsigned char>> ReadPictureFile(const std::filesystem::path& file,
+                                                          const PictureLimits& limits, std::string& error);
 // The same for a file, which is read only when its size is within the limits.
 std::optional<Picture> ReadPicture(const std::filesystem::path& file, const PictureLimits& limits, std::string& error);
 // Scaled down (never up), keeping its shape, so neither side exceeds maxSide.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/audio/Audio.hpp"
+#include "platform/codec/TextureFile.hpp"
 #include "platform/scene/ContentFile.hpp"
 #include "platform/scene/PreparedJsonScene.hpp"
 #include "platform/scene/SceneParser.hpp"
@@ -49,9 +50,17 @@ bool JsonSceneSource::ReadSceneList(std::string& error) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         const Json& n = (*scenes)[i];
+        const ContentLocation at = top.At("scenes").At(i);
         if (!n.is_string() || n.get<std::string>().empty())
-            return fail(top.At("scenes").At(i), "expected a scene file name, found " + JsonTypeName(n));
-        names.push_back(n.get<std::string>());
+            return fail(at, "expected a scene file name, found " + JsonTypeName(n));
+        const std::string name = n.get<std::string>();
+        if (name == "scenes.json") return fail(at, "'scenes.json' is the scene list itself, not a scene");
+        if (!EndsWith(name, ".scene.json") || name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+            return fail(at, "expected the name of a *.scene.json file in scenes/, found '" + name + "'");
+        if (auto same = std::find(names.begin(), names.end(), name); same != names.end())
+            return fail(at, "'" + name + "' is listed twice (also at /scenes/" + std::to_string(same - names.begin()) +
+                                ")");
+        names.push_back(name);
     }
     auto levels = doc.find("levels");
     if (levels == doc.end()) return fail(top, "missing \"levels\"");
@@ -107,7 +116,10 @@ std::vector<std::string> ValidateContent(const fs::path& contentRoot, const std:
     if (!assets.LoadFile(contentRoot / "assets.json", error))
         errors.push_back(error);
     else
+    {
         CheckClipFiles(assets, ContentDisplayPath(contentRoot, contentRoot / "assets.json"), errors);
+        CheckTextureFiles(assets, errors);
+    }
 
     // A bad scene list still leaves the prefabs worth checking; per-level arrays then go unchecked.
     std::shared_ptr<JsonSceneSource> source(new JsonSceneSource(contentRoot, assets));

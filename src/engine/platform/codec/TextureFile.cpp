@@ -1,0 +1,48 @@
+#include "platform/codec/TextureFile.hpp"
+
+#include "platform/Assets.hpp"
+#include "platform/render/Render.hpp"
+
+namespace cl {
+
+namespace {
+
+std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+}  // namespace
+
+std::optional<Picture> ReadTextureFile(const Texture& texture, const std::filesystem::path& contentRoot,
+                                       std::string& error, const PictureLimits& limits) {
+    const std::string at = texture.where.empty() ? "texture '" + texture.name + "'" : texture.where;
+    std::string why;
+    const auto bytes = ReadPictureFile(contentRoot / texture.file, limits, why);
+    const auto size = bytes ? ReadPictureSize(*bytes, limits, why) : std::nullopt;
+    if (!size) {
+        error = at + "/file: " + texture.file + ": " + why;
+        return std::nullopt;
+    }
+    // A declared size of 0 leaves that side to the file.
+    const bool widthDiffers = texture.width > 0 && texture.width != size->width;
+    const bool heightDiffers = texture.height > 0 && texture.height != size->height;
+    if (widthDiffers || heightDiffers) {
+        error = at + (widthDiffers ? "/width" : "/height") + ": declares " + SizeText(texture.width, texture.height) +
+                " pixels, but " + texture.file + " is " + SizeText(size->width, size->height);
+        return std::nullopt;
+    }
+    auto picture = DecodePicture(*bytes, limits, why);
+    if (!picture) error = at + "/file: " + texture.file + ": " + why;
+    return picture;
+}
+
+void CheckTextureFiles(const AssetLibrary& assets, std::vector<std::string>& errors) {
+    auto kind = assets.all().find(Texture::Kind);
+    if (kind == assets.all().end()) return;
+    for (const auto& [name, asset] : kind->second) {
+        const auto& texture = static_cast<const Texture&>(*asset);
+        if (!texture.pixels.empty()) continue;  // made at run time, no file
+        std::string error;
+        if (!ReadTextureFile(texture, assets.contentRoot, error)) errors.push_back(error);
+    }
+}
+
+}  // namespace cl
