@@ -11,7 +11,8 @@ PACKAGES=(g++ cmake make pkg-config
   libimgui-dev libstb-dev fonts-dejavu-core libbullet-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
-  python3 espeak-ng sox vorbis-tools)
+  python3 espeak-ng sox vorbis-tools
+  clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
