@@ -146,7 +146,6 @@ std::string Stopped(int status) {
     return "the run stopped";
 }
 
-// One file in a child process, so every file starts from fresh static values.
 // In the worker: when the runner dies, however it died, the worker removes its temporary
 // folder and ends. The parent-death signal is waited for by a thread of its own, since the
 // game's thread may be anywhere.
@@ -169,6 +168,8 @@ void EndWithTheRunner(pid_t runner, const fs::path& temporaryDir) {
     }).detach();
 }
 
+// One file in a child process, so every file starts from fresh static values; its lines are
+// passed on as they come, until it ends, the watchdog's time is up or the runner is stopped.
 FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, const fs::path& dataDir,
                       const fs::path& temporaryDir, std::FILE* out) {
     FileResult result;
