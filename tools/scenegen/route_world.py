@@ -438,10 +438,10 @@ def assets():
             "RiverBed": mat((86, 76, 60)),
             "SignalHousing": mat((30, 32, 34)),
             "LampAmber": mat((250, 170, 20)),
-            # Lit lamps take the glass shading, which does not go dark on the side away from the sun.
-            "SignalRed": mat((255, 40, 30)) | {"shader": "glass"},
-            "SignalAmber": mat((255, 180, 20)) | {"shader": "glass"},
-            "SignalGreen": mat((40, 255, 110)) | {"shader": "glass"},
+            # Lit lamps glow: drawn at their own colour by day and by night, facing the sun or not.
+            "SignalRed": mat((255, 40, 30), _Emission=1.0),
+            "SignalAmber": mat((255, 180, 20), _Emission=1.0),
+            "SignalGreen": mat((40, 255, 110), _Emission=1.0),
             "SignalLens": mat((46, 48, 50), _Glossiness=0.6),
             "SignalBackplate": mat((236, 196, 40)),
             "RoadPaint": mat((228, 228, 220)),

@@ -321,13 +321,15 @@ void SceneRenderer::AddItem(const GpuMesh& mesh, const cl::Material* material, G
     d.drawn = &mesh;
     d.texture = texture;
     d.kind = SurfaceKind::Standard;
-    glm::vec2 surface{0.0f};
+    glm::vec3 surface{0.0f};
     if (material) {
         if (!SurfaceKindOf(material->shader, d.kind) && FirstTime(badShaders_, material->name))
             engine_.log().Warn("material '" + material->name + "' names shader '" +
                                std::string(cl::EnumName(material->shader)) +
                                "', which is none of standard, road, building, grass, foliage, glass; drawn as standard");
-        surface = {material->GetFloat("_Glossiness"), material->GetFloat("_Metallic")};
+        // "_Emission" 1 draws a lamp at its own colour, day or night, lit side or not.
+        surface = {material->GetFloat("_Glossiness"), material->GetFloat("_Metallic"),
+                   std::clamp(material->GetFloat("_Emission"), 0.0f, 1.0f)};
     }
     d.transparent = IsTransparentSurface(d.kind) || color.a < 0.999f;
     d.twoSided = twoSided;
@@ -339,7 +341,7 @@ void SceneRenderer::AddItem(const GpuMesh& mesh, const cl::Material* material, G
     d.flat = halfSize.y < 0.01f * spread && std::abs(glm::normalize(basis[1]).y) > 0.9f;
     const cl::Vec3 p = d.centre;
     const float seed = std::fmod(std::abs(p.x * 12.9898f + p.y * 4.1414f + p.z * 78.233f), 97.0f);
-    d.instance = {model, color, uvRect, {seed, surface.x, surface.y, 0.0f}};
+    d.instance = {model, color, uvRect, {seed, surface.x, surface.y, surface.z}};
     d.sortKey = 0.0f;
     items_.push_back(d);
 }

@@ -44,7 +44,7 @@ float fbm(vec2 p, int octaves) {
 )";
 
 // Per-instance attributes carry each object: its model matrix, colour, uv rect and
-// (seed, glossiness, metallic).
+// (seed, glossiness, metallic, emission).
 constexpr const char* kSceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -67,6 +67,7 @@ flat out vec4 vColor;
 flat out vec3 vHalfSize;
 flat out vec3 vAlongAxis;
 flat out vec3 vParams;
+flat out float vGlow;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     mat3 basis = mat3(model);
@@ -82,6 +83,7 @@ void main() {
     vHalfSize = uMeshHalf * scale;
     vAlongAxis = normalize(vHalfSize.z >= vHalfSize.x ? basis[2] : basis[0]);
     vParams = iParams.xyz;
+    vGlow = iParams.w;
     gl_Position = uViewProj * world;
 }
 )";
@@ -100,6 +102,7 @@ flat in vec4 vColor;
 flat in vec3 vHalfSize;
 flat in vec3 vAlongAxis;
 flat in vec3 vParams;
+flat in float vGlow;
 out vec4 fragColor;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
@@ -195,6 +198,7 @@ void main() {
         vec3 mirrored = SkyAlong(reflect(normalize(vWorld - uCamPos), n)) * base.rgb;
         colour = mix(colour, colour * 0.6 + mirrored * 0.5, vParams.z * 0.5);
     }
+    colour = mix(colour, base.rgb, vGlow);
     fragColor = vec4(ApplyFog(colour, length(uCamPos - vWorld)), base.a);
 }
 )";
