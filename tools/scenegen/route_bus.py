@@ -61,11 +61,11 @@ def doors():
                  scale=(0.05, 2.1, 1.1))
     opened = obj("busDoorOpen", "DoorOpen", [mesh("cube", "Glass")], position=(1.33, 1.6, DOOR_Z - 1.15),
                  scale=(0.05, 2.1, 1.1), active=False)
-    hatch_closed = obj("busHatchClosed", "HatchClosed", [mesh("cube", "BusBody")], position=(1.27, 0.95, -1.6),
+    hatch_closed = obj("busHatchClosed", "HatchClosed", [mesh("cube", "SkinMat")], position=(1.27, 0.95, -1.6),
                        scale=(0.05, 0.7, 2.4))
     # Opened, the hatch's flap stands out from the side and the hold shows dark behind it.
     hatch_open = obj("busHatchOpen", "HatchOpen", [], [
-        shape("busHatchFlap", "Flap", "cube", "BusBody", (1.6, 1.35, -1.6), (0.05, 0.7, 2.4), rotation=(0, 0, -60)),
+        shape("busHatchFlap", "Flap", "cube", "SkinMat", (1.6, 1.35, -1.6), (0.05, 0.7, 2.4), rotation=(0, 0, -60)),
         shape("busHold", "Hold", "cube", "LuggageHold", (HOLD_FACE - 0.006, 0.95, -1.6), (0.004, 0.68, 2.36)),
     ], active=False)
     # The bags ride in the hold: their faces sit just inside the closed hatch, so they show only
