@@ -249,10 +249,15 @@ void main() {
     vec3 n = normalize(vNormal);
     float dist = length(uCamPos - vWorld);
     vec3 base = vColor.rgb * (0.88 + 0.24 * hash12(vec2(vParams.x, 3.7)));
+    // Both faces' paths run for every pixel on a software rasteriser, so the light is
+    // gathered once: a dull highlight on the roof, a sharp one in the windows.
+    bool roofFace = abs(vLocalN.y) > 0.5;
+    Incoming li = LightAt(n, 0.0);
+    vec3 highlight = Highlight(li, n, roofFace ? 0.02 : 0.8, roofFace ? 8.0 : 80.0);
     vec3 colour;
-    if (abs(vLocalN.y) > 0.5) {
+    if (roofFace) {
         vec3 roof = base * 0.5 * (0.85 + 0.3 * noise(vWorld.xz * 2.0));
-        colour = Lighting(roof, n, 0.0, 0.02, 8.0);
+        colour = roof * li.diffuse + highlight;
     } else {
         bool sideX = abs(vLocalN.x) > 0.5;
         float h = sideX ? vLocal.z : vLocal.x;
@@ -279,9 +284,8 @@ void main() {
         vec3 glass = mix(vec3(0.10, 0.14, 0.19), sky, fres);
         float lit = step(0.52, hash12(cell + vec2(vParams.x * 7.3, vParams.x))) * uNight;
         vec3 warm = vec3(1.0, 0.80, 0.48) * (0.75 + 0.5 * hash12(cell * 1.7 + vParams.x));
-        Incoming li = LightAt(n, 0.0);
         vec3 litWall = wall * li.diffuse;
-        vec3 litGlass = (glass * li.diffuse + Highlight(li, n, 0.8, 80.0)) * 0.6 + glass * 0.4;
+        vec3 litGlass = (glass * li.diffuse + highlight) * 0.6 + glass * 0.4;
         colour = mix(litWall, litGlass, window);
         colour = mix(colour, colour * 0.7, frame);
         colour = mix(colour, warm * 1.15, window * lit);
@@ -388,7 +392,8 @@ void main() {
     if (t >= 0.0) {
         colour = mix(uHorizon, uZenith, pow(t, 0.45));
         vec2 cp = dir.xz / (t + 0.12) * 1.3 + vec2(uTime * 0.004, uTime * 0.002);
-        float cloud = smoothstep(0.52, 0.82, fbm(cp, 4)) * smoothstep(0.0, 0.2, t);
+        // Three octaves, the thresholds scaled to their smaller sum: the fourth hardly showed.
+        float cloud = smoothstep(0.485, 0.765, fbm(cp, 3)) * smoothstep(0.0, 0.2, t);
         vec3 cloudColour = mix(vec3(0.92, 0.93, 0.96), uSunColor, 0.15) * mix(1.0, 0.25, uNight);
         colour = mix(colour, cloudColour, cloud * 0.8);
         stars = step(0.9975, hash12(floor(dir.xz / (t + 0.35) * 260.0))) * smoothstep(0.05, 0.3, t) * uNight;
