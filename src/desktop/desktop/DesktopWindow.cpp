@@ -540,7 +540,7 @@ void DesktopWindow::DrawFrame() {
         insets_ = scene_->insetViewports();
     }
     BuildUi(app_.realTime());
-    imguiRenderer_->Render(ImGui::GetDrawData());
+    imguiRenderer_->Render(ImGui::GetDrawData(), textures_->White());
 }
 
 std::size_t DesktopWindow::lastDrawCalls() const {

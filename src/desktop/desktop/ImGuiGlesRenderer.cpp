@@ -33,6 +33,17 @@ void main() {
 }
 )";
 
+// Panels, buttons and shapes are one colour each: no texture to read for every pixel.
+constexpr const char* kPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 }  // namespace
 
 ImGuiGlesRenderer::~ImGuiGlesRenderer() {
@@ -53,6 +64,11 @@ bool ImGuiGlesRenderer::Init(std::string& error) {
     }
     projection_ = program_.Uniform("uProjection");
     texture_ = program_.Uniform("uTexture");
+    if (!plain_.Build(kVertex, kPlainFragment, error)) {
+        error = "UI shader: " + error;
+        return false;
+    }
+    plainProjection_ = plain_.Uniform("uProjection");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -93,7 +109,7 @@ void ImGuiGlesRenderer::RebuildFonts() {
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fontTexture_)));
 }
 
-void ImGuiGlesRenderer::Render(const ImDrawData* data) {
+void ImGuiGlesRenderer::Render(const ImDrawData* data, GLuint plainTexture) {
     drawCalls_ = 0;
     triangles_ = 0;
     if (!data) return;
@@ -116,9 +132,13 @@ void ImGuiGlesRenderer::Render(const ImDrawData* data) {
     const float projection[16] = {
         2.0f / (r - l),    0, 0,   0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r),
         (t + b) / (b - t), 0, 1.0f};
+    plain_.Use();
+    glUniformMatrix4fv(plainProjection_, 1, GL_FALSE, projection);
     program_.Use();
     glUniform1i(texture_, 0);
     glUniformMatrix4fv(projection_, 1, GL_FALSE, projection);
+    bool plainInUse = false;
+    GLuint boundTexture = 0;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -146,7 +166,16 @@ void ImGuiGlesRenderer::Render(const ImDrawData* data) {
             if (hi.x <= lo.x || hi.y <= lo.y) continue;
             glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(fbHeight - hi.y), static_cast<GLsizei>(hi.x - lo.x),
                       static_cast<GLsizei>(hi.y - lo.y));
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd.GetTexID())));
+            const auto texture = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd.GetTexID()));
+            const bool plain = plainTexture != 0 && texture == plainTexture;
+            if (plain != plainInUse) {
+                (plain ? plain_ : program_).Use();
+                plainInUse = plain;
+            }
+            if (!plain && texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                boundTexture = texture;
+            }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                            sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));

@@ -23,7 +23,8 @@ public:
     bool Init(std::string& error);
     // Uploads the font atlas again after fonts were added.
     void RebuildFonts();
-    void Render(const ImDrawData* data);
+    // Commands drawn with `plainTexture` (a white texel) skip the texture and draw their colour.
+    void Render(const ImDrawData* data, GLuint plainTexture = 0);
     std::size_t lastDrawCalls() const { return drawCalls_; }
     std::size_t lastTriangles() const { return triangles_; }
 
@@ -31,6 +32,8 @@ private:
     GlProgram program_;
     GLint projection_ = -1;
     GLint texture_ = -1;
+    GlProgram plain_;
+    GLint plainProjection_ = -1;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint fontTexture_ = 0;
     GLuint clampSampler_ = 0;  // sprites are cut from atlases: never wrap into a neighbour

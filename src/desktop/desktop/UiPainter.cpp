@@ -168,6 +168,7 @@ void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputFi
                       at.rect, false);
         }
     }
+    list.PopTextureID();
 }
 
 void UiPainter::Fan(ImDrawList& list, const Placement& at, ImTextureID texture, const glm::vec4& uv, ImU32 colour) {
