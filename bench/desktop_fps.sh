@@ -7,7 +7,8 @@
 #     bench/desktop_fps.sh [BUILD_DIR]
 #
 # FRAMES (600), RUNS (3), SCENES ("level menu"), CORES (two cores, e.g. 0,1; by default the
-# two quietest right now) and COACHLINE_RENDER_OFF (passes to leave out) change the run.
+# two quietest right now), SCALE (the settings' render scale in per cent, 100) and
+# COACHLINE_RENDER_OFF (passes to leave out) change the run.
 set -uo pipefail
 
 build=${1:-build}
@@ -17,6 +18,7 @@ exe="$build/coachline"
 frames=${FRAMES:-600}
 runs=${RUNS:-3}
 scenes=${SCENES:-level menu}
+scale=${SCALE:-100}
 if [ ! -x "$exe" ]; then
     echo "desktop fps: no executable at $exe" >&2
     exit 2
@@ -27,9 +29,9 @@ for tool in xvfb-run taskset; do
         exit 2
     fi
 done
-case "$frames$runs" in
+case "$frames$runs$scale" in
 *[!0-9]*)
-    echo "desktop fps: FRAMES and RUNS are whole numbers" >&2
+    echo "desktop fps: FRAMES, RUNS and SCALE are whole numbers" >&2
     exit 2
     ;;
 esac
@@ -48,7 +50,7 @@ quiet_cores() {
     }' | sort -k2,2n -k1,1n | head -2 | cut -d' ' -f1 | sort -n | paste -sd,
 }
 cores=${CORES:-$(quiet_cores)}
-echo "desktop fps: $frames frames a run, $runs runs a scene, cores $cores, LP_NUM_THREADS=2${COACHLINE_RENDER_OFF:+, without $COACHLINE_RENDER_OFF}"
+echo "desktop fps: $frames frames a run, $runs runs a scene, cores $cores, LP_NUM_THREADS=2, render scale $scale %${COACHLINE_RENDER_OFF:+, without $COACHLINE_RENDER_OFF}"
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -56,11 +58,16 @@ status=0
 for scene in $scenes; do
     medians=()
     for ((run = 1; run <= runs; run++)); do
-        # A fresh save every run: the first-run state, and no saved render scale or eco mode.
+        # A fresh save every run: the first-run state, with only the render scale chosen.
         rm -rf "${data:?}"/*
+        if [ "$scale" != 100 ]; then
+            printf 'set key int RenderScale %s\n' "$scale" >"$data/scale.scn"
+            "$exe" --content "$root/content" --quiet scenario --data-dir "$data/save" "$data/scale.scn" >/dev/null ||
+                { echo "desktop fps: the render scale could not be saved" >&2; exit 1; }
+        fi
         line=$(COACHLINE_FRAME_STATS=$frames COACHLINE_FRAME_STATS_SCENE=$scene LP_NUM_THREADS=2 \
             taskset -c "$cores" xvfb-run -a -s "-screen 0 1280x720x24" \
-            "$exe" --content "$root/content" --data-dir "$data" --quiet 2>&1 | grep '^frame stats:')
+            "$exe" --content "$root/content" --data-dir "$data/save" --quiet 2>&1 | grep '^frame stats:')
         if [ -z "$line" ]; then
             echo "desktop fps: the $scene run $run printed no frame stats" >&2
             status=1

@@ -101,10 +101,12 @@ int RunFrameStats(GameHost& app, const DesktopWindow& window, int frames, const 
     const std::size_t rank =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(ms.size()))));
     std::printf(
-        "frame stats: %zu frames of the %.*s (scene %d) at %dx%d: median %.2f ms, 99th percentile %.2f ms, "
+        "frame stats: %zu frames of the %.*s (scene %d) at %dx%d, render scale %.0f %%%s: median %.2f ms, "
+        "99th percentile %.2f ms, "
         "median %.0f draw calls and %.0f triangles a frame, %.2f ms of processor time a frame\n",
         ms.size(), static_cast<int>(scene.name.size()), scene.name.data(), scene.index, engine.screen.width,
-        engine.screen.height, median, ms[rank - 1], Median(draws), Median(triangles), processor);
+        engine.screen.height, cl::DisplayOptions::UsableScale(engine.display.renderScale) * 100.0f,
+        engine.display.eco ? ", eco mode" : "", median, ms[rank - 1], Median(draws), Median(triangles), processor);
     return 0;
 }
 

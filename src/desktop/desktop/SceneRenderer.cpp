@@ -486,6 +486,27 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
     shadowMatrix_ =
         glm::translate(cl::Mat4(1.0f), cl::Vec3(0.5f)) * glm::scale(cl::Mat4(1.0f), cl::Vec3(0.5f)) * lightViewProj;
 
+    const auto planes = FrustumPlanes(lightViewProj);
+    shadowPlanes_ = planes;
+    order_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        DrawItem& d = items_[i];
+        if (d.transparent || d.flat || !SphereVisible(planes, d.centre, d.radius)) continue;
+        d.drawn = d.mesh->coarse ? d.mesh->coarse : d.mesh;
+        order_.push_back(i);
+    }
+    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return items_[a].drawn != items_[b].drawn ? items_[a].drawn < items_[b].drawn : a < b;
+    });
+    // Nothing that casts moved and the sun's view is the same: last frame's map still holds.
+    const std::uint64_t signature = ShadowSignature(lightViewProj);
+    if (shadowMapValid_ && signature == shadowSignature_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
+        shadowOn_ = true;
+        return;
+    }
+    shadowSignature_ = signature;
+    shadowMapValid_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDisable(GL_SCISSOR_TEST);
@@ -500,18 +521,6 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    const auto planes = FrustumPlanes(lightViewProj);
-    shadowPlanes_ = planes;
-    order_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        DrawItem& d = items_[i];
-        if (d.transparent || d.flat || !SphereVisible(planes, d.centre, d.radius)) continue;
-        d.drawn = d.mesh->coarse ? d.mesh->coarse : d.mesh;
-        order_.push_back(i);
-    }
-    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-        return items_[a].drawn != items_[b].drawn ? items_[a].drawn < items_[b].drawn : a < b;
-    });
     UploadInstances();
     for (std::size_t first = 0; first < order_.size();) {
         const std::size_t end = GroupEnd(first, true);
@@ -620,6 +629,22 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
     if (!skyDrawn) DrawSky(viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+std::uint64_t SceneRenderer::ShadowSignature(const cl::Mat4& lightViewProj) const {
+    // FNV-1a over the sun's view and each caster's mesh and placement, in drawing order.
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(glm::value_ptr(lightViewProj), sizeof(cl::Mat4));
+    for (std::size_t i : order_) {
+        const DrawItem& d = items_[i];
+        mix(&d.drawn, sizeof(d.drawn));
+        mix(glm::value_ptr(d.instance.model), sizeof(d.instance.model));
+    }
+    return h;
 }
 
 bool SceneRenderer::LampReaches(const cl::Vec3& centre, float radius) const {

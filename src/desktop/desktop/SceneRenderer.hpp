@@ -2,6 +2,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -107,6 +108,8 @@ private:
     void AddRain();
     void AddItem(const GpuMesh& mesh, const cl::Material* material, GLuint texture, glm::vec4 color, glm::vec4 uvRect,
                  const cl::Mat4& model, bool twoSided);
+    // What the sun's map shows: its view and the casters of order_; equal means unchanged.
+    std::uint64_t ShadowSignature(const cl::Mat4& lightViewProj) const;
     // A drawn lamp's reach touches the sphere.
     bool LampReaches(const cl::Vec3& centre, float radius) const;
     // Copies the items of order_ into the instance buffer, in that order.
@@ -137,6 +140,8 @@ private:
     GLuint target_ = 0;  // the framebuffer this frame is drawn into
     cl::Mat4 shadowMatrix_{1.0f};
     std::array<glm::vec4, 6> shadowPlanes_{};  // the sun's map's box, for what it reaches
+    std::uint64_t shadowSignature_ = 0;
+    bool shadowMapValid_ = false;
     bool shadowsWork_ = false;
     bool shadowOn_ = false;
     // The camera being drawn: map views stay clear of fog and skip the sun's map.
