@@ -58,6 +58,7 @@ layout(location = 8) in vec4 iUvRect;
 layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform vec3 uMeshHalf;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -68,6 +69,7 @@ flat out vec3 vHalfSize;
 flat out vec3 vAlongAxis;
 flat out vec3 vParams;
 flat out float vGlow;
+out vec3 vShadow;  // where the sun's map sees this point, lifted off the surface a little
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     mat3 basis = mat3(model);
@@ -84,6 +86,8 @@ void main() {
     vAlongAxis = normalize(vHalfSize.z >= vHalfSize.x ? basis[2] : basis[0]);
     vParams = iParams.xyz;
     vGlow = iParams.w;
+    // The sun's map is an orthographic view: no division, and once a vertex rather than a pixel.
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.06, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -103,6 +107,7 @@ flat in vec3 vHalfSize;
 flat in vec3 vAlongAxis;
 flat in vec3 vParams;
 flat in float vGlow;
+in vec3 vShadow;
 out vec4 fragColor;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
@@ -118,7 +123,6 @@ uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
 uniform vec4 uPointDir[4];  // a spot's direction and the cosine of its half cone; w below -1 for a point light
-uniform mat4 uShadowMatrix;
 uniform highp sampler2DShadow uShadow;
 )";
 
@@ -130,8 +134,7 @@ float Sunlight(vec3 n) {
 #if !SHADOWS
     return 1.0;
 #else
-    vec4 p = uShadowMatrix * vec4(vWorld + n * 0.06, 1.0);
-    vec3 c = p.xyz / p.w;
+    vec3 c = vShadow;
     float edge = max(abs(c.x - 0.5), abs(c.y - 0.5));
     if (edge > 0.5 || c.z > 1.0) return 1.0;
     float lit = texture(uShadow, vec3(c.xy, c.z - 0.0008));
