@@ -74,6 +74,14 @@ TEST(PictureTest, PngEncodedPictureDecodesToTheSamePixels) {
     EXPECT_EQ(back->rgba, p.rgba);
 }
 
+// A picture whose second chunk claims `length` bytes that are not there.
+std::vector<unsigned char> PngWithAChunkClaiming(unsigned length) {
+    std::vector<unsigned char> b = PngHeaderOnly(64, 64);
+    for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<unsigned char>(length >> shift));
+    b.insert(b.end(), {'I', 'D', 'A', 'T', 0x78, 0xda, 0, 0});
+    return b;
+}
+
 TEST(PictureTest, LimitsAreCheckedBeforeAnythingIsDecoded) {
     struct Case {
         std::vector<unsigned char> bytes;
@@ -87,6 +95,9 @@ TEST(PictureTest, LimitsAreCheckedBeforeAnythingIsDecoded) {
         {PngHeaderOnly(4097, 10), {}, "more than 4096 x 4096"},
         {PngHeaderOnly(10, 4097), {}, "more than 4096 x 4096"},
         {PngHeaderOnly(64, 64), {}, "damaged picture"},
+        // 700 bytes that would have the decoder reserve 2 GB for data that is not there
+        {PngWithAChunkClaiming(1899495652u), {}, "a chunk claims more bytes than the file holds"},
+        {PngWithAChunkClaiming(5u), {}, "a chunk claims more bytes than the file holds"},
         {cl::EncodePng(Checker(8, 8)), tiny, "larger than"},
         {Bytes("GIF89a..........."), {}, "not a PNG or JPEG"},
         {Bytes("hello, this is text"), {}, "not a PNG or JPEG"},

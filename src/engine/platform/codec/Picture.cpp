@@ -30,6 +30,21 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), p, p + size);
 }
 
+// Every chunk of a PNG fits in the bytes that are there: the decoder sizes its buffers by
+// the lengths the chunks claim, so a few hundred bytes could otherwise make it reserve gigabytes.
+bool PngChunksFit(std::span<const unsigned char> bytes) {
+    std::size_t at = sizeof kPngMagic;
+    while (bytes.size() - at >= 8) {
+        const std::size_t length = (std::size_t{bytes[at]} << 24) | (std::size_t{bytes[at + 1]} << 16) |
+                                   (std::size_t{bytes[at + 2]} << 8) | std::size_t{bytes[at + 3]};
+        const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+        if (length > bytes.size() - at - 8) return false;
+        at += 8 + length + std::min<std::size_t>(4, bytes.size() - at - 8 - length);  // the CRC, when there
+        if (end) break;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<PictureSize> ReadPictureSize(std::span<const unsigned char> bytes, const PictureLimits& limits,
@@ -40,6 +55,10 @@ std::optional<PictureSize> ReadPictureSize(std::span<const unsigned char> bytes,
     }
     if (!StartsWith(bytes, kPngMagic) && !StartsWith(bytes, kJpegMagic)) {
         error = "not a PNG or JPEG picture";
+        return std::nullopt;
+    }
+    if (StartsWith(bytes, kPngMagic) && !PngChunksFit(bytes)) {
+        error = "damaged picture (a chunk claims more bytes than the file holds)";
         return std::nullopt;
     }
     int width = 0, height = 0, channels = 0;
