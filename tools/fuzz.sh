@@ -3,7 +3,8 @@
 # under ASan and UBSan, from seeds taken from content/ and tests/scenarios/.
 #   tools/fuzz.sh scene|scenario|picture|avatar [SECONDS]
 # New inputs it finds stay in build-fuzz/corpus/TARGET; a crash leaves its input in
-# build-fuzz/crashes/ and the script fails.
+# build-fuzz/crashes/ and the script fails. COACHLINE_FUZZ_SEED fixes the random seed (CI does,
+# so a run there repeats); COACHLINE_FUZZ_JOBS sets the build's parallel jobs (default up to 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,9 @@ command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing: run ./setup.s
 
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 5 ] && jobs=5
+jobs=${COACHLINE_FUZZ_JOBS:-$jobs}
+seed=()
+[ -n "${COACHLINE_FUZZ_SEED:-}" ] && seed=(-seed="$COACHLINE_FUZZ_SEED")
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCOACHLINE_FUZZ=ON -DCOACHLINE_TESTS=OFF -DCOACHLINE_BENCH=OFF -DCOACHLINE_DESKTOP=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target "fuzz_$target" >/dev/null
@@ -46,4 +50,4 @@ esac
 # Scene files are big; inputs beyond 64 KB only slow the search.
 exec "build-fuzz/fuzz/fuzz_$target" "build-fuzz/corpus/$target" "$seeds" \
   -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-  -artifact_prefix=build-fuzz/crashes/"$target"- -print_final_stats=1
+  -artifact_prefix=build-fuzz/crashes/"$target"- -print_final_stats=1 "${seed[@]}"
