@@ -27,7 +27,8 @@ Commands:
   play                 play the game: a window where a display exists, else the demo (default)
   demo                 headless: the game plays a level by itself and the log shows it
   scenario FILE...     run scenario scripts headless (see docs/scenario-language.md)
-                       [--window] [--data-dir DIR] [--seed N] [--timeout S] [--quiet]
+                       [--window] [--screen WxH] [--data-dir DIR] [--seed N] [--timeout S]
+                       [--quiet]
   validate [FILE...]   load every scene and prefab (or just FILEs) and check every reference
 
 Options:
