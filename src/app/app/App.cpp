@@ -107,13 +107,13 @@ bool App::Start() {
     return true;
 }
 
-void App::Frame() {
+void App::Frame(float seconds) {
     ads_->Tick(engine_->time().unscaledTime);
     picker_->Tick();
     // The window's pointer and fingers since the last frame, then the keys' and pad's buttons.
     ui_->DispatchPosted();
     cl::DrivingKeys::PressButtons(*engine_);
-    engine_->Frame(kFrameSeconds);
+    engine_->Frame(seconds);
     // Pointer and key edges seen by this frame's scripts are spent; the window's events (in
     // Present) and a scenario's (between frames) are the next frame's.
     ui_->BeginFrame();

@@ -46,7 +46,8 @@ public:
     // Loads scene 0 and runs its first frame.
     bool Start() override;
     // One frame of kFrameSeconds real time (then shown, when a window presents it).
-    void Frame() override;
+    void Frame() override { Frame(kFrameSeconds); }
+    void Frame(float seconds) override;
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }

@@ -22,6 +22,11 @@ namespace coachline {
 namespace {
 
 constexpr double kFrameCap = 60.0;
+// The game's clock follows the wall's, so a renderer that falls behind drops frames instead of
+// slowing the game; a stall longer than this (a window dragged, a laptop lid) is not caught up.
+constexpr double kLongestFrame = 0.1;
+// No frame advances the game by nothing: scripts divide by the frame's time.
+constexpr double kShortestFrame = 0.001;
 constexpr int kStatsWarmupFrames = 30;
 
 // What a frame-stats run shows: COACHLINE_FRAME_STATS_SCENE names it.
@@ -171,8 +176,12 @@ int RunDesktop(GameHost& app) {
     }
     if (statsFrames > 0) return RunFrameStats(app, shown, statsFrames, *statsScene);
     FramePacer pacer(kFrameCap);
+    auto last = std::chrono::steady_clock::now();
     while (!shown.closeRequested() && !app.engine().quitRequested()) {
-        app.Frame();
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        app.Frame(static_cast<float>(std::clamp(seconds, kShortestFrame, kLongestFrame)));
         pacer.Wait();
     }
     return 0;

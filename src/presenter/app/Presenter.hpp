@@ -46,6 +46,8 @@ public:
     virtual bool Start() = 0;
     // One frame, then shown by the presenter.
     virtual void Frame() = 0;
+    // One frame that advances the game by `seconds` of real time, for a loop kept by the wall clock.
+    virtual void Frame(float seconds) = 0;
     virtual void SetPresenter(std::unique_ptr<FramePresenter> p) = 0;
     // Hands the running level's bus to the built-in driver, or takes it back; false with
     // `error` when there is no bus to hand over.
