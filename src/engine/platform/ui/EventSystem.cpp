@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <functional>
 
 #include "platform/Engine.hpp"
 #include "platform/input/Gamepad.hpp"
+#include "platform/ui/ScreenLayout.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace cl {
@@ -10,34 +10,6 @@ namespace cl {
 namespace {
 
 bool Contains(const glm::vec4& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w; }
-
-int SortingOrderOf(const GameObject& obj) {
-    for (const GameObject* o = &obj; o; o = o->parent())
-        if (auto* canvas = o->GetComponent<Canvas>()) return canvas->sortingOrder;
-    return 0;
-}
-
-// Visits shown objects in draw order: depth first from the roots, children after their
-// parent; a higher canvas sorting order draws over a lower one, scene order breaks ties.
-void ForEachShownInDrawOrder(const Engine& engine, const std::function<void(GameObject&)>& fn) {
-    struct Entry {
-        int order;
-        GameObject* obj;
-    };
-    std::vector<Entry> entries;
-    std::vector<GameObject*> stack;
-    const auto roots = engine.Roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        entries.push_back({SortingOrderOf(*o), o});
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    for (const Entry& e : entries) fn(*e.obj);
-}
 
 template <class C>
 bool Usable(const C* c) {
@@ -47,16 +19,16 @@ bool Usable(const C* c) {
 // The control drawn last under the point: a button or a slider.
 Component* TopControlAt(const Engine& engine, Vec2 p) {
     Component* top = nullptr;
-    ForEachShownInDrawOrder(engine, [&](GameObject& o) {
+    for (GameObject* o : ShownInDrawOrder(engine)) {
         Component* control = nullptr;
-        if (auto* b = o.GetComponent<Button>(); Usable(b))
+        if (auto* b = o->GetComponent<Button>(); Usable(b))
             control = b;
-        else if (auto* s = o.GetComponent<Slider>(); Usable(s))
+        else if (auto* s = o->GetComponent<Slider>(); Usable(s))
             control = s;
-        if (!control) return;
-        auto* rt = o.GetComponent<RectTransform>();
+        if (!control) continue;
+        auto* rt = o->GetComponent<RectTransform>();
         if (rt && Contains(rt->ScreenRect(engine.screen.width, engine.screen.height), p)) top = control;
-    });
+    }
     return top;
 }
 
@@ -230,12 +202,12 @@ void EventSystem::LetGo(int id, bool click) {
 
 Button* EventSystem::ButtonCalling(std::string_view method, const Arg* arg) const {
     Button* found = nullptr;
-    ForEachShownInDrawOrder(engine_, [&](GameObject& o) {
-        auto* b = o.GetComponent<Button>();
-        if (!Usable(b)) return;
+    for (GameObject* o : ShownInDrawOrder(engine_)) {
+        auto* b = o->GetComponent<Button>();
+        if (!Usable(b)) continue;
         for (const UiBinding& h : b->onClick)
             if (h.method == method && (!arg || h.arg == *arg)) found = b;
-    });
+    }
     return found;
 }
 
