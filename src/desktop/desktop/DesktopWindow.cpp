@@ -484,6 +484,11 @@ void DesktopWindow::Present() {
     lastPresentCounter_ = start;
 
     SDL_GL_MakeCurrent(window_, gl_);
+    // The last frame's swap waits for its pixels: by now the game's step ran while they were drawn.
+    if (swapPending_) {
+        swapPending_ = false;
+        SDL_GL_SwapWindow(window_);
+    }
     PumpEvents();
     if (systemPicker_) systemPicker_->Tick();
     if (listPicker_) listPicker_->Tick();
@@ -520,7 +525,10 @@ void DesktopWindow::Present() {
         shotRequested_ = false;
         SaveTimestampedShot();
     }
-    SDL_GL_SwapWindow(window_);
+    // A software rasteriser starts on the frame now, and the swap comes at the next Present,
+    // after the game's next step: its threads draw while the game thinks.
+    glFlush();
+    swapPending_ = true;
 }
 
 void DesktopWindow::DrawFrame() {

@@ -34,10 +34,10 @@ class TextureCache;
 class UiPainter;
 class ClipboardShareSheet;
 
-// The game's window: SDL2 with an OpenGL ES 3.0 context. Each Present handles the
-// window's events (pointer and touch into the UI event system, keys into text fields and
-// the driving input), draws the scene and the UI, and swaps. F3 shows the developer
-// overlay, F11 toggles full screen, F12 saves a screenshot in the working directory.
+// The game's window: SDL2 with an OpenGL ES 3.0 context. Each Present swaps the frame drawn
+// by the one before, handles the window's events (pointer and touch into the UI event system,
+// keys into text fields and the driving input), and draws the scene and the UI. F3 shows the
+// developer overlay, F11 toggles full screen, F12 saves a screenshot in the working directory.
 class DesktopWindow : public FramePresenter {
 public:
     struct Options {
@@ -118,6 +118,7 @@ private:
     bool fullscreen_ = false;
     bool pointerToGame_ = false;  // the pointer went down on the game, so its move and up go there too
     bool shotRequested_ = false;
+    bool swapPending_ = false;  // the frame drawn last is swapped at the start of the next Present
     bool typing_ = false;
     bool keysFree_ = true;  // the game takes the keys: no text field or overlay has them
     int sleepTimeout_ = 0;
