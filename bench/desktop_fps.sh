@@ -8,7 +8,8 @@
 #
 # FRAMES (600), RUNS (3), SCENES ("level menu"), CORES (two cores, e.g. 0,1; by default the
 # two quietest right now), SCALE (the settings' render scale in per cent, 100) and
-# COACHLINE_RENDER_OFF (passes to leave out) change the run.
+# COACHLINE_RENDER_OFF (passes to leave out) change the run; COACHLINE_FRAME_STATS_PASSES=1 adds
+# each run's pass times.
 set -uo pipefail
 
 build=${1:-build}
@@ -67,7 +68,7 @@ for scene in $scenes; do
         fi
         line=$(COACHLINE_FRAME_STATS=$frames COACHLINE_FRAME_STATS_SCENE=$scene LP_NUM_THREADS=2 \
             taskset -c "$cores" xvfb-run -a -s "-screen 0 1280x720x24" \
-            "$exe" --content "$root/content" --data-dir "$data/save" --quiet 2>&1 | grep '^frame stats:')
+            "$exe" --content "$root/content" --data-dir "$data/save" --quiet 2>&1 | grep -E '^(frame stats|pass times)')
         if [ -z "$line" ]; then
             echo "desktop fps: the $scene run $run printed no frame stats" >&2
             status=1

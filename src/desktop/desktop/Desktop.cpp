@@ -53,6 +53,17 @@ int FrameStatsRequest() {
     return static_cast<int>(n);
 }
 
+// COACHLINE_FRAME_STATS_PASSES=1: frame stats time each whole pass as well; false with a
+// message for anything but 1, 0 or nothing.
+bool PassTimesRequest(bool& on) {
+    const char* v = std::getenv("COACHLINE_FRAME_STATS_PASSES");
+    const std::string_view s = v ? v : "";
+    on = s == "1";
+    if (on || s.empty() || s == "0") return true;
+    std::fprintf(stderr, "coachline: COACHLINE_FRAME_STATS_PASSES must be 1 or 0, not '%s'\n", v);
+    return false;
+}
+
 const StatsScene* StatsSceneRequest() {
     const char* v = std::getenv("COACHLINE_FRAME_STATS_SCENE");
     const std::string_view name = v && *v ? v : kStatsScenes[0].name;
@@ -77,7 +88,7 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-int RunFrameStats(GameHost& app, const DesktopWindow& window, int frames, const StatsScene& scene) {
+int RunFrameStats(GameHost& app, DesktopWindow& window, int frames, const StatsScene& scene) {
     cl::Engine& engine = app.engine();
     if (scene.index != engine.sceneIndex() && !engine.LoadSceneNow(scene.index)) {
         std::fprintf(stderr, "coachline: frame stats: scene %d cannot be loaded\n", scene.index);
@@ -87,6 +98,7 @@ int RunFrameStats(GameHost& app, const DesktopWindow& window, int frames, const 
     if (std::string error; scene.autopilot && !app.Autopilot(true, error))
         std::fprintf(stderr, "coachline: frame stats: no built-in driver (%s); the view stands still\n", error.c_str());
     for (int i = 0; i < kStatsWarmupFrames; ++i) app.Frame();
+    window.passClock().Reset();
     std::vector<double> ms, draws, triangles;
     ms.reserve(static_cast<std::size_t>(frames));
     draws.reserve(static_cast<std::size_t>(frames));
@@ -112,6 +124,7 @@ int RunFrameStats(GameHost& app, const DesktopWindow& window, int frames, const 
         ms.size(), static_cast<int>(scene.name.size()), scene.name.data(), scene.index, engine.screen.width,
         engine.screen.height, cl::DisplayOptions::UsableScale(engine.display.renderScale) * 100.0f,
         engine.display.eco ? ", eco mode" : "", median, ms[rank - 1], Median(draws), Median(triangles), processor);
+    if (window.passClock().enabled()) std::printf("%s\n", window.passClock().Report().c_str());
     return 0;
 }
 
@@ -159,6 +172,7 @@ int RunDesktop(GameHost& app) {
     DesktopWindow::Options o;
     if (!PassesRequest(o.passes)) return 2;
     if (statsFrames > 0) {
+        if (!PassTimesRequest(o.passTimes)) return 2;
         o.resizable = false;
         o.vsync = false;
         o.player = false;

@@ -151,6 +151,8 @@ bool DesktopWindow::Init(std::string& error) {
     scene_ = std::make_unique<SceneRenderer>(engine, *textures_);
     if (!scene_->Init(error)) return false;
     scene_->SetPasses(options_.passes);
+    clock_.Enable(options_.passTimes);
+    scene_->SetPassClock(&clock_);
     painter_ = std::make_unique<UiPainter>(engine, *textures_, fonts_);
     entry_ = std::make_unique<TextEntry>(engine);
     ads_ = std::make_unique<HouseAds>(app_.ads(), fonts_, options_.player);
@@ -487,7 +489,9 @@ void DesktopWindow::Present() {
     // The last frame's swap waits for its pixels: by now the game's step ran while they were drawn.
     if (swapPending_) {
         swapPending_ = false;
+        clock_.Start();
         SDL_GL_SwapWindow(window_);
+        clock_.Stop("swap");
     }
     PumpEvents();
     if (systemPicker_) systemPicker_->Tick();
@@ -529,6 +533,7 @@ void DesktopWindow::Present() {
     // after the game's next step: its threads draw while the game thinks.
     glFlush();
     swapPending_ = true;
+    clock_.EndFrame();
 }
 
 void DesktopWindow::DrawFrame() {
@@ -539,7 +544,9 @@ void DesktopWindow::DrawFrame() {
     insets_.clear();
     if (scaled) {
         scene_->Draw(w, h, scaled_.framebuffer());
+        clock_.Start();
         scaled_.StretchOnto(width_, height_);
+        clock_.Stop("stretch");
         const glm::vec4 up{static_cast<float>(width_) / w, static_cast<float>(height_) / h,
                            static_cast<float>(width_) / w, static_cast<float>(height_) / h};
         for (const glm::vec4& r : scene_->insetViewports()) insets_.push_back(r * up);
@@ -547,8 +554,12 @@ void DesktopWindow::DrawFrame() {
         scene_->Draw(width_, height_);
         insets_ = scene_->insetViewports();
     }
+    clock_.Start();
     BuildUi(app_.realTime());
+    clock_.Stop("ui build");
+    clock_.Start();
     imguiRenderer_->Render(ImGui::GetDrawData(), textures_->White());
+    clock_.Stop("ui draw");
 }
 
 std::size_t DesktopWindow::lastDrawCalls() const {

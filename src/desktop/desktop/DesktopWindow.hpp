@@ -10,6 +10,7 @@
 #include "desktop/DevOverlay.hpp"
 #include "desktop/DrivingControls.hpp"
 #include "desktop/MouseButtonQueue.hpp"
+#include "desktop/PassClock.hpp"
 #include "desktop/ImGuiGlesRenderer.hpp"
 #include "desktop/RenderPasses.hpp"
 #include "desktop/ScaledTarget.hpp"
@@ -49,6 +50,8 @@ public:
         // rewarded videos. Scenarios keep their script for both.
         bool player = true;
         RenderPasses passes;
+        // Frame stats time each whole pass (see PassClock).
+        bool passTimes = false;
     };
 
     // Null with `error` when no window or context can be made.
@@ -63,6 +66,7 @@ public:
     // Of the last frame drawn: scene and UI together.
     std::size_t lastDrawCalls() const;
     std::size_t lastTriangles() const;
+    PassClock& passClock() { return clock_; }
 
 private:
     DesktopWindow(GameHost& app, const Options& options);
@@ -112,6 +116,7 @@ private:
     MouseButtonQueue imguiButtons_;  // ImGui's mouse buttons, one change a frame
     ScreenCapture capture_;
     ScaledTarget scaled_;
+    PassClock clock_;
     std::vector<glm::vec4> insets_;  // the scene's inset viewports, in window pixels
     unsigned long long presents_ = 0;
     bool closeRequested_ = false;

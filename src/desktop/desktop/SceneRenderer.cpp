@@ -449,8 +449,11 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
         for (std::size_t j = i + 1; j < cameras_.size(); ++j)
             if (cameras_[j]->depth < cameras_[i]->depth) std::swap(cameras_[i], cameras_[j]);
 
+    const bool timed = clock_ && clock_->enabled();
+    if (timed) clock_->Start();
     GatherAtmosphere();
     GatherItems();
+    if (timed) clock_->Stop("gathering");
     shadowOn_ = false;
     for (const cl::Camera* cam : cameras_)
         if (!cam->orthographic && shadowsWork_ && passes_.shadows && glm::length(atmosphere_.sunColor) > 0.0f) {
@@ -461,7 +464,11 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
     glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
     glViewport(0, 0, width, height);
-    for (const cl::Camera* cam : cameras_) DrawCamera(*cam, width, height, ++stamp_);
+    for (const cl::Camera* cam : cameras_) {
+        if (timed) clock_->Start();
+        DrawCamera(*cam, width, height, ++stamp_);
+        if (timed) clock_->Stop("camera '" + cam->gameObject().name + "'");
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
@@ -507,6 +514,7 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
     }
     shadowSignature_ = signature;
     shadowMapValid_ = true;
+    if (clock_) clock_->Start();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDisable(GL_SCISSOR_TEST);
@@ -533,6 +541,7 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
         first = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    if (clock_) clock_->Stop("sun's map");
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     shadowOn_ = true;
 }

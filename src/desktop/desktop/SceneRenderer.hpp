@@ -10,6 +10,7 @@
 
 #include "desktop/GlProgram.hpp"
 #include "desktop/MeshLibrary.hpp"
+#include "desktop/PassClock.hpp"
 #include "desktop/RenderPasses.hpp"
 #include "desktop/ShaderSources.hpp"
 #include "platform/Math.hpp"
@@ -45,6 +46,8 @@ public:
     std::size_t lastDrawCalls() const { return drawCalls_; }
     std::size_t lastTriangles() const { return triangles_; }
     void SetPasses(const RenderPasses& passes) { passes_ = passes; }
+    // Times the gathering, the sun's map and each camera into `clock` (null: not timed).
+    void SetPassClock(PassClock* clock) { clock_ = clock; }
 
 private:
     struct SceneProgram {
@@ -166,6 +169,7 @@ private:
     std::size_t drawCalls_ = 0;
     std::size_t triangles_ = 0;
     RenderPasses passes_;
+    PassClock* clock_ = nullptr;
     unsigned stamp_ = 0;
     bool ready_ = false;
 };
