@@ -30,12 +30,16 @@ GAUGE = 1.5
 ARM_FROM_TRACK = 4.0   # m from the track's centre line to each arm
 STOP_FROM_TRACK = 6.5  # ... to the trigger where traffic waits
 ARM_SECONDS = 2.0
+BOOM_THICK = 0.16
+GUARD_THICK = 0.04  # of the arm's guard plane, well inside the boom's thickness
+GUARD_HEIGHT = 4.0
 # Loco, then two coaches behind it: (length, material).
 CARS = [(15.0, "TrainLoco"), (15.0, "TrainCoach"), (15.0, "TrainCoach")]
 CAR_GAP = 1.0
 TRAIN_TAG = "Train"
 CLOSED_TAG = "CrossingClosed"
 CROSSING_TAG = "RailCrossing"
+ARM_TAG = "CrossingArm"
 
 RATE = 22050
 
@@ -72,16 +76,29 @@ def barrier_arm(id_, raised):
     """An arm pivoting on its post, the boom along local -x across one lane.
 
     Resting and up it stands raised; "TrainDown" lowers it across the lane, "TrainUp" raises it again.
+    "Held", set by the post's guard while a vehicle stands under it, keeps it raised whatever the train says.
     """
     up, down = (0, 0, raised), (0, 0, 0)
-    boom = shape(f"{id_}Boom", "Boom", "cube", "CrossingArm", (-HALF_ROAD / 2, 0, 0), (HALF_ROAD, 0.16, 0.16))
+    # Solid, riding on the arm: lowered it stops a coach, raised it stands clear of the lane.
+    boom = shape(f"{id_}Boom", "Boom", "cube", "CrossingArm", (-HALF_ROAD / 2, 0, 0), (HALF_ROAD, BOOM_THICK, BOOM_THICK))
+    boom["components"].append(box_collider((1, 1, 1)))
     stripes = [shape(f"{id_}Stripe{k}", f"Stripe{k}", "cube", "CrossingArmStripe", (-0.9 - 1.5 * k, 0, 0),
                      (0.55, 0.18, 0.18)) for k in range(4)]
     animator = {"type": "Animator", "defaultClip": "Rest", "states": [
+        {"parameter": "Held", "clip": "Rest"},
         {"parameter": "TrainDown", "clip": "Down"},
         {"parameter": "TrainUp", "clip": "Up"},
     ], "clips": [_rot_clip("Rest", up, up, 0.1), _rot_clip("Down", up, down), _rot_clip("Up", down, up)]}
     return obj(id_, "BarrierArm", [animator], [boom] + stripes, position=(0, 1.1, 0), rotation=up)
+
+
+def arm_guard(id_, arm_id):
+    """The plane the arm sweeps through, over its lane: thinner than the boom, so a coach held against the
+    lowered boom is not in it, and one standing across it keeps the arm up (`CrossingArmGuard`)."""
+    return obj(f"{id_}Guard", "ArmGuard", [
+        box_collider((HALF_ROAD, GUARD_HEIGHT, GUARD_THICK), center=(-HALF_ROAD / 2, GUARD_HEIGHT / 2, 0), trigger=True),
+        {"type": "CrossingArmGuard", "arm": arm_id},
+    ], tag=ARM_TAG)
 
 
 def arm_post(id_, x, z, yaw):
@@ -89,6 +106,7 @@ def arm_post(id_, x, z, yaw):
     return obj(f"{id_}Post", "ArmPost", [], [
         shape(f"{id_}Pillar", "Pillar", "cube", "CrossingPost", (0, 0.6, 0), (0.35, 1.2, 0.35)),
         barrier_arm(id_, -82),
+        arm_guard(id_, id_),
     ], position=(r(x), 0, r(z)), rotation=(0, yaw, 0))
 
 

@@ -10,6 +10,7 @@
 #include "level/Gameplay.hpp"
 #include "level/RoutePath.hpp"
 #include "level/TrafficSignal.hpp"
+#include "roadstops/CrossingArmGuard.hpp"
 #include "state/CrossingNames.hpp"
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
@@ -61,6 +62,12 @@ bool TrainNear(const cl::GameObject& watch) {
     }
     return false;
 }
+
+// A barrier arm that is not all the way up, as it still is for a moment after its crossing opens.
+bool ArmNotUp(const cl::GameObject& plane) {
+    const auto* guard = plane.GetComponent<CrossingArmGuard>();
+    return guard && guard->lowered();
+}
 }  // namespace
 
 // Trigger objects it stops before while they are shown on its lane (and, with a test, only
@@ -77,6 +84,7 @@ constexpr Autopilot::Hazard kHazards[] = {
     {"notred", &ShowsAmber, "an amber light", "the light is green, going on"},
     {crossing::kClosedTag, nullptr, "a lowered barrier", "the barrier is up, going on"},
     {crossing::kWatchTag, &TrainNear, "a train on the crossing", "the train has passed, going on"},
+    {crossing::kArmTag, &ArmNotUp, "a barrier arm", "the barrier is up, going on"},
 };
 
 // What it does when the bus stands and a shown control calls for it; tolls and fuel stops

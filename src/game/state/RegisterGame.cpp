@@ -57,6 +57,7 @@
 #include "platform/vehicle/Vehicle.hpp"
 #include "platform/walker/WaypointWalker.hpp"
 #include "roadstops/ToolPlazaController.hpp"
+#include "roadstops/CrossingArmGuard.hpp"
 #include "roadstops/TrainsController.hpp"
 #include "roadstops/dummyfuelbar.hpp"
 #include "roadstops/fuelbar.hpp"
@@ -90,6 +91,7 @@ void RegisterAllTypes() {
     r.Register<Lightning>();
     r.Register<Rotation>();
     r.Register<TrainsController>();
+    r.Register<CrossingArmGuard>();
     r.Register<AudioSystem>();
     r.Register<AudioSystemSet>();
     r.Register<Conversation>();
