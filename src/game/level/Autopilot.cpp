@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "atmosphere/SkyController.hpp"
 #include "level/DrivingLine.hpp"
 #include "level/Gameplay.hpp"
 #include "level/RoutePath.hpp"
@@ -41,6 +42,11 @@ constexpr float kSpeedGain = 0.35f, kTrimRate = 0.08f, kTrimMost = 0.6f, kBrakeB
 constexpr float kLostPath = 12.0f;      // m from the path when the whole path is searched again
 constexpr float kButtonWait = 10.0f;    // s standing at a stop before it says it is waiting
 constexpr float kLookupSeconds = 1.0f;  // how stale its list of lights and buttons may get
+// The sky is dark for headlights from where the sun starts to dim, and light again a little
+// above it, so a sky hovering at the edge does not flick them on and off.
+constexpr float kDarkExposure = SkyController::kLightExposure;
+constexpr float kDaylightExposure = 2.5f;
+constexpr float kLightsSeconds = 1.0f;  // between looks at the sky, and between light presses
 
 }  // namespace
 
@@ -397,6 +403,7 @@ void Autopilot::RefreshLookups() {
 void Autopilot::FixedUpdate() {
     RefreshLookups();
     if (!Acquire()) return;
+    MindTheLights();
     switch (phase_) {
         case Phase::StartEngine:
             StartEngine();
@@ -534,6 +541,43 @@ void Autopilot::WaitForBoarding() {
         phase_ = Phase::ToDropOff;
         throttleTrim_ = 0.0f;
     }
+}
+
+// Headlights as a careful driver keeps them: the high beam in the dark, the low beam in the
+// rain by day, none by a dry day. The light panel must stay open for them to shine: closing
+// it is what switches them off.
+void Autopilot::MindTheLights() {
+    lightsAge_ += cl::Time::fixedDeltaTime;
+    if (lightsAge_ < kLightsSeconds || phase_ == Phase::Done) return;
+    const Gameplay* level = Gameplay::Instance.get();
+    const SkyController* sky = engine().FindObjectOfType<SkyController>();
+    if (!level || !sky || !level->Buslight) return;
+    lightsAge_ = 0.0f;
+    darkForLights_ = sky->changeskyexp < (darkForLights_ ? kDaylightExposure : kDarkExposure);
+    const bool raining = std::any_of(sky->Rain.begin(), sky->Rain.end(),
+                                     [](const cl::Ref<cl::GameObject>& r) { return r && r->activeInHierarchy(); });
+    const auto lit = [&](int child) {
+        const cl::GameObject* lamp = level->Buslight->Child(child);
+        return lamp && lamp->activeSelf();
+    };
+    const bool panelOpen = level->lightPanal && level->lightPanal->activeSelf();
+    const char* setting = darkForLights_ ? "DarkLight" : raining ? "SlowLight" : nullptr;
+    const bool wanted = setting && lit(darkForLights_ ? 1 : 0);
+    if (wanted) return;
+    cl::Button* press = nullptr;
+    const char* line = nullptr;
+    if (!setting) {
+        if (!panelOpen && !lit(0) && !lit(1)) return;
+        press = ShownButtonFor("HeadLight");
+        line = "daylight, headlights off";
+    } else if (!panelOpen) {
+        press = ShownButtonFor("HeadLight");
+        line = "opening the light panel";
+    } else {
+        press = ShownButtonFor(setting);
+        line = darkForLights_ ? "it is dark, high beam on" : "it is raining, low beam on";
+    }
+    if (press) Press(*press, line);
 }
 
 bool Autopilot::Affordable(const char* operation) const {

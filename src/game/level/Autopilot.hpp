@@ -21,7 +21,8 @@ class RoutePath;
 // physics and the level's real buttons: starts the engine, follows the level's RoutePath
 // (pure pursuit for the wheel, a speed profile for the pedals), waits at red lights and
 // closed level crossings, stops in the pick-up bay and at the drop-off, and presses
-// whatever the scripts show it there.
+// whatever the scripts show it there. It drives with the headlights on while the sky is dark
+// (high beam) or it rains (low beam), and off by day, through the dashboard's light buttons.
 // It sits on the bus, beside the VehicleController it drives.
 class Autopilot : public cl::Component {
 public:
@@ -71,6 +72,7 @@ private:
     void Stand();
     void ReactToStops();
     void WaitForBoarding();
+    void MindTheLights();
     void RefreshLookups();
     cl::Button* ShownButtonFor(const char* operation) const;
     bool Affordable(const char* operation) const;
@@ -106,6 +108,8 @@ private:
     std::string lastAnyPress_;  // the last stop button pressed outside the stations, and when
     double lastAnyPressAt_ = -1e9;
     float lookupsAge_ = 1e9f;
+    float lightsAge_ = 0.0f;      // since it last looked at the sky or pressed a light button
+    bool darkForLights_ = false;  // it last found the sky dark enough for headlights
 };
 
 }  // namespace coachline
