@@ -12,7 +12,7 @@ from .route_bus import aisle_id, seat_id
 from .route_geometry import (LANE_OFFSET, add, heading_at, insert_points, lane_line, length, path_length,
                              point_at, r, right_of, scale, sub, unit, yaw_of)
 from .route_people import BOARDING_ORDER, instance, look
-from .route_world import BRIDGE_SPAN, BRIDGE_X, CITY_ZONE_X, JUNCTIONS, OFFROAD_ZONE_X, TRACK_ROWS
+from .route_world import BRIDGE_SPAN, BRIDGE_X, CITY_ZONE_X, JUNCTIONS, MAP_JUNCTION_HEIGHT, OFFROAD_ZONE_X, TRACK_ROWS
 
 LEVELS = 10
 
@@ -41,6 +41,7 @@ CRUISE_SPEED = 12.0
 # The route on the mini-map: its height and its width, wide enough to read on the small map.
 MAP_ROUTE_HEIGHT = 3825.0
 MAP_ROUTE_WIDTH = 7.0
+assert MAP_JUNCTION_HEIGHT < MAP_ROUTE_HEIGHT, "the route is drawn over the map's junctions"
 
 # Levels whose route crosses a toll plaza; each needs a long clear straight after the pick-up.
 TOLL_LEVELS = (3, 5, 6)

@@ -43,6 +43,8 @@ HEAD_Y = 4.6
 LAMP_SIZE = 0.8
 LAMP_STEP = 0.95
 LAMP_OUT = 0.2
+HEAD_DEPTH = 0.4
+PLATE = 0.04  # the backplate's thickness
 GREEN, AMBER, RED = 10.0, 3.0, 13.0
 CYCLE = GREEN + AMBER + RED
 
@@ -154,6 +156,19 @@ def junction_squares():
             for k, j in enumerate(JUNCTIONS)]
 
 
+# Seen from the mini-map's height the zebra crossings close into a ring round each square. Over
+# every junction, at that height and so for the map camera only, lies plain asphalt: on the map
+# the roads run on through it and the junction reads as a crossing. Just under the route the map
+# draws (route_levels.MAP_ROUTE_HEIGHT), which stays on top.
+MAP_JUNCTION_HEIGHT = 3824.5
+
+
+def map_junctions():
+    return obj("mapJunctions", "MapJunctions", [], [
+        box(f"mapJunction{k}", "MapJunction", "MapJunction", j, (ROAD_WIDTH, 0.04, ROAD_WIDTH),
+            height=MAP_JUNCTION_HEIGHT) for k, j in enumerate(JUNCTIONS)])
+
+
 def city_roads():
     pieces = []
     for x, (z0, z1) in STREETS.items():
@@ -244,9 +259,14 @@ def signal(key, junction, heading, index):
         "amberSeconds": AMBER, "redSeconds": RED, "startSeconds": start,
     }], [
         shape(f"{key}Pole", "Pole", "cylinder", "Steel", (0, 2.5, 0), (0.16, 2.5, 0.16)),
-        shape(f"{key}Head", "Head", "cube", "SignalHousing", (0, HEAD_Y, 0), (1.0, 3 * LAMP_STEP + 0.1, 0.4)),
-        shape(f"{key}Backplate", "Backplate", "cube", "SignalBackplate", (0, HEAD_Y, 0),
-              (1.4, 3 * LAMP_STEP + 0.5, 0.04)),
+        shape(f"{key}Head", "Head", "cube", "SignalHousing", (0, HEAD_Y, 0), (1.0, 3 * LAMP_STEP + 0.1, HEAD_DEPTH)),
+        # The plate's face is yellow towards the traffic it serves, grey towards the rest.
+        shape(f"{key}Backplate", "Backplate", "cube", "SignalBackplate", (0, HEAD_Y, PLATE / 4),
+              (1.4, 3 * LAMP_STEP + 0.5, PLATE / 2)),
+        shape(f"{key}BackplateRear", "BackplateRear", "cube", "SignalBackplateRear", (0, HEAD_Y, -PLATE / 4),
+              (1.4, 3 * LAMP_STEP + 0.5, PLATE / 2)),
+        *[shape(f"{key}LampBack{k}", "LampBack", "cylinder", "SignalLampBack", (0, h, -HEAD_DEPTH / 2 - 0.06),
+                (0.62, 0.06, 0.62), rotation=(90, 0, 0)) for k, h in enumerate(heights)],
         lamp("Red", heights[0], "SignalRed"), lamp("Amber", heights[1], "SignalAmber"),
         lamp("Green", heights[2], "SignalGreen"),
         lens("Red", heights[0]), lens("Amber", heights[1]), lens("Green", heights[2]),
@@ -410,8 +430,9 @@ def mountain():
 
 def world(approaches, keep_clear, road_stops=()):
     """`keep_clear`: spots free of trees; `road_stops`: spots free of trees and buildings."""
-    return obj("world", "World", [], [ground(), city_roads(), tracks(), zones(), signals(approaches),
-                                      buildings(road_stops), trees(list(keep_clear) + list(road_stops))])
+    return obj("world", "World", [], [ground(), city_roads(), map_junctions(), tracks(), zones(),
+                                      signals(approaches), buildings(road_stops),
+                                      trees(list(keep_clear) + list(road_stops))])
 
 
 def assets():
@@ -444,6 +465,10 @@ def assets():
             "SignalGreen": mat((40, 255, 110), _Emission=1.0),
             "SignalLens": mat((46, 48, 50), _Glossiness=0.6),
             "SignalBackplate": mat((236, 196, 40)),
+            # The back of a head: a plain grey plate and the lamps' housings standing out of it.
+            "SignalBackplateRear": mat((128, 130, 132)),
+            "SignalLampBack": mat((58, 60, 62)),
+            "MapJunction": mat((58, 58, 62)),
             "RoadPaint": mat((228, 228, 220)),
         },
     }
