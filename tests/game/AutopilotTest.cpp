@@ -17,6 +17,7 @@
 #include "level/Gameplay.hpp"
 #include "level/RoutePath.hpp"
 #include "level/TrafficSignal.hpp"
+#include "roadstops/CrossingArmGuard.hpp"
 #include "platform/Engine.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/physics/Physics.hpp"
@@ -370,6 +371,42 @@ TEST_P(AutopilotCrossingTest, WaitsBeforeAClosedCrossingAndGoesWhenClear) {
     ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 60));
     EXPECT_LT(LineOf(std::string("stopping for ") + c.what), LineOf(c.cleared));
     EXPECT_EQ(LineOf("stopping for a"), LineOf(std::string("stopping for ") + c.what)) << "one hazard, named once";
+}
+
+// The crossing has opened (no block, no train) but the arm across the lane, 4 m short of the
+// track, is only half way up: the bus waits short of it and goes once it stands raised.
+TEST_F(AutopilotTest, WaitsForACrossingArmStillOnItsWayUp) {
+    const cl::Quat raised = cl::QuatFromEuler({0, 0, -82});
+    cl::GameObject* post = engine.CreateObject("ArmPost");
+    post->transform().SetPosition({72.5f, 0, 96});
+    cl::GameObject* arm = engine.CreateObject("BarrierArm", post);
+    arm->transform().SetLocalRotation(raised);
+    arm->AddComponent<cl::Animator>();
+    cl::GameObject* plane = engine.CreateObject("ArmGuard", post);
+    plane->tag = coachline::crossing::kArmTag;
+    plane->transform().SetLocalPosition({0, 0, -6});
+    auto* box = plane->AddComponent<cl::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {0.04f, 4, 6};
+    box->center = {0, 2, 0};
+    plane->AddComponent<coachline::CrossingArmGuard>()->arm = arm;
+    engine.Frame(kFrame);  // the guard takes the arm's raised pose as it stands now
+    arm->transform().SetLocalRotation(cl::QuatFromEuler({0, 0, -40}));
+
+    Autopilot* pilot = SwitchOn();
+    float stoodFor = 0.0f;
+    const auto front = [&] { return bus->transform().position().x + 6.0f; };
+    RunUntil([&] { return stoodFor > 4.0f || front() > 72.5f; }, 90, [&] {
+        stoodFor = std::abs(car->speed()) < 0.05f && bus->transform().position().x > 30 ? stoodFor + kFrame : 0.0f;
+    });
+    EXPECT_GT(stoodFor, 4.0f);
+    EXPECT_GT(72.5f - front(), 0.5f) << "its front short of the arm";
+    EXPECT_LT(72.5f - front(), 5.0f);
+    EXPECT_TRUE(Logged("autopilot: stopping for a barrier arm"));
+
+    arm->transform().SetLocalRotation(raised);
+    ASSERT_TRUE(RunUntil([&] { return pilot->phase() == Phase::AtPickUp; }, 60));
+    EXPECT_LT(LineOf("stopping for a barrier arm"), LineOf("the barrier is up, going on"));
 }
 
 TEST_F(AutopilotTest, RoundsASquareRightTurnSwingingOutFirst) {
