@@ -134,12 +134,8 @@ bool SceneRenderer::InitShadows() {
     return complete;
 }
 
-std::size_t SceneRenderer::ProgramIndex(SurfaceKind kind, bool shadows, bool pointLights) {
-    return static_cast<std::size_t>(kind) * 4 + (shadows ? 2 : 0) + (pointLights ? 1 : 0);
-}
-
-bool SceneRenderer::BuildScene(SceneProgram& p, SurfaceKind kind, bool shadows, bool pointLights, std::string& error) {
-    if (!p.program.Build(SceneVertexSource(), SceneFragmentSource(kind, shadows, pointLights), error)) return false;
+bool SceneRenderer::BuildScene(SceneProgram& p, const SurfaceVariant& variant, std::string& error) {
+    if (!p.program.Build(SceneVertexSource(variant), SceneFragmentSource(variant), error)) return false;
     const GlProgram& g = p.program;
     p.viewProj = g.Uniform("uViewProj");
     p.meshHalf = g.Uniform("uMeshHalf");
@@ -164,17 +160,20 @@ bool SceneRenderer::BuildScene(SceneProgram& p, SurfaceKind kind, bool shadows, 
 
 bool SceneRenderer::Init(std::string& error) {
     if (ready_) return true;
+    // Every kind's plainest program now, so a fault in the sources shows at start; the
+    // others are built as the scene first asks for them.
     constexpr SurfaceKind kinds[] = {SurfaceKind::Standard, SurfaceKind::Road,    SurfaceKind::Building,
                                      SurfaceKind::Grass,    SurfaceKind::Foliage, SurfaceKind::Glass};
-    for (SurfaceKind k : kinds)
-        for (int variant = 0; variant < 4; ++variant) {
-            const bool shadows = variant & 2, points = variant & 1;
-            std::string why;
-            if (!BuildScene(programs_[ProgramIndex(k, shadows, points)], k, shadows, points, why)) {
-                error = "scene shader " + std::to_string(static_cast<int>(k)) + ": " + why;
-                return false;
-            }
+    for (SurfaceKind k : kinds) {
+        const SurfaceVariant v = SurfaceVariant::For(k, FogKind::None, {});
+        std::string why;
+        SceneProgram& p = programs_[v.Index()];
+        p.tried = true;
+        if (!BuildScene(p, v, why)) {
+            error = "scene shader " + std::to_string(static_cast<int>(k)) + ": " + why;
+            return false;
         }
+    }
     if (!sky_.program.Build(SkyVertexSource(), SkyFragmentSource(), error)) {
         error = "sky shader: " + error;
         return false;
@@ -206,6 +205,18 @@ bool SceneRenderer::Init(std::string& error) {
     instances_.reserve(1024);
     ready_ = true;
     return true;
+}
+
+SceneRenderer::SceneProgram* SceneRenderer::Program(const SurfaceVariant& variant) {
+    SceneProgram& p = programs_[variant.Index()];
+    if (!p.tried) {
+        p.tried = true;
+        std::string why;
+        if (!BuildScene(p, variant, why))
+            engine_.log().Warn("desktop: scene shader " + std::to_string(static_cast<int>(variant.kind)) +
+                               " variant " + std::to_string(variant.Index()) + " does not build; drawn plain: " + why);
+    }
+    return p.program.id() ? &p : nullptr;
 }
 
 bool SceneRenderer::FirstTime(std::set<std::string, std::less<>>& seen, std::string_view name) {
@@ -335,6 +346,9 @@ void SceneRenderer::AddItem(const GpuMesh& mesh, const cl::Material* material, G
     d.twoSided = twoSided;
     d.shadowed = false;
     d.lamplit = false;
+    d.textured = false;
+    d.mirror = surface.y > 0.0f;
+    d.program = 0;
     d.mirrored = glm::determinant(basis) < 0.0f;
     // Ground and road slabs lie under everything else and would only fill the shadow map.
     const float spread = std::max(halfSize.x, halfSize.z);
@@ -373,7 +387,11 @@ void SceneRenderer::GatherItems() {
             if (m && m->floats.count("_Mode") && m->GetFloat("_Mode") == 0.0f) colour.a = 1.0f;
             AddItem(*mesh, m, tex, colour, {0, 0, 1, 1}, c->transform().LocalToWorld(), false);
             // The standard shader samples the texture only when asked, in place of metallic.
-            if (m && m->mainTexture) items_.back().instance.params.z = kTexturedSurface;
+            if (m && m->mainTexture) {
+                items_.back().instance.params.z = kTexturedSurface;
+                items_.back().textured = true;
+                items_.back().mirror = false;
+            }
         } else if (const auto* sr = dynamic_cast<const cl::SpriteRenderer*>(c)) {
             const cl::Sprite* sprite = sr->sprite;
             if (!sprite || !sprite->texture || !quad) continue;
@@ -386,6 +404,8 @@ void SceneRenderer::GatherItems() {
             AddItem(*quad, nullptr, textures_.Get(t), sr->color.ToFloat(), sprite->rect, model, true);
             items_.back().transparent = true;
             items_.back().instance.params.z = kTexturedSurface;
+            items_.back().textured = true;
+            items_.back().mirror = false;
         }
     }
     AddRain();
@@ -575,6 +595,9 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
     const cl::Mat4 view = glm::scale(cl::Mat4(1.0f), cl::Vec3(1, 1, -1)) * glm::inverse(camWorld);
     const cl::Mat4 viewProj = proj * view;
     cameraFog_ = cam.orthographic ? kNoFog : atmosphere_.fog;
+    cameraFogKind_ = cameraFog_ == kNoFog                          ? FogKind::None
+                     : cameraFog_.z == 0.0f && cameraFog_.w == 0.0f ? FogKind::Linear
+                                                                     : FogKind::Exponential;
     cameraShadows_ = shadowOn_ && !cam.orthographic;
 
     glDepthMask(GL_TRUE);
@@ -596,6 +619,13 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         d.drawn = d.mesh->coarse && (cam.orthographic || small) ? d.mesh->coarse : d.mesh;
         d.shadowed = cameraShadows_ && SphereVisible(shadowPlanes_, d.centre, d.radius);
         d.lamplit = LampReaches(d.centre, d.radius);
+        SurfaceVariant::Needs needs;
+        needs.shadowed = d.shadowed;
+        needs.lamplit = d.lamplit;
+        needs.textured = d.textured;
+        needs.mirror = d.mirror;
+        d.variant = SurfaceVariant::For(passes_.surfaces ? d.kind : SurfaceKind::Standard, cameraFogKind_, needs);
+        d.program = d.variant.Index();
         order_.push_back(i);
     }
     // Opaque grouped into instanced draws, near first within a group; transparent after, far first.
@@ -605,9 +635,7 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         if (da.transparent != db.transparent) return !da.transparent;
         if (da.transparent) return da.sortKey > db.sortKey || (da.sortKey == db.sortKey && a < b);
         if (da.flat != db.flat) return !da.flat;
-        if (da.kind != db.kind) return da.kind < db.kind;
-        if (da.shadowed != db.shadowed) return da.shadowed;
-        if (da.lamplit != db.lamplit) return da.lamplit;
+        if (da.program != db.program) return da.program < db.program;
         if (da.drawn != db.drawn) return da.drawn < db.drawn;
         if (da.texture != db.texture) return da.texture < db.texture;
         if (da.mirrored != db.mirrored) return db.mirrored;
@@ -685,8 +713,8 @@ std::size_t SceneRenderer::GroupEnd(std::size_t first, bool depthOnly) const {
         const DrawItem& b = items_[order_[end]];
         if (b.drawn != a.drawn) break;
         if (depthOnly) continue;
-        if (b.transparent != a.transparent || b.flat != a.flat || b.kind != a.kind || b.texture != a.texture ||
-            b.mirrored != a.mirrored || b.twoSided != a.twoSided || b.shadowed != a.shadowed || b.lamplit != a.lamplit)
+        if (b.transparent != a.transparent || b.flat != a.flat || b.program != a.program || b.texture != a.texture ||
+            b.mirrored != a.mirrored || b.twoSided != a.twoSided)
             break;
     }
     return end;
@@ -723,8 +751,10 @@ void SceneRenderer::DrawSky(const cl::Mat4& viewProj) {
 void SceneRenderer::DrawGroup(std::size_t first, std::size_t end, const cl::Mat4& viewProj, const cl::Vec3& camPos,
                               unsigned stamp) {
     const DrawItem& d = items_[order_[first]];
-    const SurfaceKind kind = passes_.surfaces ? d.kind : SurfaceKind::Standard;
-    SceneProgram& p = programs_[ProgramIndex(kind, d.shadowed, d.lamplit)];
+    SceneProgram* built = Program(d.variant);
+    // Init built every kind's plainest program.
+    if (!built) built = &programs_[SurfaceVariant::For(d.variant.kind, FogKind::None, {}).Index()];
+    SceneProgram& p = *built;
     p.program.Use();
     if (p.setupStamp != stamp) {
         const Atmosphere& a = atmosphere_;

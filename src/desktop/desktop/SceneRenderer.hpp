@@ -13,6 +13,7 @@
 #include "desktop/PassClock.hpp"
 #include "desktop/RenderPasses.hpp"
 #include "desktop/ShaderSources.hpp"
+#include "desktop/SurfaceVariant.hpp"
 #include "platform/Math.hpp"
 
 namespace cl {
@@ -56,6 +57,7 @@ private:
         GLint fog = -1, fogColor = -1, skyZenith = -1, skyHorizon = -1, night = -1;
         GLint pointCount = -1, pointPos = -1, pointColor = -1, pointDir = -1, shadowMatrix = -1, shadow = -1;
         unsigned setupStamp = 0;
+        bool tried = false;  // built, or failed once (and logged)
     };
     struct SkyProgram {
         GlProgram program;
@@ -75,10 +77,14 @@ private:
         bool twoSided;  // sprites: seen from both sides, clamped to their rect
         bool mirrored;
         bool flat;
+        bool textured;  // the material's texture is drawn
+        bool mirror;    // metallic: mirrors the sky
         // Chosen per camera: the sun's map reaches it, a lamp reaches it. Programs without
         // them draw it the same, for less.
         bool shadowed;
         bool lamplit;
+        SurfaceVariant variant;  // chosen per camera
+        std::size_t program;     // variant's index
     };
     // The frame's sun, sky and fog, shared by every camera.
     struct Atmosphere {
@@ -102,9 +108,10 @@ private:
         glm::vec4 colour{1.0f};
     };
 
-    // One program per surface with shadows and point lights compiled in or out.
-    static std::size_t ProgramIndex(SurfaceKind kind, bool shadows, bool pointLights);
-    bool BuildScene(SceneProgram& p, SurfaceKind kind, bool shadows, bool pointLights, std::string& error);
+    bool BuildScene(SceneProgram& p, const SurfaceVariant& variant, std::string& error);
+    // The variant's program, built the first time it is asked for; null (logged once) when it
+    // does not build.
+    SceneProgram* Program(const SurfaceVariant& variant);
     void GatherAtmosphere();
     void GatherItems();
     // Streaks falling around the first perspective camera, as many as the rain's density asks.
@@ -133,7 +140,7 @@ private:
     cl::Engine& engine_;
     TextureCache& textures_;
     MeshLibrary meshes_;
-    std::array<SceneProgram, kSurfaceKinds * 4> programs_;
+    std::array<SceneProgram, SurfaceVariant::kCount> programs_;
     SkyProgram sky_;
     GLuint skyVao_ = 0;
     GLuint clampSampler_ = 0;
@@ -149,6 +156,7 @@ private:
     bool shadowOn_ = false;
     // The camera being drawn: map views stay clear of fog and skip the sun's map.
     glm::vec4 cameraFog_{0.0f, 1.0f, 0.0f, 0.0f};
+    FogKind cameraFogKind_ = FogKind::None;
     bool cameraShadows_ = false;
     Atmosphere atmosphere_;
     Rain rain_;

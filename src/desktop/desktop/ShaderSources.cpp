@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "desktop/SurfaceVariant.hpp"
 #include "platform/render/Render.hpp"
 
 namespace coachline {
@@ -45,7 +46,7 @@ float fbm(vec2 p, int octaves) {
 
 // Per-instance attributes carry each object: its model matrix, colour, uv rect and
 // (seed, glossiness, metallic, emission).
-constexpr const char* kSceneVertex = R"(#version 300 es
+constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -110,7 +111,7 @@ flat in float vGlow;
 in vec3 vShadow;
 out vec4 fragColor;
 uniform sampler2D uTex;
-uniform vec3 uLightDir;
+uniform vec3 uLightDir;  // towards the sun, of unit length
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
@@ -134,11 +135,12 @@ float Sunlight(vec3 n) {
 #if !SHADOWS
     return 1.0;
 #else
+    // No branch: a software rasteriser would run both sides. Off the map's edge the fade is
+    // whole, and beyond its far end the step lights it.
     vec3 c = vShadow;
     float edge = max(abs(c.x - 0.5), abs(c.y - 0.5));
-    if (edge > 0.5 || c.z > 1.0) return 1.0;
     float lit = texture(uShadow, vec3(c.xy, c.z - 0.0008));
-    return mix(lit, 1.0, smoothstep(0.4, 0.5, edge));
+    return max(mix(lit, 1.0, smoothstep(0.4, 0.5, edge)), step(1.0, c.z));
 #endif
 }
 // What reaches a surface: light to multiply its albedo by, and what the sun's highlight needs.
@@ -148,8 +150,7 @@ struct Incoming {
     float facing;
 };
 Incoming LightAt(vec3 n, float wrap) {
-    vec3 l = normalize(uLightDir);
-    float ndl = dot(n, l);
+    float ndl = dot(n, uLightDir);
     float sun = Sunlight(n);
     float hemi = 0.78 + 0.22 * n.y;
     vec3 diffuse = uLightColor * (max((ndl + wrap) / (1.0 + wrap), 0.0) * sun) + uAmbient * hemi;
@@ -168,7 +169,7 @@ Incoming LightAt(vec3 n, float wrap) {
     return Incoming(diffuse, sun, ndl);
 }
 vec3 Highlight(Incoming li, vec3 n, float amount, float power) {
-    vec3 h = normalize(normalize(uLightDir) + normalize(uCamPos - vWorld));
+    vec3 h = normalize(uLightDir + normalize(uCamPos - vWorld));
     return uLightColor * amount * pow(max(dot(n, h), 0.0), power) * step(0.0, li.facing) * li.sun;
 }
 vec3 Lighting(vec3 albedo, vec3 n, float wrap, float specAmount, float specPower) {
@@ -181,9 +182,15 @@ vec3 SkyAlong(vec3 dir) {
 }
 // uFog holds one formula for every mode: clamp(x * d + y) * 2^-(z * d + w * d * d); linear
 // fog sets x and y, exponential z, exponential squared w, and no fog keeps all of the colour.
+// Each mode is a program of its own, so a clear day pays for none of it.
 vec3 ApplyFog(vec3 colour, float dist) {
-    float keep = clamp(uFog.x * dist + uFog.y, 0.0, 1.0) * exp2(-(uFog.z + uFog.w * dist) * dist);
-    return mix(uFogColor, colour, keep);
+#if FOG == 0
+    return colour;
+#elif FOG == 1
+    return mix(uFogColor, colour, clamp(uFog.x * dist + uFog.y, 0.0, 1.0));
+#else
+    return mix(uFogColor, colour, exp2(-(uFog.z + uFog.w * dist) * dist));
+#endif
 }
 float Band(float x, float halfWidth) {
     float aa = max(fwidth(x), 0.0001);
@@ -194,13 +201,15 @@ float Band(float x, float halfWidth) {
 constexpr const char* kStandard = R"(
 void main() {
     vec4 base = vColor;
-    if (vParams.z < -0.5) base *= texture(uTex, vUv);
+#if TEXTURED
+    base *= texture(uTex, vUv);
+#endif
     vec3 n = normalize(vNormal);
     vec3 colour = Lighting(base.rgb, n, 0.0, mix(0.03, 0.6, vParams.y), mix(8.0, 96.0, vParams.y));
-    if (vParams.z > 0.0) {
-        vec3 mirrored = SkyAlong(reflect(normalize(vWorld - uCamPos), n)) * base.rgb;
-        colour = mix(colour, colour * 0.6 + mirrored * 0.5, vParams.z * 0.5);
-    }
+#if MIRROR
+    vec3 mirrored = SkyAlong(reflect(normalize(vWorld - uCamPos), n)) * base.rgb;
+    colour = mix(colour, colour * 0.6 + mirrored * 0.5, vParams.z * 0.5);
+#endif
     colour = mix(colour, base.rgb, vGlow);
     fragColor = vec4(ApplyFog(colour, length(uCamPos - vWorld)), base.a);
 }
@@ -337,7 +346,10 @@ void main() {
     float dist = length(uCamPos - vWorld);
     vec3 r = reflect(-v, n);
     float fres = 0.18 + 0.82 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    vec3 tint = vColor.rgb * texture(uTex, vUv).rgb;
+    vec3 tint = vColor.rgb;
+#if TEXTURED
+    tint *= texture(uTex, vUv).rgb;
+#endif
     vec3 colour = mix(tint * (uAmbient + uLightColor * 0.35), SkyAlong(r), fres * 0.85);
     colour += uLightColor * 2.5 * pow(max(dot(r, normalize(uLightDir)), 0.0), 220.0);
     float alpha = clamp(vColor.a + fres * 0.45, 0.0, 1.0);
@@ -430,15 +442,26 @@ bool SurfaceKindOf(cl::MaterialShader shader, SurfaceKind& out) {
 
 bool IsTransparentSurface(SurfaceKind kind) { return kind == SurfaceKind::Glass; }
 
-std::string SceneVertexSource() { return kSceneVertex; }
+namespace {
 
-std::string SceneFragmentSource(SurfaceKind kind, bool shadows, bool pointLights) {
+std::string Features(const SurfaceVariant& v) {
+    const auto define = [](const char* name, int value) {
+        return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+    };
+    return define("SHADOWS", v.shadows) + define("POINT_LIGHTS", v.lamps) + define("TEXTURED", v.textured) +
+           define("MIRROR", v.mirror) + define("FAR", v.far) + define("FOG", static_cast<int>(v.fog));
+}
+
+}  // namespace
+
+std::string SceneVertexSource(const SurfaceVariant& variant) {
+    return std::string("#version 300 es\n") + Features(variant) + kSceneVertex;
+}
+
+std::string SceneFragmentSource(const SurfaceVariant& variant) {
     constexpr std::array<const char*, 6> bodies{kStandard, kRoad, kBuilding, kGrass, kFoliage, kGlass};
-    // Features are compiled in or out: a software rasteriser pays for a branch not taken.
-    const std::string features = std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define POINT_LIGHTS " +
-                                 (pointLights ? "1" : "0") + "\n";
-    return std::string(kSceneHeader) + features + kSceneUniforms + kNoise + kSceneLighting +
-           bodies[static_cast<std::size_t>(kind)];
+    return std::string(kSceneHeader) + Features(variant) + kSceneUniforms + kNoise + kSceneLighting +
+           bodies[static_cast<std::size_t>(variant.kind)];
 }
 
 std::string DepthVertexSource() { return kDepthVertex; }

@@ -9,6 +9,8 @@ enum class MaterialShader;
 
 namespace coachline {
 
+struct SurfaceVariant;
+
 // The procedural surfaces a material picks by its shader name.
 enum class SurfaceKind { Standard, Road, Building, Grass, Foliage, Glass };
 
@@ -18,9 +20,9 @@ bool IsTransparentSurface(SurfaceKind kind);
 constexpr std::size_t kSurfaceKinds = 6;
 
 // GLSL ES 3.00 sources of the scene pass, the sun's shadow pass and the sky.
-std::string SceneVertexSource();
-// Shadows and point lights are compiled in or left out.
-std::string SceneFragmentSource(SurfaceKind kind, bool shadows, bool pointLights);
+// The variant's features are compiled in or left out.
+std::string SceneVertexSource(const SurfaceVariant& variant);
+std::string SceneFragmentSource(const SurfaceVariant& variant);
 // The sun's depth map: positions only.
 std::string DepthVertexSource();
 std::string DepthFragmentSource();
