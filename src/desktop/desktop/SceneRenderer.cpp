@@ -20,6 +20,8 @@ constexpr float kSpritePixelsPerUnit = 100.0f;
 // In a draw's params.z: the standard shader multiplies its colour by the texture.
 constexpr float kTexturedSurface = -1.0f;
 constexpr glm::vec4 kNoFog{0.0f, 1.0f, 0.0f, 0.0f};
+// How much of the sky's colour lights a side turned from the sun.
+constexpr float kSkyFill = 0.35f;
 // The sun's map covers the ground around the bus (the chase camera looks at it from behind)
 // at about 6 cm a texel; farther away only the sky's light and the ambient shade.
 constexpr int kShadowMapSize = 1024;
@@ -143,6 +145,7 @@ bool SceneRenderer::BuildScene(SceneProgram& p, const SurfaceVariant& variant, s
     p.lightDir = g.Uniform("uLightDir");
     p.lightColor = g.Uniform("uLightColor");
     p.ambient = g.Uniform("uAmbient");
+    p.skyFill = g.Uniform("uSkyFill");
     p.camPos = g.Uniform("uCamPos");
     p.fog = g.Uniform("uFog");
     p.fogColor = g.Uniform("uFogColor");
@@ -624,6 +627,7 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         needs.lamplit = d.lamplit;
         needs.textured = d.textured;
         needs.mirror = d.mirror;
+        needs.far = std::sqrt(d.sortKey) - d.radius > kFarFrom;
         d.variant = SurfaceVariant::For(passes_.surfaces ? d.kind : SurfaceKind::Standard, cameraFogKind_, needs);
         d.program = d.variant.Index();
         order_.push_back(i);
@@ -768,6 +772,8 @@ void SceneRenderer::DrawGroup(std::size_t first, std::size_t end, const cl::Mat4
         glUniform3fv(p.fogColor, 1, glm::value_ptr(a.fogColor));
         const cl::Vec3 zenith = a.zenith * a.exposure;
         const cl::Vec3 horizon = a.horizon * a.exposure;
+        const cl::Vec3 fill = glm::mix(horizon, zenith, 0.5f) * kSkyFill;
+        glUniform3fv(p.skyFill, 1, glm::value_ptr(fill));
         glUniform3fv(p.skyZenith, 1, glm::value_ptr(zenith));
         glUniform3fv(p.skyHorizon, 1, glm::value_ptr(horizon));
         glUniform1f(p.night, a.night);

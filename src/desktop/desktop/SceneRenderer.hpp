@@ -53,7 +53,8 @@ public:
 private:
     struct SceneProgram {
         GlProgram program;
-        GLint viewProj = -1, meshHalf = -1, tex = -1, lightDir = -1, lightColor = -1, ambient = -1, camPos = -1;
+        GLint viewProj = -1, meshHalf = -1, tex = -1, lightDir = -1, lightColor = -1, ambient = -1, skyFill = -1;
+        GLint camPos = -1;
         GLint fog = -1, fogColor = -1, skyZenith = -1, skyHorizon = -1, night = -1;
         GLint pointCount = -1, pointPos = -1, pointColor = -1, pointDir = -1, shadowMatrix = -1, shadow = -1;
         unsigned setupStamp = 0;

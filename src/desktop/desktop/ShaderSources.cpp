@@ -60,6 +60,7 @@ layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform vec3 uMeshHalf;
 uniform mat4 uShadowMatrix;
+uniform vec3 uLightDir;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -71,6 +72,9 @@ flat out vec3 vAlongAxis;
 flat out vec3 vParams;
 flat out float vGlow;
 out vec3 vShadow;  // where the sun's map sees this point, lifted off the surface a little
+// What is smooth across a triangle (constant across a flat face), worked out per vertex: the
+// sun's Lambert term before the shadow, the hemisphere ambient's weight and the sky's fill.
+out vec3 vLight;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     mat3 basis = mat3(model);
@@ -78,7 +82,8 @@ void main() {
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     // The inverse transpose of a rotation times a scale.
-    vNormal = basis * (aNormal / max(scale * scale, vec3(1e-8)));
+    vec3 n = normalize(basis * (aNormal / max(scale * scale, vec3(1e-8))));
+    vNormal = n;
     vUv = iUvRect.xy + aUv * iUvRect.zw;
     vLocal = aPos * scale;
     vLocalN = aNormal;
@@ -87,8 +92,12 @@ void main() {
     vAlongAxis = normalize(vHalfSize.z >= vHalfSize.x ? basis[2] : basis[0]);
     vParams = iParams.xyz;
     vGlow = iParams.w;
+    float ndl = dot(n, uLightDir);
+    // Sides turned from the sun see the sky: its fill keeps them from going black by day.
+    vLight = vec3(max((ndl + WRAP) / (1.0 + WRAP), 0.0), 0.78 + 0.22 * n.y,
+                  (0.6 + 0.4 * n.y) * clamp(0.25 - ndl, 0.0, 1.0));
     // The sun's map is an orthographic view: no division, and once a vertex rather than a pixel.
-    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.06, 1.0)).xyz;
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * 0.06, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -109,11 +118,13 @@ flat in vec3 vAlongAxis;
 flat in vec3 vParams;
 flat in float vGlow;
 in vec3 vShadow;
+in vec3 vLight;
 out vec4 fragColor;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;  // towards the sun, of unit length
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uSkyFill;  // the sky's light on a side the sun does not reach
 uniform vec3 uCamPos;
 uniform vec4 uFog;
 uniform vec3 uFogColor;
@@ -127,11 +138,11 @@ uniform vec4 uPointDir[4];  // a spot's direction and the cosine of its half con
 uniform highp sampler2DShadow uShadow;
 )";
 
-// Lambert from the sun (with an optional wrap for soft surfaces), a sky-and-ground
-// ambient, a Blinn highlight and up to four point lights; then fog.
+// The sun through its map, a sky-and-ground ambient with the sky's fill, up to four point
+// lights, a highlight without pow; then fog.
 constexpr const char* kSceneLighting = R"(
 // The sun's depth map through the hardware's 2 x 2 filter, fading out towards the map's edge.
-float Sunlight(vec3 n) {
+float Sunlight() {
 #if !SHADOWS
     return 1.0;
 #else
@@ -143,17 +154,10 @@ float Sunlight(vec3 n) {
     return max(mix(lit, 1.0, smoothstep(0.4, 0.5, edge)), step(1.0, c.z));
 #endif
 }
-// What reaches a surface: light to multiply its albedo by, and what the sun's highlight needs.
-struct Incoming {
-    vec3 diffuse;
-    float sun;
-    float facing;
-};
-Incoming LightAt(vec3 n, float wrap) {
-    float ndl = dot(n, uLightDir);
-    float sun = Sunlight(n);
-    float hemi = 0.78 + 0.22 * n.y;
-    vec3 diffuse = uLightColor * (max((ndl + wrap) / (1.0 + wrap), 0.0) * sun) + uAmbient * hemi;
+// Light to multiply an albedo by: the sun's term (per vertex, or per pixel for a bumpy
+// normal) through its map, the ambient and the sky's fill, and the lamps.
+vec3 Diffuse(vec3 n, float sunTerm, float sun) {
+    vec3 diffuse = uLightColor * (sunTerm * sun) + uAmbient * vLight.y + uSkyFill * vLight.z;
 #if POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
@@ -166,23 +170,33 @@ Incoming LightAt(vec3 n, float wrap) {
         diffuse += uPointColor[i] * att * att * cone * mix(facing, 0.45 + 0.55 * facing, spot);
     }
 #endif
-    return Incoming(diffuse, sun, ndl);
+    return diffuse;
 }
-vec3 Highlight(Incoming li, vec3 n, float amount, float power) {
-    vec3 h = normalize(uLightDir + normalize(uCamPos - vWorld));
-    return uLightColor * amount * pow(max(dot(n, h), 0.0), power) * step(0.0, li.facing) * li.sun;
+// pow(x, power) without pow's log2 and exp2: (1 - (1 - x) power / 8)^8 follows it closely
+// where a highlight shows and is 0 where it would hardly show.
+float Peak(float x, float power) {
+    float t = max(1.0 - (1.0 - x) * (power * 0.125), 0.0);
+    t *= t;
+    t *= t;
+    return t * t;
 }
-vec3 Lighting(vec3 albedo, vec3 n, float wrap, float specAmount, float specPower) {
-    Incoming li = LightAt(n, wrap);
-    return albedo * li.diffuse + Highlight(li, n, specAmount, specPower);
+// The sun's Blinn highlight; toEye of unit length.
+vec3 Highlight(vec3 n, vec3 toEye, float sun, float amount, float power) {
+    vec3 h = normalize(uLightDir + toEye);
+    return uLightColor * (amount * Peak(max(dot(n, h), 0.0), power) * sun * step(0.0, dot(n, uLightDir)));
+}
+// Fine detail (noise, highlights) fades out towards the distance where the far programs,
+// which leave it out, take over, so no seam shows between the two.
+float Detail(float dist) {
+    return clamp((FAR_FROM - dist) / 15.0, 0.0, 1.0);
 }
 vec3 SkyAlong(vec3 dir) {
     return dir.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(clamp(dir.y, 0.0, 1.0)))
                         : mix(uSkyHorizon, uSkyHorizon * 0.45, clamp(-dir.y * 3.0, 0.0, 1.0));
 }
 // uFog holds one formula for every mode: clamp(x * d + y) * 2^-(z * d + w * d * d); linear
-// fog sets x and y, exponential z, exponential squared w, and no fog keeps all of the colour.
-// Each mode is a program of its own, so a clear day pays for none of it.
+// fog sets x and y, exponential z, exponential squared w. Each mode is a program of its own,
+// so a clear day pays for none of it.
 vec3 ApplyFog(vec3 colour, float dist) {
 #if FOG == 0
     return colour;
@@ -205,41 +219,57 @@ void main() {
     base *= texture(uTex, vUv);
 #endif
     vec3 n = normalize(vNormal);
-    vec3 colour = Lighting(base.rgb, n, 0.0, mix(0.03, 0.6, vParams.y), mix(8.0, 96.0, vParams.y));
+    vec3 toEye = uCamPos - vWorld;
+    float dist = length(toEye);
+    vec3 v = toEye / dist;
+    float sun = Sunlight();
+    vec3 colour = base.rgb * Diffuse(n, vLight.x, sun);
+#if !FAR
+    colour += Highlight(n, v, sun, mix(0.03, 0.6, vParams.y) * Detail(dist), mix(8.0, 96.0, vParams.y));
+#endif
 #if MIRROR
-    vec3 mirrored = SkyAlong(reflect(normalize(vWorld - uCamPos), n)) * base.rgb;
+    vec3 mirrored = SkyAlong(reflect(-v, n)) * base.rgb;
     colour = mix(colour, colour * 0.6 + mirrored * 0.5, vParams.z * 0.5);
 #endif
     colour = mix(colour, base.rgb, vGlow);
-    fragColor = vec4(ApplyFog(colour, length(uCamPos - vWorld)), base.a);
+    fragColor = vec4(ApplyFog(colour, dist), base.a);
 }
 )";
 
 // Asphalt with two lanes: a dashed centre line, edge lines and kerb stones, laid along the
-// longer horizontal side of the object; dashes follow world position so pieces line up.
+// longer horizontal side of the object; dashes follow world position so pieces line up. Far
+// pieces keep the lines and take the noise at its mean.
 constexpr const char* kRoad = R"(
 void main() {
     vec3 n = normalize(vNormal);
-    float dist = length(uCamPos - vWorld);
-    float fade = clamp(1.0 - dist / 70.0, 0.0, 1.0);
+    vec3 toEye = uCamPos - vWorld;
+    float dist = length(toEye);
     bool alongZ = vHalfSize.z >= vHalfSize.x;
     float across = alongZ ? vLocal.x : vLocal.z;
     float halfWidth = alongZ ? vHalfSize.x : vHalfSize.z;
     float along = dot(vWorld, vAlongAxis);
-    vec3 kerb = vec3(0.63, 0.62, 0.59) * (0.92 + 0.08 * noise(vWorld.xz * 3.0));
+    float lane = abs(across) - halfWidth * 0.5;
+    float wear = Band(abs(lane) - 0.85, 0.35);
+#if FAR
+    vec3 kerb = vec3(0.63, 0.62, 0.59) * 0.96;
+    vec3 asphalt = vColor.rgb * (0.96 * (1.0 - 0.096 * wear));
+    vec3 paint = vec3(0.93, 0.92, 0.84) * 0.91;
+#else
+    float detail = Detail(dist);
+    float fade = clamp(1.0 - dist / 70.0, 0.0, 1.0);
+    vec3 kerb = vec3(0.63, 0.62, 0.59) * (0.96 + 0.08 * (noise(vWorld.xz * 3.0) - 0.5) * detail);
+    float grain = hash12(floor(vWorld.xz * 28.0)) - 0.5;
+    float blotch = mix(-0.125, fbm(vWorld.xz * 0.12, 2) - 0.5, detail);
+    vec3 asphalt = vColor.rgb * (1.0 + 0.16 * grain * fade + 0.32 * blotch);
+    asphalt *= 1.0 - 0.12 * wear * (0.8 + 0.4 * (noise(vec2(along * 0.2, across)) - 0.5) * detail);
+    vec3 paint = vec3(0.93, 0.92, 0.84) * (0.91 + 0.18 * (noise(vWorld.xz * 4.0) - 0.5) * detail);
+#endif
     kerb *= 1.0 - 0.35 * Band(fract(along) - 0.5, 0.02);
     vec3 albedo;
     if (vLocalN.y < 0.5) {
         albedo = kerb;
     } else {
-        vec3 asphalt = vColor.rgb;
-        float grain = hash12(floor(vWorld.xz * 28.0)) - 0.5;
-        float blotch = fbm(vWorld.xz * 0.12, 2) - 0.5;
-        asphalt *= 1.0 + 0.16 * grain * fade + 0.32 * blotch;
-        float lane = abs(across) - halfWidth * 0.5;
-        asphalt *= 1.0 - 0.12 * Band(abs(lane) - 0.85, 0.35) * (0.6 + 0.4 * noise(vec2(along * 0.2, across)));
         albedo = asphalt;
-        vec3 paint = vec3(0.93, 0.92, 0.84) * (0.82 + 0.18 * noise(vWorld.xz * 4.0));
         float marks = 0.0;
         if (halfWidth > 2.4) {
             float dash = step(fract(along / 9.0), 0.42);
@@ -249,7 +279,11 @@ void main() {
         albedo = mix(albedo, paint, marks);
         if (halfWidth > 1.2) albedo = mix(albedo, kerb, step(halfWidth - 0.3, abs(across)));
     }
-    vec3 colour = Lighting(albedo, n, 0.0, 0.05, 12.0);
+    float sun = Sunlight();
+    vec3 colour = albedo * Diffuse(n, vLight.x, sun);
+#if !FAR
+    colour += Highlight(n, toEye / dist, sun, 0.05 * detail, 12.0);
+#endif
     fragColor = vec4(ApplyFog(colour, dist), 1.0);
 }
 )";
@@ -259,17 +293,27 @@ void main() {
 constexpr const char* kBuilding = R"(
 void main() {
     vec3 n = normalize(vNormal);
-    float dist = length(uCamPos - vWorld);
+    vec3 toEye = uCamPos - vWorld;
+    float dist = length(toEye);
+    vec3 v = toEye / dist;
     vec3 base = vColor.rgb * (0.88 + 0.24 * hash12(vec2(vParams.x, 3.7)));
     // Both faces' paths run for every pixel on a software rasteriser, so the light is
     // gathered once: a dull highlight on the roof, a sharp one in the windows.
     bool roofFace = abs(vLocalN.y) > 0.5;
-    Incoming li = LightAt(n, 0.0);
-    vec3 highlight = Highlight(li, n, roofFace ? 0.02 : 0.8, roofFace ? 8.0 : 80.0);
+    float sun = Sunlight();
+    vec3 diffuse = Diffuse(n, vLight.x, sun);
+#if FAR
+    vec3 highlight = vec3(0.0);
+    float roofGrain = 1.0;
+#else
+    float detail = Detail(dist);
+    vec3 highlight = Highlight(n, v, sun, (roofFace ? 0.02 : 0.8) * detail, roofFace ? 8.0 : 80.0);
+    float roofGrain = 1.0 + 0.3 * (noise(vWorld.xz * 2.0) - 0.5) * detail;
+#endif
     vec3 colour;
     if (roofFace) {
-        vec3 roof = base * 0.5 * (0.85 + 0.3 * noise(vWorld.xz * 2.0));
-        colour = roof * li.diffuse + highlight;
+        vec3 roof = base * 0.5 * roofGrain;
+        colour = roof * diffuse + highlight;
     } else {
         bool sideX = abs(vLocalN.x) > 0.5;
         float h = sideX ? vLocal.z : vLocal.x;
@@ -288,16 +332,20 @@ void main() {
         vec2 inside = smoothstep(lo - aa, lo + aa, f) * (1.0 - smoothstep(hi - aa, hi + aa, f));
         float window = inside.x * inside.y * step(fy, floors - 0.15);
         float frame = inside.x * inside.y * (1.0 - window);
-        vec3 wall = base * (0.94 + 0.06 * noise(vec2(h * 0.7, y * 3.0)));
+#if FAR
+        vec3 wall = base * 0.97;
+#else
+        vec3 wall = base * (0.97 + 0.06 * (noise(vec2(h * 0.7, y * 3.0)) - 0.5) * detail);
+#endif
         wall *= 1.0 - 0.18 * (1.0 - smoothstep(0.0, 0.05 + aa.y, f.y)) * step(0.5, cell.y);
-        vec3 v = normalize(uCamPos - vWorld);
         vec3 sky = SkyAlong(reflect(-v, n));
-        float fres = 0.25 + 0.6 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
+        float t = 1.0 - max(dot(n, v), 0.0);
+        float fres = 0.25 + 0.6 * t * t * t;
         vec3 glass = mix(vec3(0.10, 0.14, 0.19), sky, fres);
         float lit = step(0.52, hash12(cell + vec2(vParams.x * 7.3, vParams.x))) * uNight;
         vec3 warm = vec3(1.0, 0.80, 0.48) * (0.75 + 0.5 * hash12(cell * 1.7 + vParams.x));
-        vec3 litWall = wall * li.diffuse;
-        vec3 litGlass = (glass * li.diffuse + highlight) * 0.6 + glass * 0.4;
+        vec3 litWall = wall * diffuse;
+        vec3 litGlass = (glass * diffuse + highlight) * 0.6 + glass * 0.4;
         colour = mix(litWall, litGlass, window);
         colour = mix(colour, colour * 0.7, frame);
         colour = mix(colour, warm * 1.15, window * lit);
@@ -310,30 +358,40 @@ constexpr const char* kGrass = R"(
 void main() {
     vec3 n = normalize(vNormal);
     float dist = length(uCamPos - vWorld);
-    float fade = clamp(1.0 - dist / 60.0, 0.0, 1.0);
     vec2 p = vWorld.xz;
     vec3 base = vColor.rgb;
     vec3 dry = base * vec3(1.28, 1.16, 0.68);
     vec3 albedo = mix(base * 0.82, dry, smoothstep(0.45, 0.78, fbm(p * 0.025, 3)));
-    albedo *= 0.88 + 0.24 * noise(p * 0.35);
+#if !FAR
+    float detail = Detail(dist);
+    float fade = clamp(1.0 - dist / 60.0, 0.0, 1.0);
+    albedo *= 1.0 + 0.24 * (noise(p * 0.35) - 0.5) * detail;
     albedo *= 1.0 + (hash12(floor(p * 22.0)) - 0.5) * 0.22 * fade;
-    vec3 colour = Lighting(albedo, n, 0.1, 0.0, 1.0);
+#endif
+    vec3 colour = albedo * Diffuse(n, vLight.x, Sunlight());
     fragColor = vec4(ApplyFog(colour, dist), vColor.a);
 }
 )";
 
-// Leaves: clumps of light and shade, a bumpy normal and soft wrap lighting.
+// Leaves: clumps of light and shade, a bumpy normal and soft wrap lighting; far trees keep the
+// clumps and leave the bumps out.
 constexpr const char* kFoliage = R"(
 void main() {
     vec3 n = normalize(vNormal);
     float dist = length(uCamPos - vWorld);
+    float sun = Sunlight();
+#if FAR
+    float sunTerm = vLight.x;
+#else
     vec3 q = vWorld * 2.6;
     vec3 bump = vec3(noise(q.yz), noise(q.zx + 5.1), noise(q.xy + 9.7)) - 0.5;
-    n = normalize(n + bump * 0.9);
+    n = normalize(n + bump * (0.9 * Detail(dist)));
+    float sunTerm = max((dot(n, uLightDir) + WRAP) / (1.0 + WRAP), 0.0);
+#endif
     float clump = fbm(vWorld.xz * 1.4 + vec2(vWorld.y * 1.9, vParams.x), 3);
     vec3 albedo = vColor.rgb * mix(0.55, 1.2, clump);
     albedo *= vec3(1.0 + 0.12 * (hash12(vec2(vParams.x, 1.3)) - 0.5), 1.0, 1.0 - 0.1 * hash12(vec2(vParams.x, 8.1)));
-    vec3 colour = Lighting(albedo, n, 0.45, 0.03, 10.0);
+    vec3 colour = albedo * Diffuse(n, sunTerm, sun);
     fragColor = vec4(ApplyFog(colour, dist), 1.0);
 }
 )";
@@ -342,16 +400,18 @@ void main() {
 constexpr const char* kGlass = R"(
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCamPos - vWorld);
-    float dist = length(uCamPos - vWorld);
+    vec3 toEye = uCamPos - vWorld;
+    float dist = length(toEye);
+    vec3 v = toEye / dist;
     vec3 r = reflect(-v, n);
-    float fres = 0.18 + 0.82 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    float t = 1.0 - max(dot(n, v), 0.0);
+    float fres = 0.18 + 0.82 * t * t * t;
     vec3 tint = vColor.rgb;
 #if TEXTURED
     tint *= texture(uTex, vUv).rgb;
 #endif
     vec3 colour = mix(tint * (uAmbient + uLightColor * 0.35), SkyAlong(r), fres * 0.85);
-    colour += uLightColor * 2.5 * pow(max(dot(r, normalize(uLightDir)), 0.0), 220.0);
+    colour += uLightColor * 2.5 * Peak(max(dot(r, uLightDir), 0.0), 220.0);
     float alpha = clamp(vColor.a + fres * 0.45, 0.0, 1.0);
     fragColor = vec4(ApplyFog(colour, dist), alpha);
 }
@@ -444,12 +504,18 @@ bool IsTransparentSurface(SurfaceKind kind) { return kind == SurfaceKind::Glass;
 
 namespace {
 
+// How far the sun's light wraps round each kind's surfaces (soft ones light past the edge).
+constexpr std::array<const char*, kSurfaceKinds> kWrap{"0.0", "0.0", "0.0", "0.1", "0.45", "0.0"};
+
 std::string Features(const SurfaceVariant& v) {
-    const auto define = [](const char* name, int value) {
-        return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+    const auto define = [](const char* name, const std::string& value) {
+        return std::string("#define ") + name + " " + value + "\n";
     };
-    return define("SHADOWS", v.shadows) + define("POINT_LIGHTS", v.lamps) + define("TEXTURED", v.textured) +
-           define("MIRROR", v.mirror) + define("FAR", v.far) + define("FOG", static_cast<int>(v.fog));
+    return define("SHADOWS", std::to_string(v.shadows)) + define("POINT_LIGHTS", std::to_string(v.lamps)) +
+           define("TEXTURED", std::to_string(v.textured)) + define("MIRROR", std::to_string(v.mirror)) +
+           define("FAR", std::to_string(v.far)) + define("FOG", std::to_string(static_cast<int>(v.fog))) +
+           define("WRAP", kWrap[static_cast<std::size_t>(v.kind)]) +
+           define("FAR_FROM", std::to_string(static_cast<int>(kFarFrom)) + ".0");
 }
 
 }  // namespace

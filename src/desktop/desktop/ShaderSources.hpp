@@ -18,6 +18,9 @@ enum class SurfaceKind { Standard, Road, Building, Grass, Foliage, Glass };
 bool SurfaceKindOf(cl::MaterialShader shader, SurfaceKind& out);
 bool IsTransparentSurface(SurfaceKind kind);
 constexpr std::size_t kSurfaceKinds = 6;
+// Metres from the eye beyond which a whole object is drawn without fine detail (noise,
+// highlights); nearer programs fade that detail out over the 15 m before it.
+constexpr float kFarFrom = 70.0f;
 
 // GLSL ES 3.00 sources of the scene pass, the sun's shadow pass and the sky.
 // The variant's features are compiled in or left out.
