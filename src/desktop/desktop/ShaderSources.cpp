@@ -44,6 +44,39 @@ float fbm(vec2 p, int octaves) {
 }
 )";
 
+// The surfaces' noise: value noise on an integer hash, which costs a software rasteriser a few
+// integer multiplies where the sky's float hash takes a chain of fract and dot. hash12 reads the
+// lattice cell its point lies in.
+constexpr const char* kSceneNoise = R"(
+float hashCell(ivec2 c) {
+    uvec2 q = uvec2(c);
+    uint n = (q.x * 1597334673u) ^ (q.y * 3812015801u);
+    n = (n ^ (n >> 16)) * 2246822519u;
+    return float(n >> 8) * (1.0 / 16777216.0);
+}
+float hash12(vec2 p) {
+    return hashCell(ivec2(floor(p)));
+}
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = p - i;
+    ivec2 c = ivec2(i);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hashCell(c), hashCell(c + ivec2(1, 0)), u.x),
+               mix(hashCell(c + ivec2(0, 1)), hashCell(c + ivec2(1, 1)), u.x), u.y);
+}
+float fbm(vec2 p, int octaves) {
+    float sum = 0.0;
+    float amp = 0.5;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amp * noise(p);
+        p = p * 2.03 + vec2(17.1, 9.3);
+        amp *= 0.5;
+    }
+    return sum;
+}
+)";
+
 // Per-instance attributes carry each object: its model matrix, colour, uv rect and
 // (seed, glossiness, metallic, emission).
 constexpr const char* kSceneVertex = R"(
@@ -257,12 +290,16 @@ void main() {
 #else
     float detail = Detail(dist);
     float fade = clamp(1.0 - dist / 70.0, 0.0, 1.0);
-    vec3 kerb = vec3(0.63, 0.62, 0.59) * (0.96 + 0.08 * (noise(vWorld.xz * 3.0) - 0.5) * detail);
-    float grain = hash12(floor(vWorld.xz * 28.0)) - 0.5;
-    float blotch = mix(-0.125, fbm(vWorld.xz * 0.12, 2) - 0.5, detail);
+    // Three noises serve five uses: the kerb's and the paint's grit share one, the wheel
+    // tracks' wear follows the blotches' first octave.
+    float grit = (noise(vWorld.xz * 3.5) - 0.5) * detail;
+    float broad = noise(vWorld.xz * 0.12);
+    float blotch = mix(-0.125, 0.5 * broad + 0.25 * noise(vWorld.xz * 0.2436 + vec2(17.1, 9.3)) - 0.5, detail);
+    vec3 kerb = vec3(0.63, 0.62, 0.59) * (0.96 + 0.08 * grit);
+    float grain = hash12(vWorld.xz * 28.0) - 0.5;
     vec3 asphalt = vColor.rgb * (1.0 + 0.16 * grain * fade + 0.32 * blotch);
-    asphalt *= 1.0 - 0.12 * wear * (0.8 + 0.4 * (noise(vec2(along * 0.2, across)) - 0.5) * detail);
-    vec3 paint = vec3(0.93, 0.92, 0.84) * (0.91 + 0.18 * (noise(vWorld.xz * 4.0) - 0.5) * detail);
+    asphalt *= 1.0 - 0.12 * wear * (0.8 + 0.4 * (broad - 0.5) * detail);
+    vec3 paint = vec3(0.93, 0.92, 0.84) * (0.91 + 0.18 * grit);
 #endif
     kerb *= 1.0 - 0.35 * Band(fract(along) - 0.5, 0.02);
     vec3 albedo;
@@ -308,17 +345,22 @@ void main() {
 #else
     float detail = Detail(dist);
     vec3 highlight = Highlight(n, v, sun, (roofFace ? 0.02 : 0.8) * detail, roofFace ? 8.0 : 80.0);
-    float roofGrain = 1.0 + 0.3 * (noise(vWorld.xz * 2.0) - 0.5) * detail;
+#endif
+    bool sideX = abs(vLocalN.x) > 0.5;
+    float h = sideX ? vLocal.z : vLocal.x;
+    float y = vLocal.y + vHalfSize.y;
+#if FAR
+    float grit = 0.0;
+#else
+    // One noise for both faces, as both paths run: the roof's across it, the wall's up it.
+    float grit = (noise(roofFace ? vWorld.xz * 2.0 : vec2(h * 0.7, y * 3.0)) - 0.5) * detail;
 #endif
     vec3 colour;
     if (roofFace) {
-        vec3 roof = base * 0.5 * roofGrain;
+        vec3 roof = base * 0.5 * (1.0 + 0.3 * grit);
         colour = roof * diffuse + highlight;
     } else {
-        bool sideX = abs(vLocalN.x) > 0.5;
-        float h = sideX ? vLocal.z : vLocal.x;
         float faceHalf = sideX ? vHalfSize.z : vHalfSize.x;
-        float y = vLocal.y + vHalfSize.y;
         float bays = max(1.0, floor(2.0 * faceHalf / 2.8));
         float bx = (h + faceHalf) / (2.0 * faceHalf / bays);
         float fy = y / 3.2;
@@ -332,11 +374,7 @@ void main() {
         vec2 inside = smoothstep(lo - aa, lo + aa, f) * (1.0 - smoothstep(hi - aa, hi + aa, f));
         float window = inside.x * inside.y * step(fy, floors - 0.15);
         float frame = inside.x * inside.y * (1.0 - window);
-#if FAR
-        vec3 wall = base * 0.97;
-#else
-        vec3 wall = base * (0.97 + 0.06 * (noise(vec2(h * 0.7, y * 3.0)) - 0.5) * detail);
-#endif
+        vec3 wall = base * (0.97 + 0.06 * grit);
         wall *= 1.0 - 0.18 * (1.0 - smoothstep(0.0, 0.05 + aa.y, f.y)) * step(0.5, cell.y);
         vec3 sky = SkyAlong(reflect(-v, n));
         float t = 1.0 - max(dot(n, v), 0.0);
@@ -366,7 +404,7 @@ void main() {
     float detail = Detail(dist);
     float fade = clamp(1.0 - dist / 60.0, 0.0, 1.0);
     albedo *= 1.0 + 0.24 * (noise(p * 0.35) - 0.5) * detail;
-    albedo *= 1.0 + (hash12(floor(p * 22.0)) - 0.5) * 0.22 * fade;
+    albedo *= 1.0 + (hash12(p * 22.0) - 0.5) * 0.22 * fade;
 #endif
     vec3 colour = albedo * Diffuse(n, vLight.x, Sunlight());
     fragColor = vec4(ApplyFog(colour, dist), vColor.a);
@@ -526,7 +564,7 @@ std::string SceneVertexSource(const SurfaceVariant& variant) {
 
 std::string SceneFragmentSource(const SurfaceVariant& variant) {
     constexpr std::array<const char*, 6> bodies{kStandard, kRoad, kBuilding, kGrass, kFoliage, kGlass};
-    return std::string(kSceneHeader) + Features(variant) + kSceneUniforms + kNoise + kSceneLighting +
+    return std::string(kSceneHeader) + Features(variant) + kSceneUniforms + kSceneNoise + kSceneLighting +
            bodies[static_cast<std::size_t>(variant.kind)];
 }
 
