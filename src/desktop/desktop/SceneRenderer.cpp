@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -20,8 +21,9 @@ constexpr float kSpritePixelsPerUnit = 100.0f;
 // In a draw's params.z: the standard shader multiplies its colour by the texture.
 constexpr float kTexturedSurface = -1.0f;
 constexpr glm::vec4 kNoFog{0.0f, 1.0f, 0.0f, 0.0f};
-// How much of the sky's colour lights a side turned from the sun.
-constexpr float kSkyFill = 0.35f;
+// How much of the sky's horizon colour lights a side turned from the sun (the sky's colours
+// darken with its exposure, so night stays dark).
+constexpr float kSkyFill = 0.4f;
 // The sun's map covers the ground around the bus (the chase camera looks at it from behind)
 // at about 6 cm a texel; farther away only the sky's light and the ambient shade.
 constexpr int kShadowMapSize = 1024;
@@ -147,6 +149,7 @@ bool SceneRenderer::BuildScene(SceneProgram& p, const SurfaceVariant& variant, s
     p.ambient = g.Uniform("uAmbient");
     p.skyFill = g.Uniform("uSkyFill");
     p.camPos = g.Uniform("uCamPos");
+    p.farFrom = g.Uniform("uFarFrom");
     p.fog = g.Uniform("uFog");
     p.fogColor = g.Uniform("uFogColor");
     p.skyZenith = g.Uniform("uSkyZenith");
@@ -602,6 +605,8 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
                      : cameraFog_.z == 0.0f && cameraFog_.w == 0.0f ? FogKind::Linear
                                                                      : FogKind::Exponential;
     cameraShadows_ = shadowOn_ && !cam.orthographic;
+    // A map's scale does not shrink with distance: it keeps its detail.
+    cameraFarFrom_ = cam.orthographic ? std::numeric_limits<float>::max() : kFarFrom;
 
     glDepthMask(GL_TRUE);
     if (cam.orthographic) {
@@ -627,7 +632,7 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         needs.lamplit = d.lamplit;
         needs.textured = d.textured;
         needs.mirror = d.mirror;
-        needs.far = std::sqrt(d.sortKey) - d.radius > kFarFrom;
+        needs.far = std::sqrt(d.sortKey) - d.radius > cameraFarFrom_;
         d.variant = SurfaceVariant::For(passes_.surfaces ? d.kind : SurfaceKind::Standard, cameraFogKind_, needs);
         d.program = d.variant.Index();
         order_.push_back(i);
@@ -765,6 +770,7 @@ void SceneRenderer::DrawGroup(std::size_t first, std::size_t end, const cl::Mat4
         p.setupStamp = stamp;
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(p.camPos, 1, glm::value_ptr(camPos));
+        glUniform1f(p.farFrom, cameraFarFrom_);
         glUniform3fv(p.lightDir, 1, glm::value_ptr(a.toSun));
         glUniform3fv(p.lightColor, 1, glm::value_ptr(a.sunColor));
         glUniform3fv(p.ambient, 1, glm::value_ptr(a.ambient));
@@ -772,7 +778,7 @@ void SceneRenderer::DrawGroup(std::size_t first, std::size_t end, const cl::Mat4
         glUniform3fv(p.fogColor, 1, glm::value_ptr(a.fogColor));
         const cl::Vec3 zenith = a.zenith * a.exposure;
         const cl::Vec3 horizon = a.horizon * a.exposure;
-        const cl::Vec3 fill = glm::mix(horizon, zenith, 0.5f) * kSkyFill;
+        const cl::Vec3 fill = horizon * kSkyFill;
         glUniform3fv(p.skyFill, 1, glm::value_ptr(fill));
         glUniform3fv(p.skyZenith, 1, glm::value_ptr(zenith));
         glUniform3fv(p.skyHorizon, 1, glm::value_ptr(horizon));

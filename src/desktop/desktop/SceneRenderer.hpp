@@ -54,7 +54,7 @@ private:
     struct SceneProgram {
         GlProgram program;
         GLint viewProj = -1, meshHalf = -1, tex = -1, lightDir = -1, lightColor = -1, ambient = -1, skyFill = -1;
-        GLint camPos = -1;
+        GLint camPos = -1, farFrom = -1;
         GLint fog = -1, fogColor = -1, skyZenith = -1, skyHorizon = -1, night = -1;
         GLint pointCount = -1, pointPos = -1, pointColor = -1, pointDir = -1, shadowMatrix = -1, shadow = -1;
         unsigned setupStamp = 0;
@@ -158,6 +158,7 @@ private:
     // The camera being drawn: map views stay clear of fog and skip the sun's map.
     glm::vec4 cameraFog_{0.0f, 1.0f, 0.0f, 0.0f};
     FogKind cameraFogKind_ = FogKind::None;
+    float cameraFarFrom_ = kFarFrom;
     bool cameraShadows_ = false;
     Atmosphere atmosphere_;
     Rain rain_;

@@ -106,7 +106,8 @@ flat out vec3 vParams;
 flat out float vGlow;
 out vec3 vShadow;  // where the sun's map sees this point, lifted off the surface a little
 // What is smooth across a triangle (constant across a flat face), worked out per vertex: the
-// sun's Lambert term before the shadow, the hemisphere ambient's weight and the sky's fill.
+// sun's Lambert term before the shadow, the hemisphere ambient's weight and how much of the
+// sky's fill a side can take.
 out vec3 vLight;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -126,9 +127,9 @@ void main() {
     vParams = iParams.xyz;
     vGlow = iParams.w;
     float ndl = dot(n, uLightDir);
-    // Sides turned from the sun see the sky: its fill keeps them from going black by day.
-    vLight = vec3(max((ndl + WRAP) / (1.0 + WRAP), 0.0), 0.78 + 0.22 * n.y,
-                  (0.6 + 0.4 * n.y) * clamp(0.25 - ndl, 0.0, 1.0));
+    // Walls see the sky: where the sun does not reach them, its fill keeps them from going
+    // black by day. Ground in shadow keeps its dark.
+    vLight = vec3(max((ndl + WRAP) / (1.0 + WRAP), 0.0), 0.78 + 0.22 * n.y, clamp(1.0 - n.y, 0.0, 1.0));
     // The sun's map is an orthographic view: no division, and once a vertex rather than a pixel.
     vShadow = (uShadowMatrix * vec4(world.xyz + n * 0.06, 1.0)).xyz;
     gl_Position = uViewProj * world;
@@ -137,6 +138,7 @@ void main() {
 
 constexpr const char* kSceneHeader = R"(#version 300 es
 precision highp float;
+precision highp int;
 )";
 
 constexpr const char* kSceneUniforms = R"(
@@ -159,6 +161,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uSkyFill;  // the sky's light on a side the sun does not reach
 uniform vec3 uCamPos;
+uniform float uFarFrom;  // where the far programs take over; out of reach for a map's view
 uniform vec4 uFog;
 uniform vec3 uFogColor;
 uniform vec3 uSkyZenith;
@@ -190,7 +193,8 @@ float Sunlight() {
 // Light to multiply an albedo by: the sun's term (per vertex, or per pixel for a bumpy
 // normal) through its map, the ambient and the sky's fill, and the lamps.
 vec3 Diffuse(vec3 n, float sunTerm, float sun) {
-    vec3 diffuse = uLightColor * (sunTerm * sun) + uAmbient * vLight.y + uSkyFill * vLight.z;
+    float direct = sunTerm * sun;
+    vec3 diffuse = uLightColor * direct + uAmbient * vLight.y + uSkyFill * (vLight.z * (1.0 - min(direct * 2.0, 1.0)));
 #if POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
@@ -221,7 +225,7 @@ vec3 Highlight(vec3 n, vec3 toEye, float sun, float amount, float power) {
 // Fine detail (noise, highlights) fades out towards the distance where the far programs,
 // which leave it out, take over, so no seam shows between the two.
 float Detail(float dist) {
-    return clamp((FAR_FROM - dist) / 15.0, 0.0, 1.0);
+    return clamp((uFarFrom - dist) / 15.0, 0.0, 1.0);
 }
 vec3 SkyAlong(vec3 dir) {
     return dir.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(clamp(dir.y, 0.0, 1.0)))
@@ -552,8 +556,7 @@ std::string Features(const SurfaceVariant& v) {
     return define("SHADOWS", std::to_string(v.shadows)) + define("POINT_LIGHTS", std::to_string(v.lamps)) +
            define("TEXTURED", std::to_string(v.textured)) + define("MIRROR", std::to_string(v.mirror)) +
            define("FAR", std::to_string(v.far)) + define("FOG", std::to_string(static_cast<int>(v.fog))) +
-           define("WRAP", kWrap[static_cast<std::size_t>(v.kind)]) +
-           define("FAR_FROM", std::to_string(static_cast<int>(kFarFrom)) + ".0");
+           define("WRAP", kWrap[static_cast<std::size_t>(v.kind)]);
 }
 
 }  // namespace
