@@ -9,6 +9,7 @@
 
 #include "desktop/TextureCache.hpp"
 #include "desktop/UiFonts.hpp"
+#include "desktop/UiShapes.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/TextFit.hpp"
@@ -118,12 +119,19 @@ void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputFi
                       const std::vector<glm::vec4>& insets, double realTime) {
     const float frameScale = static_cast<float>(height) / kReferenceHeight;
     const AtlasMeasure measure(fonts_);
+    // Lines are shapes here, drawn by the colour-only program: none may need the atlas's baked lines.
+    list.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
+    const ImTextureID white = TexId(textures_.White());
+    layers_.Begin(list, white);
     for (const glm::vec4& r : insets) {
         const ImVec2 lo{r.x, r.y};
         const ImVec2 hi{r.x + r.z, r.y + r.w};
+        const float edge = 4.0f * frameScale;
+        layers_.Shapes({lo.x - edge, lo.y - edge}, {hi.x + edge, hi.y + edge});
         list.AddRect({lo.x - 1, lo.y - 1}, {hi.x + 1, hi.y + 1}, IM_COL32(0, 0, 0, 110), 4.0f * frameScale, 0,
                      4.0f * frameScale);
         list.AddRect(lo, hi, IM_COL32(250, 250, 245, 230), 3.0f * frameScale, 0, 2.5f * frameScale);
+        layers_.ShapesDone();
     }
 
     for (cl::GameObject* o : order_.Collect(engine_)) {
@@ -154,8 +162,13 @@ void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputFi
             const GLuint tex = raw->texture ? textures_.Get(*raw->texture) : textures_.White();
             Fan(list, at, TexId(tex), {0, 0, 1, 1}, ToImColor(raw->color));
         }
-        if (const auto* slider = o->GetComponent<cl::Slider>(); Shown(slider) && !HasChildWith(*o, false))
+        if (const auto* slider = o->GetComponent<cl::Slider>(); Shown(slider) && !HasChildWith(*o, false)) {
+            const glm::vec4& r = at.rect;
+            const float reach = std::max(6.0f, r.w * 0.42f) + 2.0f * at.scale + 1.0f;
+            layers_.Shapes({r.x - reach, r.y + r.w * 0.5f - reach}, {r.x + r.z + reach, r.y + r.w * 0.5f + reach});
             PaintSlider(list, *slider, at);
+            layers_.ShapesDone();
+        }
         if (const auto* field = o->GetComponent<cl::InputField>(); Shown(field))
             PaintField(list, *field, at, field == focused, !Shown(image), realTime);
         if (const auto* text = o->GetComponent<cl::Text>(); Shown(text) && !text->text.empty()) {
@@ -163,17 +176,31 @@ void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputFi
             // Shrunk to fit its box, never clipped.
             const float pixels = cl::TextFit::DrawnSize(text->text, text->fontSize, at.scale, text->bold,
                                                         {at.rect.z, at.rect.w}, measure);
-            PaintText(list, begin, begin + text->text.size(), pixels, text->bold,
-                      ToImColor(text->color), text->alignment,
-                      at.rect, false);
+            layers_.Textured();
+            PaintText(list, begin, begin + text->text.size(), pixels, text->bold, ToImColor(text->color),
+                      text->alignment, at.rect, false);
+            layers_.TexturedDone();
         }
     }
-    list.PopTextureID();
+    layers_.End();
 }
 
 void UiPainter::Fan(ImDrawList& list, const Placement& at, ImTextureID texture, const glm::vec4& uv, ImU32 colour) {
     const int n = static_cast<int>(fan_.size());
     if (n < 3) return;
+    placed_.clear();
+    ImVec2 lo{FLT_MAX, FLT_MAX}, hi{-FLT_MAX, -FLT_MAX};
+    for (const ImVec2& p : fan_) {
+        const ImVec2 q = at.At(p.x, p.y);
+        placed_.push_back(q);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    const bool plain = texture == TexId(textures_.White());
+    if (plain)
+        layers_.Shapes(lo, hi);
+    else
+        layers_.Textured();
     list.PushTextureID(texture);
     list.PrimReserve((n - 2) * 3, n);
     const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
@@ -183,9 +210,33 @@ void UiPainter::Fan(ImDrawList& list, const Placement& at, ImTextureID texture, 
         list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
     }
     // Sprite rects measure v from the bottom of the texture, unit points t from the top.
-    for (const ImVec2& p : fan_)
-        list.PrimWriteVtx(at.At(p.x, p.y), {uv.x + p.x * uv.z, uv.y + (1.0f - p.y) * uv.w}, colour);
+    for (int i = 0; i < n; ++i) {
+        const ImVec2& p = fan_[static_cast<std::size_t>(i)];
+        list.PrimWriteVtx(placed_[static_cast<std::size_t>(i)], {uv.x + p.x * uv.z, uv.y + (1.0f - p.y) * uv.w}, colour);
+    }
     list.PopTextureID();
+    if (plain)
+        layers_.ShapesDone();
+    else
+        layers_.TexturedDone();
+}
+
+void UiPainter::PaintButtonFace(ImDrawList& list, const cl::Button& button, const glm::vec4& r, float scale,
+                                cl::Color32 colour) {
+    const ImVec2 lo{r.x, r.y};
+    const ImVec2 hi{r.x + r.z, r.y + r.w};
+    const float radius = std::min(std::min(r.z, r.w) * 0.22f, 16.0f * scale);
+    const float drop = (button.pressed ? 1.0f : 3.0f) * scale;
+    layers_.Shapes({lo.x - 1.0f, lo.y - 1.0f}, {hi.x + 1.0f, hi.y + drop + 1.0f});
+    // The shadow is the face's shape moved down; only its lower edge shows past the face's
+    // straight sides, so only that strip is drawn.
+    const float strip = std::min(radius, r.w);
+    UiShapes::RoundedRect(list, {lo.x, hi.y - strip}, {hi.x, hi.y + drop}, IM_COL32(0, 0, 0, colour.a / 4), radius,
+                          ImDrawFlags_RoundCornersBottom);
+    UiShapes::RoundedRect(list, lo, hi, ToImColor(colour), radius);
+    UiShapes::RoundedRect(list, {lo.x + 2 * scale, lo.y + 2 * scale}, {hi.x - 2 * scale, lo.y + r.w * 0.45f},
+                          IM_COL32(255, 255, 255, colour.a / 9), radius * 0.8f, ImDrawFlags_RoundCornersTop);
+    layers_.ShapesDone();
 }
 
 void UiPainter::PaintImage(ImDrawList& list, const cl::Image& image, const Placement& at, bool isButton) {
@@ -212,16 +263,12 @@ void UiPainter::PaintImage(ImDrawList& list, const cl::Image& image, const Place
         // Plain buttons get rounded corners, a drop shadow and a light top edge; a button as
         // big as a panel is a click blocker behind one and stays a plain rect.
         if (!isButton || r.w > 0.3f * kReferenceHeight * at.scale) {
+            layers_.Shapes(lo, hi);
             list.AddRectFilled(lo, hi, ToImColor(colour));
+            layers_.ShapesDone();
             return;
         }
-        const float radius = std::min(std::min(r.z, r.w) * 0.22f, 16.0f * at.scale);
-        const bool pressed = image.gameObject().GetComponent<cl::Button>()->pressed;
-        const float drop = (pressed ? 1.0f : 3.0f) * at.scale;
-        list.AddRectFilled({lo.x, lo.y + drop}, {hi.x, hi.y + drop}, IM_COL32(0, 0, 0, colour.a / 4), radius);
-        list.AddRectFilled(lo, hi, ToImColor(colour), radius);
-        list.AddRectFilled({lo.x + 2 * at.scale, lo.y + 2 * at.scale}, {hi.x - 2 * at.scale, lo.y + r.w * 0.45f},
-                           IM_COL32(255, 255, 255, colour.a / 9), radius * 0.8f, ImDrawFlags_RoundCornersTop);
+        PaintButtonFace(list, *image.gameObject().GetComponent<cl::Button>(), r, at.scale, colour);
         return;
     }
 
@@ -292,9 +339,12 @@ void UiPainter::PaintField(ImDrawList& list, const cl::InputField& field, const 
     if (!boxed) background = field.gameObject().GetComponent<cl::Image>()->color;
     if (boxed) {
         const float radius = std::min(r.z, r.w) * 0.18f;
-        list.AddRectFilled(lo, hi, ToImColor(background), radius);
+        const float edge = 2.5f * at.scale;
+        layers_.Shapes({lo.x - edge, lo.y - edge}, {hi.x + edge, hi.y + edge});
+        UiShapes::RoundedRect(list, lo, hi, ToImColor(background), radius);
         list.AddRect(lo, hi, focused ? IM_COL32(255, 176, 30, 255) : IM_COL32(120, 124, 132, 200), radius, 0,
                      focused ? 2.5f * at.scale : 1.0f * at.scale);
+        layers_.ShapesDone();
     }
     // A field that shows its text through a child label draws nothing itself; its hint is not that label.
     if (HasChildWith(field.gameObject(), true, field.placeholder.get())) return;
@@ -302,10 +352,12 @@ void UiPainter::PaintField(ImDrawList& list, const cl::InputField& field, const 
     const float pad = r.w * 0.25f;
     const glm::vec4 inner{r.x + pad, r.y, std::max(0.0f, r.z - 2 * pad), r.w};
     const bool caretOn = focused && std::fmod(realTime, 1.0) < 0.55;
+    layers_.Textured();
     list.PushClipRect(lo, hi, true);
     const char* begin = field.text.data();
     PaintText(list, begin, begin + field.text.size(), r.w * 0.5f, false, ink, cl::TextAlignment::Left, inner, caretOn);
     list.PopClipRect();
+    layers_.TexturedDone();
 }
 
 void UiPainter::PaintText(ImDrawList& list, const char* begin, const char* end, float pixels, bool bold, ImU32 colour,

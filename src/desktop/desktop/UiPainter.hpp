@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "desktop/UiDrawOrder.hpp"
+#include "desktop/UiLayers.hpp"
 #include "platform/Math.hpp"
 
 namespace cl {
+class Button;
 class Component;
 class Engine;
 class GameObject;
@@ -57,12 +59,17 @@ private:
                    cl::TextAlignment align, const glm::vec4& rect, bool caret);
     // A fan of unit-rect points (the first is the hub) as one textured polygon.
     void Fan(ImDrawList& list, const Placement& at, ImTextureID texture, const glm::vec4& uvRect, ImU32 colour);
+    // A plain button: its shadow where it shows below, its face, its lighter top.
+    void PaintButtonFace(ImDrawList& list, const cl::Button& button, const glm::vec4& rect, float scale,
+                         cl::Color32 colour);
 
     cl::Engine& engine_;
     TextureCache& textures_;
     const UiFonts& fonts_;
     UiDrawOrder order_;
-    std::vector<ImVec2> fan_;  // unit points of the polygon being drawn
+    UiLayers layers_;
+    std::vector<ImVec2> fan_;     // unit points of the polygon being drawn
+    std::vector<ImVec2> placed_;  // the same on screen
 };
 
 }  // namespace coachline
