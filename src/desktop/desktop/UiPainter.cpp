@@ -233,9 +233,25 @@ void UiPainter::PaintButtonFace(ImDrawList& list, const cl::Button& button, cons
     const float strip = std::min(radius, r.w);
     UiShapes::RoundedRect(list, {lo.x, hi.y - strip}, {hi.x, hi.y + drop}, IM_COL32(0, 0, 0, colour.a / 4), radius,
                           ImDrawFlags_RoundCornersBottom);
-    UiShapes::RoundedRect(list, lo, hi, ToImColor(colour), radius);
-    UiShapes::RoundedRect(list, {lo.x + 2 * scale, lo.y + 2 * scale}, {hi.x - 2 * scale, lo.y + r.w * 0.45f},
-                          IM_COL32(255, 255, 255, colour.a / 9), radius * 0.8f, ImDrawFlags_RoundCornersTop);
+    // The lighter top is drawn beside the face's frame, not over the face, in the colour the two
+    // blended made.
+    const ImU32 face = ToImColor(colour);
+    const ImU32 light = IM_COL32(255, 255, 255, colour.a / 9);
+    const float inset = 2 * scale;
+    const float split = lo.y + r.w * 0.45f;
+    const float edge = UiShapes::Fit(lo, hi, radius, ImDrawFlags_RoundCornersAll);
+    const ImVec2 litLo{lo.x + inset, lo.y + inset};
+    const ImVec2 litHi{hi.x - inset, split};
+    if (edge - inset < 1.0f || split - lo.y < edge || litHi.x <= litLo.x || litHi.y <= litLo.y) {
+        UiShapes::RoundedRect(list, lo, hi, face, radius);
+        UiShapes::RoundedRect(list, litLo, litHi, light, radius * 0.8f, ImDrawFlags_RoundCornersTop);
+    } else {
+        // The lighter top's corners follow the face's, an inset in.
+        UiShapes::RoundedRect(list, {lo.x, split}, hi, face, edge, ImDrawFlags_RoundCornersBottom);
+        UiShapes::TopBand(list, lo, {hi.x, split}, edge, inset, face);
+        UiShapes::RoundedRect(list, litLo, litHi, UiShapes::Over(light, face), edge - inset,
+                              ImDrawFlags_RoundCornersTop, false);
+    }
     layers_.ShapesDone();
 }
 
