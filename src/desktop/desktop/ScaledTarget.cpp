@@ -47,4 +47,12 @@ void ScaledTarget::StretchOnto(int width, int height) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void ScaledTarget::CopyOnto(GLuint framebuffer, int x, int y) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + width_, y + height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
 }  // namespace coachline

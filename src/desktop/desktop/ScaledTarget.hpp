@@ -3,8 +3,8 @@
 
 namespace coachline {
 
-// An offscreen colour and depth buffer the 3D view is drawn into at a render scale below one,
-// then stretched over the window's own buffer; the UI is drawn on top at the window's size.
+// An offscreen colour and depth buffer: the 3D view drawn at a render scale below one, then
+// stretched over the window's own buffer under the UI, or a mini-map kept between frames.
 class ScaledTarget {
 public:
     ScaledTarget() = default;
@@ -17,6 +17,9 @@ public:
     GLuint framebuffer() const { return framebuffer_; }
     // Stretches what was drawn over the window's buffer of width x height, which stays bound.
     void StretchOnto(int width, int height) const;
+    // Copies what was drawn, pixel for pixel, into `framebuffer` with its corner at (x, y) from
+    // the bottom left; `framebuffer` is left bound.
+    void CopyOnto(GLuint framebuffer, int x, int y) const;
 
 private:
     void Release();

@@ -32,6 +32,17 @@ constexpr float kShadowDepth = 600.0f;
 // Round shapes smaller than this share of their distance (about a dozen pixels across at 720p)
 // are drawn coarse.
 constexpr float kCoarseBelow = 0.02f;
+// A mini-map is drawn again every third frame (20 times a second at 60 fps); its marker lags by
+// two frames at most.
+constexpr int kInsetInterval = 3;
+// Roofs seen from above, as the facade program shades them.
+constexpr float kRoofShade = 0.5f;
+
+// FNV-1a over some bytes, onto `h`.
+void MixHash(std::uint64_t& h, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
 
 cl::Vec3 Rgb(cl::Color32 c) { return cl::Vec3(c.ToFloat()); }
 
@@ -102,7 +113,6 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const cl::Vec3& c, fl
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (clampSampler_) glDeleteSamplers(1, &clampSampler_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
@@ -180,23 +190,14 @@ bool SceneRenderer::Init(std::string& error) {
             return false;
         }
     }
-    if (!sky_.program.Build(SkyVertexSource(), SkyFragmentSource(), error)) {
+    if (!sky_.Init(error)) {
         error = "sky shader: " + error;
         return false;
     }
-    const GlProgram& s = sky_.program;
-    sky_.invViewProj = s.Uniform("uInvViewProj");
-    sky_.zenith = s.Uniform("uZenith");
-    sky_.horizon = s.Uniform("uHorizon");
-    sky_.ground = s.Uniform("uGround");
-    sky_.sunDir = s.Uniform("uSunDir");
-    sky_.sunColor = s.Uniform("uSunColor");
-    sky_.exposure = s.Uniform("uExposure");
-    sky_.night = s.Uniform("uNight");
-    sky_.fogOn = s.Uniform("uFogOn");
-    sky_.fogColor = s.Uniform("uFogColor");
-    sky_.time = s.Uniform("uTime");
-    glGenVertexArrays(1, &skyVao_);
+    if (!insetProgram_.Build(error)) {
+        error = "inset shader: " + error;
+        return false;
+    }
     glGenBuffers(1, &instanceBuffer_);
     glGenSamplers(1, &clampSampler_);
     glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -465,11 +466,21 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     cameras_.clear();
-    if (!passes_.scene) return;
+    for (auto& kept : keptInsets_) kept->seen = false;
+    if (!passes_.scene) {
+        // Kept pictures go stale while nothing is drawn.
+        shadowSchedule_.Invalidate();
+        keptInsets_.clear();
+        return;
+    }
     for (const cl::Component* c : engine_.components())
         if (const auto* cam = dynamic_cast<const cl::Camera*>(c); cam && !cam->destroyed() && cam->isActiveAndEnabled())
             if (passes_.insets || cam->viewport == glm::vec4(0, 0, 1, 1)) cameras_.push_back(cam);
-    if (cameras_.empty()) return;
+    if (cameras_.empty()) {
+        shadowSchedule_.Invalidate();
+        keptInsets_.clear();
+        return;
+    }
     // Scene order breaks depth ties; std::sort keeps no order of its own.
     for (std::size_t i = 0; i < cameras_.size(); ++i)
         for (std::size_t j = i + 1; j < cameras_.size(); ++j)
@@ -486,6 +497,8 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
             DrawShadows(*cam);
             break;
         }
+    // A frame without the sun's map leaves it stale for the next that has one.
+    if (!shadowOn_) shadowSchedule_.Invalidate();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -495,6 +508,8 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
         DrawCamera(*cam, width, height, ++stamp_);
         if (timed) clock_->Stop("camera '" + cam->gameObject().name + "'");
     }
+    // A camera hidden or gone gives up its buffer; shown again, it is drawn afresh.
+    std::erase_if(keptInsets_, [](const std::unique_ptr<KeptInset>& kept) { return !kept->seen; });
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
@@ -516,11 +531,8 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
     const glm::vec2 snapped = glm::round(glm::vec2(origin) * half) / half;
     proj = glm::translate(cl::Mat4(1.0f), cl::Vec3(snapped - glm::vec2(origin), 0.0f)) * proj;
     const cl::Mat4 lightViewProj = proj * view;
-    shadowMatrix_ =
-        glm::translate(cl::Mat4(1.0f), cl::Vec3(0.5f)) * glm::scale(cl::Mat4(1.0f), cl::Vec3(0.5f)) * lightViewProj;
 
     const auto planes = FrustumPlanes(lightViewProj);
-    shadowPlanes_ = planes;
     order_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         DrawItem& d = items_[i];
@@ -531,15 +543,21 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
     std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
         return items_[a].drawn != items_[b].drawn ? items_[a].drawn < items_[b].drawn : a < b;
     });
-    // Nothing that casts moved and the sun's view is the same: last frame's map still holds.
+    // A new scene or a turned sun draws the map at once; casters that moved or a view that
+    // followed the bus, every other frame. A map kept keeps its own matrix and box, so only
+    // what moved since lags.
     const std::uint64_t signature = ShadowSignature(lightViewProj);
-    if (shadowMapValid_ && signature == shadowSignature_) {
+    std::uint64_t key = engine_.sceneLoads();
+    MixHash(key, glm::value_ptr(toSun), sizeof(toSun));
+    if (!shadowSchedule_.Due(key, signature != shadowSignature_)) {
         glBindFramebuffer(GL_FRAMEBUFFER, target_);
         shadowOn_ = true;
         return;
     }
     shadowSignature_ = signature;
-    shadowMapValid_ = true;
+    shadowPlanes_ = planes;
+    shadowMatrix_ =
+        glm::translate(cl::Mat4(1.0f), cl::Vec3(0.5f)) * glm::scale(cl::Mat4(1.0f), cl::Vec3(0.5f)) * lightViewProj;
     if (clock_) clock_->Start();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -579,9 +597,25 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
     const int w = std::min(static_cast<int>(std::lround(vp.z * width)), width - x);
     const int h = std::min(static_cast<int>(std::lround(vp.w * height)), height - y);
     if (w <= 0 || h <= 0) return;
-    if (w < width || h < height) insets_.push_back({float(x), float(height - y - h), float(w), float(h)});
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+    const bool inset = w < width || h < height;
+    if (inset) insets_.push_back({float(x), float(height - y - h), float(w), float(h)});
+    // A mini-map is drawn into its own buffer every few frames and copied to the screen every
+    // frame, with the plain program; a new scene or size draws it at once.
+    KeptInset* kept = inset ? &KeptInsetFor(cam) : nullptr;
+    if (kept && !kept->target.Prepare(w, h)) kept = nullptr;
+    if (kept) {
+        std::uint64_t key = engine_.sceneLoads();
+        const std::array<int, 2> size{w, h};
+        MixHash(key, size.data(), sizeof(size));
+        if (!kept->schedule.Due(key, true)) {
+            kept->target.CopyOnto(target_, x, y);
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, kept->target.framebuffer());
+    }
+    const int vx = kept ? 0 : x, vy = kept ? 0 : y;
+    glViewport(vx, vy, w, h);
+    glScissor(vx, vy, w, h);
     glEnable(GL_SCISSOR_TEST);
 
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
@@ -609,7 +643,7 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
     cameraFarFrom_ = cam.orthographic ? std::numeric_limits<float>::max() : kFarFrom;
 
     glDepthMask(GL_TRUE);
-    if (cam.orthographic) {
+    if (cam.orthographic || kept) {
         const glm::vec4 bg = cam.background.ToFloat();
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -669,21 +703,56 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
             glDepthMask(GL_FALSE);
         }
         const std::size_t end = GroupEnd(first, false);
-        DrawGroup(first, end, viewProj, camPos, stamp);
+        if (kept)
+            DrawPlainGroup(first, end, viewProj, stamp);
+        else
+            DrawGroup(first, end, viewProj, camPos, stamp);
         first = end;
     }
     if (!skyDrawn) DrawSky(viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (kept) kept->target.CopyOnto(target_, x, y);
+}
+
+SceneRenderer::KeptInset& SceneRenderer::KeptInsetFor(const cl::Camera& cam) {
+    for (auto& kept : keptInsets_)
+        if (kept->camera == &cam) {
+            kept->seen = true;
+            return *kept;
+        }
+    keptInsets_.push_back(std::make_unique<KeptInset>(kInsetInterval));
+    KeptInset& kept = *keptInsets_.back();
+    kept.camera = &cam;
+    kept.seen = true;
+    return kept;
+}
+
+void SceneRenderer::DrawPlainGroup(std::size_t first, std::size_t end, const cl::Mat4& viewProj, unsigned stamp) {
+    const DrawItem& d = items_[order_[first]];
+    const Atmosphere& a = atmosphere_;
+    insetProgram_.Use(d.texture != textures_.White(), viewProj, a.toSun, a.sunColor, a.ambient, stamp);
+    insetProgram_.SetRoofShade(d.kind == SurfaceKind::Building ? kRoofShade : 1.0f);
+    if (d.twoSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.texture);
+    glBindSampler(0, d.twoSided ? clampSampler_ : 0);
+    MeshLibrary::Bind(*d.drawn, instanceBuffer_, first);
+    glDrawElementsInstanced(GL_TRIANGLES, d.drawn->indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(end - first));
+    ++drawCalls_;
+    triangles_ += static_cast<std::size_t>(d.drawn->indexCount / 3) * (end - first);
 }
 
 std::uint64_t SceneRenderer::ShadowSignature(const cl::Mat4& lightViewProj) const {
     // FNV-1a over the sun's view and each caster's mesh and placement, in drawing order.
     std::uint64_t h = 14695981039346656037ull;
-    const auto mix = [&h](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
+    const auto mix = [&h](const void* data, std::size_t bytes) { MixHash(h, data, bytes); };
     mix(glm::value_ptr(lightViewProj), sizeof(cl::Mat4));
     for (std::size_t i : order_) {
         const DrawItem& d = items_[i];
@@ -732,27 +801,18 @@ std::size_t SceneRenderer::GroupEnd(std::size_t first, bool depthOnly) const {
 void SceneRenderer::DrawSky(const cl::Mat4& viewProj) {
     if (!passes_.sky) return;
     const Atmosphere& a = atmosphere_;
-    sky_.program.Use();
-    glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-    glUniform3fv(sky_.zenith, 1, glm::value_ptr(a.zenith));
-    glUniform3fv(sky_.horizon, 1, glm::value_ptr(a.horizon));
-    glUniform3fv(sky_.ground, 1, glm::value_ptr(a.ground));
-    glUniform3fv(sky_.sunDir, 1, glm::value_ptr(a.toSun));
-    glUniform3fv(sky_.sunColor, 1, glm::value_ptr(a.sunColor));
-    glUniform1f(sky_.exposure, a.exposure);
-    glUniform1f(sky_.night, a.night);
-    glUniform1f(sky_.fogOn, cameraFog_ != kNoFog ? 1.0f : 0.0f);
-    glUniform3fv(sky_.fogColor, 1, glm::value_ptr(a.fogColor));
-    glUniform1f(sky_.time, static_cast<float>(engine_.time().unscaledTime));
-    // Drawn after the opaque objects at the far plane, so only the sky that shows is shaded.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
+    SkyPass::Look look;
+    look.zenith = a.zenith;
+    look.horizon = a.horizon;
+    look.ground = a.ground;
+    look.toSun = a.toSun;
+    look.sunColor = a.sunColor;
+    look.fogColor = a.fogColor;
+    look.exposure = a.exposure;
+    look.night = a.night;
+    look.fog = cameraFog_ != kNoFog;
+    look.time = engine_.time().unscaledTime;
+    sky_.Draw(look, viewProj);
     ++drawCalls_;
     ++triangles_;
 }

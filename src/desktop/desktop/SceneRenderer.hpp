@@ -3,16 +3,21 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "desktop/GlProgram.hpp"
+#include "desktop/InsetProgram.hpp"
 #include "desktop/MeshLibrary.hpp"
 #include "desktop/PassClock.hpp"
+#include "desktop/RedrawSchedule.hpp"
 #include "desktop/RenderPasses.hpp"
+#include "desktop/ScaledTarget.hpp"
 #include "desktop/ShaderSources.hpp"
+#include "desktop/SkyPass.hpp"
 #include "desktop/SurfaceVariant.hpp"
 #include "platform/Math.hpp"
 
@@ -59,11 +64,6 @@ private:
         GLint pointCount = -1, pointPos = -1, pointColor = -1, pointDir = -1, shadowMatrix = -1, shadow = -1;
         unsigned setupStamp = 0;
         bool tried = false;  // built, or failed once (and logged)
-    };
-    struct SkyProgram {
-        GlProgram program;
-        GLint invViewProj = -1, zenith = -1, horizon = -1, ground = -1, sunDir = -1, sunColor = -1;
-        GLint exposure = -1, night = -1, fogOn = -1, fogColor = -1, time = -1;
     };
     struct DrawItem {
         MeshInstance instance;
@@ -132,6 +132,18 @@ private:
     void DrawShadows(const cl::Camera& cam);
     void DrawCamera(const cl::Camera& cam, int width, int height, unsigned stamp);
     void DrawSky(const cl::Mat4& viewProj);
+    // A camera drawn into part of the screen: its own buffer, redrawn every few frames and
+    // copied to the screen every frame.
+    struct KeptInset {
+        const cl::Camera* camera = nullptr;  // compared, never followed: it may be gone
+        ScaledTarget target;
+        RedrawSchedule schedule;
+        bool seen = false;
+        explicit KeptInset(int interval) : schedule(interval) {}
+    };
+    KeptInset& KeptInsetFor(const cl::Camera& cam);
+    // Draws order_[first, end) with the inset's plain program.
+    void DrawPlainGroup(std::size_t first, std::size_t end, const cl::Mat4& viewProj, unsigned stamp);
     // Draws order_[first, end): one group of instances.
     void DrawGroup(std::size_t first, std::size_t end, const cl::Mat4& viewProj, const cl::Vec3& camPos,
                    unsigned stamp);
@@ -142,8 +154,9 @@ private:
     TextureCache& textures_;
     MeshLibrary meshes_;
     std::array<SceneProgram, SurfaceVariant::kCount> programs_;
-    SkyProgram sky_;
-    GLuint skyVao_ = 0;
+    SkyPass sky_;
+    InsetProgram insetProgram_;
+    std::vector<std::unique_ptr<KeptInset>> keptInsets_;
     GLuint clampSampler_ = 0;
     GlProgram depth_;
     GLint depthViewProj_ = -1;
@@ -151,8 +164,10 @@ private:
     GLuint target_ = 0;  // the framebuffer this frame is drawn into
     cl::Mat4 shadowMatrix_{1.0f};
     std::array<glm::vec4, 6> shadowPlanes_{};  // the sun's map's box, for what it reaches
-    std::uint64_t shadowSignature_ = 0;
-    bool shadowMapValid_ = false;
+    std::uint64_t shadowSignature_ = 0;  // of the map as last drawn
+    // While the bus drives, the sun's map is drawn every other frame; moving casters' shadows
+    // lag a frame behind on the others.
+    RedrawSchedule shadowSchedule_{2};
     bool shadowsWork_ = false;
     bool shadowOn_ = false;
     // The camera being drawn: map views stay clear of fog and skip the sun's map.

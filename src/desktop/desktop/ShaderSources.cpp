@@ -476,61 +476,6 @@ precision mediump float;
 void main() {}
 )";
 
-constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-out vec4 fragColor;
-uniform mat4 uInvViewProj;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform float uExposure;
-uniform float uNight;
-uniform float uFogOn;
-uniform vec3 uFogColor;
-uniform float uTime;
-void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float t = dir.y;
-    vec3 colour;
-    float stars = 0.0;
-    if (t >= 0.0) {
-        colour = mix(uHorizon, uZenith, pow(t, 0.45));
-        vec2 cp = dir.xz / (t + 0.12) * 1.3 + vec2(uTime * 0.004, uTime * 0.002);
-        // Three octaves, the thresholds scaled to their smaller sum: the fourth hardly showed.
-        float cloud = smoothstep(0.485, 0.765, fbm(cp, 3)) * smoothstep(0.0, 0.2, t);
-        vec3 cloudColour = mix(vec3(0.92, 0.93, 0.96), uSunColor, 0.15) * mix(1.0, 0.25, uNight);
-        colour = mix(colour, cloudColour, cloud * 0.8);
-        stars = step(0.9975, hash12(floor(dir.xz / (t + 0.35) * 260.0))) * smoothstep(0.05, 0.3, t) * uNight;
-    } else {
-        colour = mix(uHorizon, uGround, pow(min(-t * 4.0, 1.0), 0.6));
-    }
-    float s = max(dot(dir, normalize(uSunDir)), 0.0);
-    colour += uSunColor * (pow(s, 900.0) * 6.0 + pow(s, 10.0) * 0.22) * step(-0.05, t);
-    colour *= uExposure;
-    // Stars shine through however dark the sky is.
-    colour += vec3(stars * 0.9);
-    if (uFogOn > 0.5) colour = mix(colour, uFogColor, (1.0 - smoothstep(0.0, 0.3, t)) * 0.9);
-    fragColor = vec4(colour, 1.0);
-}
-)";
-
-constexpr const char* kSkyHeader = R"(#version 300 es
-precision highp float;
-)";
-
 }  // namespace
 
 bool SurfaceKindOf(cl::MaterialShader shader, SurfaceKind& out) {
@@ -574,9 +519,5 @@ std::string SceneFragmentSource(const SurfaceVariant& variant) {
 std::string DepthVertexSource() { return kDepthVertex; }
 
 std::string DepthFragmentSource() { return kDepthFragment; }
-
-std::string SkyVertexSource() { return kSkyVertex; }
-
-std::string SkyFragmentSource() { return std::string(kSkyHeader) + kNoise + kSkyFragment; }
 
 }  // namespace coachline

@@ -22,14 +22,12 @@ constexpr std::size_t kSurfaceKinds = 6;
 // highlights); nearer programs fade that detail out over the 15 m before it.
 constexpr float kFarFrom = 70.0f;
 
-// GLSL ES 3.00 sources of the scene pass, the sun's shadow pass and the sky.
+// GLSL ES 3.00 sources of the scene pass and the sun's shadow pass.
 // The variant's features are compiled in or left out.
 std::string SceneVertexSource(const SurfaceVariant& variant);
 std::string SceneFragmentSource(const SurfaceVariant& variant);
 // The sun's depth map: positions only.
 std::string DepthVertexSource();
 std::string DepthFragmentSource();
-std::string SkyVertexSource();
-std::string SkyFragmentSource();
 
 }  // namespace coachline
