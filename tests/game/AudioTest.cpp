@@ -205,12 +205,24 @@ TEST_F(AudioSettingsTest, EngineSoundToggleTwiceRestoresSwitchAndButtons) {
     EXPECT_TRUE(scene->soundOn->activeSelf());
     EXPECT_FALSE(scene->soundOff->activeSelf());
 
-    // The switch outlives the scene; the new scene's buttons start as the scene shows them.
-    scene->settings->CarSoundFun();
-    Load();
-    Frames(1);
-    EXPECT_FALSE(AudioSystem::carsound);
-    EXPECT_TRUE(scene->soundOn->activeSelf());
+}
+
+TEST_F(AudioSettingsTest, ANewScenesButtonPairShowsTheSwitchAsItIs) {
+    // The scene builds the pair showing "on"; the switch outlives the scene that set it.
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        AudioSystem::carsound = on;
+        Load();
+        Frames(1);
+        EXPECT_EQ(AudioSystem::carsound, on);
+        EXPECT_EQ(scene->soundOn->activeSelf(), on);
+        EXPECT_EQ(scene->soundOff->activeSelf(), !on);
+        // The first press after the load turns it the other way, and its pair with it.
+        scene->settings->CarSoundFun();
+        EXPECT_EQ(AudioSystem::carsound, !on);
+        EXPECT_EQ(scene->soundOn->activeSelf(), !on);
+        EXPECT_EQ(scene->soundOff->activeSelf(), on);
+    }
 }
 
 // ---------------------------------------------------------------- the in-bus voice and radio

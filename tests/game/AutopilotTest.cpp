@@ -21,6 +21,7 @@
 #include "platform/Engine.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/VehicleController.hpp"
 
@@ -516,6 +517,60 @@ TEST_F(AutopilotTest, BusEngineSoundLetsTheKitPlayOnlyWithBothSwitchesOn) {
         EXPECT_EQ(idle->isPlaying(), c.plays);
         EXPECT_EQ(idle->volume >= 0.0f, c.plays);
     }
+}
+
+// The engine's loops follow the level's Sound slider as the level's other sounds follow the
+// sound volume, silent at 0; with the engine-sound switch off they keep their revs' loudness
+// but still follow the slider.
+TEST_F(AutopilotTest, EngineLoopsFollowTheSoundSliderWhateverTheSwitch) {
+    cl::AudioClip idleClip{"idle"}, revClip{"rev"};
+    auto* idle = engine.CreateObject("EngineIdle", bus)->AddComponent<cl::AudioSource>();
+    auto* rev = engine.CreateObject("EngineRev", bus)->AddComponent<cl::AudioSource>();
+    idle->clip = &idleClip;
+    rev->clip = &revClip;
+    car->idleSound = idle;
+    car->revSound = rev;
+    auto* slider = engine.CreateObject("SoundSlider")->AddComponent<cl::Slider>();
+    slider->value = 1.0f;
+    bus->AddComponent<coachline::BusEngineSound>()->Sound = slider;
+    coachline::AudioSystem::carsound = true;
+    coachline::Gameplay::EngineSoundOn = true;
+    Seconds(0.5f);
+    ASSERT_TRUE(idle->isPlaying());
+    // The frozen bus idles: the revs, and so the loops' own loudness, stay put.
+    const float idleFull = idle->volume, revFull = rev->volume;
+    ASSERT_GT(idleFull, 0.0f);
+    ASSERT_GT(revFull, 0.0f);
+    for (const bool switchOn : {true, false}) {
+        coachline::AudioSystem::carsound = switchOn;
+        for (const float volume : {0.5f, 0.0f, 0.25f, 1.0f}) {
+            SCOPED_TRACE(::testing::Message() << "switch " << switchOn << ", slider " << volume);
+            slider->value = volume;
+            Seconds(0.1f);
+            EXPECT_NEAR(idle->volume, idleFull * volume, 1e-5f);
+            EXPECT_NEAR(rev->volume, revFull * volume, 1e-5f);
+            EXPECT_TRUE(idle->isPlaying()) << "a quiet engine keeps running";
+        }
+    }
+}
+
+TEST_F(AutopilotTest, TheStoredSoundVolumeReachesTheEngineBeforeItsFirstStep) {
+    const auto progress = cl::ProgressStore::OpenInMemory(engine.log());
+    engine.SetStore(progress.get());
+    struct Case {
+        float set, sound, want;
+    };
+    for (const Case c : {Case{1.0f, 0.25f, 0.25f}, Case{1.0f, 0.0f, 0.0f}, Case{0.0f, 0.25f, 1.0f}}) {
+        SCOPED_TRACE(::testing::Message() << "Sound00 " << c.set << ", Sound " << c.sound);
+        progress->SetFloat("Sound00", c.set);
+        progress->SetFloat("Sound", c.sound);
+        car->soundVolume = 1.0f;
+        auto* gate = bus->AddComponent<coachline::BusEngineSound>();
+        EXPECT_FLOAT_EQ(car->soundVolume, c.want);
+        engine.Destroy(gate);
+        engine.Frame(coachline::testing::kRigFrame);
+    }
+    engine.SetStore(nullptr);
 }
 
 TEST_F(AutopilotTest, ScenarioControlsAndTheAutopilotTakeTurns) {

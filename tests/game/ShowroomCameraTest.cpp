@@ -6,7 +6,6 @@
 #include "garage/VehicleSelection.hpp"
 #include "menu/RG_RotateAround.hpp"
 #include "platform/Engine.hpp"
-#include "platform/input/TouchScreen.hpp"
 #include "platform/ui/Ui.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
@@ -22,7 +21,6 @@ struct ShowroomCameraTest : ::testing::Test {
     cl::Log log;
     std::unique_ptr<cl::Engine> engine;
     std::shared_ptr<cl::EventSystem> ui;
-    std::shared_ptr<cl::TouchScreen> touches;
     cl::GameObject *bus, *seatCam;
     RG_RotateAround* cam;
 
@@ -34,8 +32,6 @@ struct ShowroomCameraTest : ::testing::Test {
         engine->SetLog(&log);
         ui = std::make_shared<cl::EventSystem>(*engine);
         engine->Provide(ui);
-        touches = std::make_shared<cl::TouchScreen>();
-        engine->Provide(touches);
         bus = engine->CreateObject("Bus");
         bus->transform().SetPosition({2.0f, 1.0f, 3.0f});
         seatCam = engine->CreateObject("SeatCam");
@@ -132,23 +128,69 @@ TEST_F(ShowroomCameraTest, MovesOutsideTheDragAreaTurnNothing) {
     EXPECT_NEAR(cam->x, 30.0f, 1e-3f);
 }
 
-TEST_F(ShowroomCameraTest, OneFingerTurnsTheCameraAndTwoStopTheDrag) {
-    touches->mobile = true;
+TEST_F(ShowroomCameraTest, OnAPhoneOneFingerTurnsTheCameraAndASecondStopsTheDrag) {
+    ui->mobile = true;
     Frames();
     cam->DragStart();
-    touches->touches = {{0, {600.0f, 300.0f}, {0.0f, 0.0f}}};
-    ui->PointerDown({600.0f, 300.0f});
-    ui->PointerMove({610.0f, 300.0f});
+    ui->TouchDown(0, {600.0f, 300.0f});
+    ui->TouchMove(0, {610.0f, 300.0f});
     Frames();
     EXPECT_TRUE(RG_RotateAround::isDrag);
-    touches->touches[0] = {0, {620.0f, 295.0f}, {10.0f, -5.0f}};
+    const float yawBefore = cam->x;
+    ui->TouchMove(0, {620.0f, 295.0f});
     Frames();
-    EXPECT_NEAR(cam->x, 30.0f + 10.0f * 250.0f * 0.008f, 1e-3f);
+    EXPECT_NEAR(cam->x - yawBefore, 10.0f * 250.0f * 0.008f, 1e-3f);
     // The finger moved up: the camera pitches down, towards the limit.
     EXPECT_NEAR(cam->y, 10.0f - 5.0f * 120.0f * 0.008f, 1e-3f);
 
-    touches->touches.push_back({1, {200.0f, 200.0f}, {0.0f, 0.0f}});
+    ui->TouchDown(1, {200.0f, 200.0f});
     Frames();
+    EXPECT_FALSE(RG_RotateAround::isDrag);
+    // Pinching turns nothing: the drag stays off while both fingers are down.
+    const float yawWithTwo = cam->x;
+    ui->TouchMove(0, {660.0f, 300.0f});
+    ui->TouchMove(1, {160.0f, 200.0f});
+    Frames(2);
+    EXPECT_FALSE(RG_RotateAround::isDrag);
+    EXPECT_FLOAT_EQ(cam->x, yawWithTwo);
+}
+
+// The fingers of the event system, as a desktop's touch screen or a scenario's `touch` sends
+// them: the first one drags at the mouse's rate, its lift is the release, and another finger
+// stops the drag without ending it.
+TEST_F(ShowroomCameraTest, OnADesktopFingersDragAsTheMouseDoesAndTheFirstOnesLiftIsTheRelease) {
+    Frames();
+    cam->DragStart();
+    ui->TouchDown(3, {600.0f, 300.0f});
+    ui->TouchMove(3, {610.0f, 300.0f});
+    Frames();
+    EXPECT_TRUE(RG_RotateAround::isDrag);
+    float yawBefore = cam->x;
+    ui->TouchMove(3, {630.0f, 300.0f});
+    Frames();
+    EXPECT_NEAR(cam->x - yawBefore, 20.0f * 0.1f * 250.0f * 0.02f, 1e-3f);
+
+    ui->TouchDown(4, {200.0f, 200.0f});
+    Frames();
+    EXPECT_FALSE(RG_RotateAround::isDrag);
+    ui->TouchUp(4, {200.0f, 200.0f});
+    Frames();
+    EXPECT_FLOAT_EQ(cam->xMouseMoved, 0.0f) << "the second finger's lift is no release";
+    ui->TouchMove(3, {635.0f, 305.0f});
+    Frames();
+    EXPECT_TRUE(RG_RotateAround::isDrag) << "the first finger drags again";
+    yawBefore = cam->x;
+    ui->TouchMove(3, {640.0f, 310.0f});
+    Frames();
+    EXPECT_NEAR(cam->x - yawBefore, 5.0f * 0.1f * 250.0f * 0.02f, 1e-3f);
+
+    cam->DragEnd();
+    ui->TouchUp(3, {640.0f, 310.0f});
+    Frames();
+    EXPECT_FLOAT_EQ(cam->xMouseMoved, 40.0f);
+    EXPECT_FLOAT_EQ(cam->yMouseMoved, 10.0f);
+    EXPECT_TRUE(RG_RotateAround::isDrag) << "a diagonal release follows one more call";
+    Frames(2);
     EXPECT_FALSE(RG_RotateAround::isDrag);
 }
 

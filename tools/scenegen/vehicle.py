@@ -61,8 +61,10 @@ def sound_source(id_, name, clip, loop):
                             "playOnAwake": False}])
 
 
-def bus_kit(wheel_ids, controls_id="controlerButtons", prefix="bus"):
-    """(components, children) for the Bus object: the kit, its engine-sound switch and its sounds."""
+def bus_kit(wheel_ids, controls_id="controlerButtons", prefix="bus", sound_slider="pauseSoundSlider"):
+    """(components, children) for the Bus object: the kit, its engine-sound switch and its sounds.
+
+    The engine's loudness follows `sound_slider`, the level's Sound slider in the pause panel."""
     children = [
         sound_source(f"{prefix}EngineIdle", "EngineIdle", "busEngineIdle", True),
         sound_source(f"{prefix}EngineRev", "EngineRev", "busEngineRev", True),
@@ -77,7 +79,7 @@ def bus_kit(wheel_ids, controls_id="controlerButtons", prefix="bus"):
         "revSound": f"{prefix}EngineRev",
         "hornSound": f"{prefix}Horn",
     }
-    return [kit, {"type": "BusEngineSound"}], children
+    return [kit, {"type": "BusEngineSound", "Sound": sound_slider}], children
 
 
 def _pedal(id_, name, caption, anchor, position, size=(150, 150), parts=()):

@@ -8,6 +8,8 @@
 namespace coachline {
 
 void AudioSystem::Start() {
+    // The switch outlives the scene that set it: a new scene's pair shows it as it is.
+    ShowCarSound();
     if (!engine().hasStore()) return;
     const auto& progress = engine().store();
     if (progress.GetFloat(keys::kMusicSet) == 1.0f && Music) Music->SetValue(progress.GetFloat(keys::kMusic));
@@ -34,6 +36,10 @@ void AudioSystem::Button(int i) { S = i; }
 
 void AudioSystem::CarSoundFun() {
     carsound = !carsound;
+    ShowCarSound();
+}
+
+void AudioSystem::ShowCarSound() {
     if (soundbtnz.size() < 2) {
         engine().log().Error("AudioSystem on '" + gameObject().Path() + "': soundbtnz needs 2 buttons, has " +
                              std::to_string(soundbtnz.size()));

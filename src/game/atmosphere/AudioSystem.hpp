@@ -38,6 +38,8 @@ public:
 private:
     void Apply(const cl::Ref<cl::Slider>& slider, const char* key, const char* setKey,
                const cl::Ref<cl::AudioSource>& source);
+    // [0] shown while the engine sound is on, [1] while it is off.
+    void ShowCarSound();
 
     float volumessss = 0.0f;
     int S = 0;

@@ -1,10 +1,10 @@
 #include "menu/RG_RotateAround.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "garage/VehicleSelection.hpp"
 #include "platform/Engine.hpp"
-#include "platform/input/TouchScreen.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/ui/Ui.hpp"
 #include "state/SetShown.hpp"
@@ -48,15 +48,17 @@ void RG_RotateAround::Start() {
 
 void RG_RotateAround::LateUpdate() {
     if (target && isDrag) {
+        const auto* ui = engine().Service<cl::EventSystem>();
+        const std::optional<cl::Touch> first = FirstTouch();
         if (Mobile()) {
-            if (const auto* touches = engine().Service<cl::TouchScreen>(); touches && !touches->touches.empty()) {
+            if (first) {
                 // Screen pixels grow downwards; a finger moving up pitches the camera down.
-                const cl::Vec2 d = touches->touches.front().delta;
-                x += d.x * xSpeed * kTouchFactor;
-                y -= -d.y * ySpeed * kTouchFactor;
+                x += first->delta.x * xSpeed * kTouchFactor;
+                y -= -first->delta.y * ySpeed * kTouchFactor;
             }
-        } else if (const auto* ui = engine().Service<cl::EventSystem>()) {
-            const cl::Vec2 d = ui->pointer().delta;
+        } else if (ui) {
+            // The mouse moves its axes held or not; a finger on a desktop's screen moves them too.
+            const cl::Vec2 d = first ? first->delta : ui->pointer().delta;
             x += d.x * kMouseAxisPerPixel * xSpeed * kMouseFactor;
             y -= -d.y * kMouseAxisPerPixel * ySpeed * kMouseFactor;
         }
@@ -84,17 +86,25 @@ float RG_RotateAround::ClampAngle(float angle, float min, float max) {
 void RG_RotateAround::OnGUI() {
     const auto* ui = engine().Service<cl::EventSystem>();
     if (!ui || (!movementStart && !releaseOwed_)) return;
-    const cl::PointerState& p = ui->pointer();
-    if (Mobile() && TouchCount() >= 2) isDrag = false;
-    if (p.pressedThisFrame) mouseDownPosition = Mobile() ? PointerPosition() : p.pressedAt;
-    if (p.down && (p.delta.x != 0.0f || p.delta.y != 0.0f)) {
+    const std::vector<cl::Touch> touches = ui->touches();
+    if (touches.size() >= 2) isDrag = false;
+    if (!touches.empty() && touches.front().pressedThisFrame) {
+        pressed_ = true;
+        pressedFinger_ = touches.front().id;
+        mouseDownPosition = touches.front().pressedAt;
+    }
+    const auto pressedOne = [this](const cl::Touch& t) { return pressed_ && t.id == pressedFinger_; };
+    const auto held = std::find_if(touches.begin(), touches.end(), pressedOne);
+    if (held != touches.end() && (held->delta.x != 0.0f || held->delta.y != 0.0f)) {
         CancelInvoke("StartCounting");
         counter = 0.0f;
         isDrag = true;
     }
-    if (p.releasedThisFrame) {
+    const auto& lifted = ui->lifted();
+    if (const auto up = std::find_if(lifted.begin(), lifted.end(), pressedOne); up != lifted.end()) {
+        pressed_ = false;
         releaseOwed_ = false;
-        mouseUpPosition = PointerPosition();
+        mouseUpPosition = up->position;
         xMouseMoved = std::abs(mouseDownPosition.x - mouseUpPosition.x);
         yMouseMoved = std::abs(mouseDownPosition.y - mouseUpPosition.y);
         if (xMouseMoved >= kDragPixels && yMouseMoved >= kDragPixels)
@@ -110,7 +120,8 @@ void RG_RotateAround::StartCounting() {
 }
 
 void RG_RotateAround::Update() {
-    if (Mobile() && TouchCount() >= 2) isDrag = false;
+    // Only fingers come two at a time, on a phone or on a desktop's touch screen.
+    if (TouchCount() >= 2) isDrag = false;
     const float k = engine().time().deltaTime * xSpeed * kMouseFactor;
     if (backTarget) ReturnMove(k);
     PresetMove(k);
@@ -239,22 +250,21 @@ void RG_RotateAround::backTargetFun() { backTarget = true; }
 void RG_RotateAround::limitcall() { yMaxLimit = kLoweredPitchLimit; }
 
 bool RG_RotateAround::Mobile() const {
-    const auto* touches = engine().Service<cl::TouchScreen>();
-    return touches && touches->mobile;
+    const auto* ui = engine().Service<cl::EventSystem>();
+    return ui && ui->mobile;
 }
 
 int RG_RotateAround::TouchCount() const {
-    const auto* touches = engine().Service<cl::TouchScreen>();
-    return touches ? static_cast<int>(touches->touches.size()) : 0;
+    const auto* ui = engine().Service<cl::EventSystem>();
+    return ui ? static_cast<int>(ui->touches().size()) : 0;
 }
 
-cl::Vec2 RG_RotateAround::PointerPosition() const {
-    if (Mobile()) {
-        const auto* touches = engine().Service<cl::TouchScreen>();
-        return touches->touches.empty() ? cl::Vec2(0.0f) : touches->touches.front().position;
-    }
+std::optional<cl::Touch> RG_RotateAround::FirstTouch() const {
     const auto* ui = engine().Service<cl::EventSystem>();
-    return ui ? ui->pointer().position : cl::Vec2(0.0f);
+    if (!ui) return std::nullopt;
+    const std::vector<cl::Touch> touches = ui->touches();
+    if (touches.empty()) return std::nullopt;
+    return touches.front();
 }
 
 void RG_RotateAround::Describe(cl::TypeBuilder<RG_RotateAround>& t) {

@@ -1,8 +1,11 @@
 #pragma once
+#include <optional>
+
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 #include "platform/Object.hpp"
 #include "platform/Registry.hpp"
+#include "platform/ui/Ui.hpp"
 
 namespace coachline {
 
@@ -53,8 +56,8 @@ public:
 private:
     bool Mobile() const;
     int TouchCount() const;
-    // The first finger on a phone, else the mouse.
-    cl::Vec2 PointerPosition() const;
+    // The first finger down (the mouse while its button is held), if any.
+    std::optional<cl::Touch> FirstTouch() const;
     void Place();
     void ReturnMove(float k);
     void PresetMove(float k);
@@ -64,6 +67,9 @@ private:
     // The drag area's release reaches OnGUI after DragEnd: the press that started on the
     // area still owns that release.
     bool releaseOwed_ = false;
+    // The finger the press went down with; its lift is the release.
+    int pressedFinger_ = 0;
+    bool pressed_ = false;
 };
 
 }  // namespace coachline

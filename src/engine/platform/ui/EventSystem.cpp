@@ -123,7 +123,7 @@ bool Over(const Engine& engine, const Button& b, Vec2 p) {
 void EventSystem::TouchDown(int id, Vec2 p) {
     if (FindFinger(id)) Lift(id, p, false);
     if (auto* pad = engine_.Service<Gamepad>()) pad->inUse = false;
-    Finger f{{id, p, true}, nullptr, nullptr};
+    Finger f{{id, p, true, Vec2{0.0f}, p}, nullptr, nullptr};
     Component* top = TopControlAt(engine_, p);
     if (auto* b = dynamic_cast<Button*>(top)) {
         f.button = b;
@@ -144,6 +144,7 @@ void EventSystem::TouchDown(int id, Vec2 p) {
 void EventSystem::TouchMove(int id, Vec2 p) {
     Finger* f = FindFinger(id);
     if (!f || f->bound) return;
+    f->touch.delta += p - f->touch.position;
     f->touch.position = p;
     Ref<Button> held = f->button;
     Ref<Slider> dragged = f->slider;
@@ -173,6 +174,10 @@ void EventSystem::Lift(int id, Vec2 p, bool click) {
     const Ref<Slider> dragged = f->slider;
     const bool over = f->over;
     const bool bound = f->bound;
+    if (!bound) {
+        lifted_.push_back(f->touch);
+        lifted_.back().position = p;
+    }
     fingers_.erase(fingers_.begin() + (f - fingers_.data()));
     if (Slider* s = dragged.get(); s && Usable(s) && !bound) DragTo(engine_, *s, p);
     Button* b = held.get();
@@ -186,7 +191,7 @@ void EventSystem::Lift(int id, Vec2 p, bool click) {
 
 void EventSystem::HoldButton(int id, Button& button) {
     if (FindFinger(id)) Lift(id, Vec2{0.0f}, false);
-    Finger f{{id, Vec2{0.0f}, true}, &button, nullptr};
+    Finger f{{id, Vec2{0.0f}, true, Vec2{0.0f}, Vec2{0.0f}}, &button, nullptr};
     f.over = true;
     f.bound = true;
     fingers_.push_back(f);
@@ -258,7 +263,11 @@ void EventSystem::BeginFrame() {
     pointer_.pressedThisFrame = false;
     pointer_.releasedThisFrame = false;
     pointer_.delta = Vec2{0.0f};
-    for (Finger& f : fingers_) f.touch.pressedThisFrame = false;
+    for (Finger& f : fingers_) {
+        f.touch.pressedThisFrame = false;
+        f.touch.delta = Vec2{0.0f};
+    }
+    lifted_.clear();
 }
 
 }  // namespace cl

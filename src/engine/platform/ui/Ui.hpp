@@ -152,6 +152,8 @@ struct Touch {
     int id = 0;
     Vec2 position{0.0f};  // screen pixels from the top left
     bool pressedThisFrame = false;
+    Vec2 delta{0.0f};      // moved since the last frame, in pixels
+    Vec2 pressedAt{0.0f};  // where it landed
 };
 
 // Turns a touch, a mouse click, a bound key and a scenario `click` into the same button press.
@@ -197,6 +199,10 @@ public:
 
     // The fingers down now, in the order they landed (the pointer among them while held).
     std::vector<Touch> touches() const;
+    // The fingers lifted since the frame began, where they let go.
+    const std::vector<Touch>& lifted() const { return lifted_; }
+    // A phone: its fingers are the only pointer there is. A desktop's mouse is not a finger.
+    bool mobile = false;
     // The top-most shown, interactable button under the point, if any.
     Button* ButtonAt(Vec2 p) const;
     // The top-most shown, interactable button or slider under the point, if any.
@@ -226,6 +232,7 @@ private:
     Engine& engine_;
     PointerState pointer_;
     std::vector<Finger> fingers_;
+    std::vector<Touch> lifted_;
     std::vector<Posted> posted_;
 };
 

@@ -68,6 +68,7 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
         .Field("hornSound", &VehicleController::hornSound)
         .Field("idleVolume", &VehicleController::idleVolume)
         .Field("revVolume", &VehicleController::revVolume)
+        .Field("soundVolume", &VehicleController::soundVolume)
         .Field("idlePitch", &VehicleController::idlePitch)
         .Field("revPitch", &VehicleController::revPitch)
         .Field("speedKmh", &VehicleController::speedKmh)
@@ -239,7 +240,10 @@ void VehicleController::FixedUpdate() {
     speedKmh = speed_ * 3.6f;
     gearNumber = drivetrain_.gear();
     odometer += std::abs(speed_) * dt;
-    if (!soundGate || soundGate()) UpdateSounds();
+    if (!soundGate || soundGate())
+        UpdateSounds();
+    else
+        FollowSoundVolume();
 }
 
 void VehicleController::Drive(const VehicleInput& in, float dt) {
@@ -310,8 +314,11 @@ float VehicleController::LockAt(float speedMs) const {
 void VehicleController::UpdateSounds() {
     const float r = revs();
     auto* backend = engine().Service<AudioBackend>();
-    const auto follow = [&](AudioSource* src, float volume, Vec2 pitch) {
+    const float scale = std::clamp(soundVolume, 0.0f, 1.0f);
+    const auto follow = [&](AudioSource* src, float own, float& kept, Vec2 pitch) {
         if (!src || !src->isActiveAndEnabled()) return;
+        kept = own;
+        const float volume = scale * own;
         if (src->volume != volume) {
             src->volume = volume;
             if (backend && src->isPlaying()) backend->SetVolume(*src, src->mute ? 0.0f : volume);
@@ -322,8 +329,15 @@ void VehicleController::UpdateSounds() {
             src->Play();
         }
     };
-    follow(idleSound.get(), idleVolume * (1.0f - 0.75f * r), idlePitch);
-    follow(revSound.get(), revVolume * (0.15f + 0.85f * r), revPitch);
+    follow(idleSound.get(), idleVolume * (1.0f - 0.75f * r), idleOwn_, idlePitch);
+    follow(revSound.get(), revVolume * (0.15f + 0.85f * r), revOwn_, revPitch);
+}
+
+void VehicleController::FollowSoundVolume() {
+    // Shut, the loops keep their revs' loudness, but the game's volume still reaches them.
+    const float scale = std::clamp(soundVolume, 0.0f, 1.0f);
+    for (const auto& [src, own] : {std::pair{idleSound.get(), idleOwn_}, std::pair{revSound.get(), revOwn_}})
+        if (src && src->isPlaying()) src->SetVolume(scale * own);
 }
 
 void VehicleController::Horn() {

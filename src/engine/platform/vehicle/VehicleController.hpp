@@ -53,6 +53,8 @@ public:
     Ref<AudioSource> hornSound;
     float idleVolume = 0.6f;
     float revVolume = 0.8f;
+    // The game's sound volume over the loops' own, 0 to 1: silent at 0.
+    float soundVolume = 1.0f;
     // The loops' playback speed from idle to full revs, so the engine's note rises with them.
     Vec2 idlePitch{0.9f, 1.5f};
     Vec2 revPitch{0.75f, 1.3f};
@@ -61,8 +63,8 @@ public:
     int gearNumber = 0;     // -1 reverse, 0 neutral, 1..
     float odometer = 0.0f;  // metres driven, either way
 
-    // Asked in every physics step; the engine sounds change only when it answers true.
-    // Without one they always follow the revs.
+    // Asked in every physics step; the engine sounds change with the revs only when it
+    // answers true (the game's volume reaches them either way). Without one they always follow.
     std::function<bool()> soundGate;
 
     VehicleController();
@@ -117,6 +119,7 @@ private:
     VehicleInput GatherInput() const;
     void Drive(const VehicleInput& in, float dt);
     void UpdateSounds();
+    void FollowSoundVolume();
     void UpdateHorn(bool held);
     void PlaceWheels();
 
@@ -134,6 +137,9 @@ private:
     bool warned_ = false;
     bool held_ = false;
     bool hornHeld_ = false;
+    // The loops' loudness from the revs, before the game's sound volume.
+    float idleOwn_ = 0.0f;
+    float revOwn_ = 0.0f;
     VehicleInput hold_;
     VehicleInput input_;
     float speed_ = 0.0f;
