@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/App.hpp"
+#include "garage/VehicleSelection.hpp"
 #include "level/Gameplay.hpp"
 #include "level/PlayerScript.hpp"
 #include "menu/MainMenu.hpp"
@@ -35,6 +36,10 @@ constexpr Screen kScreens[] = {{"16:9", 1280, 720}, {"19.5:9", 2340, 1080}, {"4:
 
 // The garage's camera move takes 1.1 s before its panels take presses.
 constexpr int kGarageFrames = 90;
+// The longest of the showroom camera's moves, with room to spare.
+constexpr int kCameraMoveFrames = 60 * 20;
+// The picture's slide beside a panel that opened.
+constexpr int kFramingFrames = 60;
 
 cl::GameObject* ById(const cl::Engine& engine, const std::string& id) {
     std::vector<cl::GameObject*> stack = engine.Roots();
@@ -134,6 +139,10 @@ std::function<void(Player&)> Garage(std::vector<std::string> ids = {}) {
     return [ids = std::move(ids)](Player& p) {
         p.Press("garageButton", kGarageFrames);
         for (const std::string& id : ids) p.Press(id);
+        // A tab's camera move runs on for a few seconds: the screen is where it ends, once the
+        // picture has slid beside the panel.
+        for (int k = 0; k < kCameraMoveFrames && VehicleSelection::target != 0; ++k) p.app().Frames(1);
+        p.app().Frames(kFramingFrames);
     };
 }
 
@@ -222,50 +231,37 @@ std::string Lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-// Where the showroom's coach appears through the main camera, as the desktop projects it: the
-// screen box of its meshes' corners (unit meshes, scaled by their objects).
+// Where the showroom's coach appears through the main camera, as the desktop projects it.
 glm::vec4 ShowpieceBox(cl::Engine& engine, const cl::GameObject& coach, const Screen& s) {
-    cl::Camera* cam = cl::Camera::main(engine);
+    const cl::Camera* cam = cl::Camera::main(engine);
     if (!cam) throw std::runtime_error("no main camera");
-    const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
-    const cl::Mat4 proj = glm::perspective(glm::radians(cam->fieldOfView), aspect, 0.3f, 1000.0f);
-    const cl::Transform& t = cam->transform();
-    const cl::Mat4 camWorld = glm::translate(cl::Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-    const cl::Mat4 viewProj = proj * glm::scale(cl::Mat4(1.0f), cl::Vec3(1, 1, -1)) * glm::inverse(camWorld);
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    std::vector<const cl::GameObject*> stack{&coach};
-    while (!stack.empty()) {
-        const cl::GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy()) continue;
-        stack.insert(stack.end(), o->children().begin(), o->children().end());
-        if (!o->GetComponent<cl::MeshRenderer>()) continue;
-        const cl::Mat4 world = viewProj * o->transform().LocalToWorld();
-        for (int k = 0; k < 8; ++k) {
-            const glm::vec4 corner(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f, 1.0f);
-            const glm::vec4 clip = world * corner;
-            if (clip.w <= 0.0f) continue;
-            const glm::vec2 ndc(clip.x / clip.w, clip.y / clip.w);
-            const glm::vec2 px((ndc.x * 0.5f + 0.5f) * s.width, (0.5f - ndc.y * 0.5f) * s.height);
-            lo = glm::min(lo, px);
-            hi = glm::max(hi, px);
-        }
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return cl::ScreenBox(*cam, coach, static_cast<float>(s.width), static_cast<float>(s.height));
 }
 
-// The showroom's coach is the menu's picture: no panel or control of the main menu covers it.
+// The showroom's coach is the menu's picture and the garage's: no panel or control of the main
+// menu, of the garage's tabs or of any tab's panel covers it. In the seat tab the seat camera's
+// view of the seats is the picture, drawn over everything but the panels: nothing to measure.
 std::vector<std::string> ShowpieceHidden(Player& p, const cl::ScreenLayout& layout, const Screen& s) {
-    const cl::GameObject& main = p.Object("main");
     const auto& e = layout.elements();
-    const bool dialog =
-        std::any_of(e.begin(), e.end(), [](const auto& x) { return x.kind == cl::ScreenLayout::Kind::Surface; });
-    if (!main.activeInHierarchy() || dialog)
-        return {};
+    // A dialog's blocker is a whole-screen surface; so is the garage's drag area, under everything.
+    const cl::GameObject& dragArea = p.Object("garageDragArea");
+    const bool dialog = std::any_of(e.begin(), e.end(), [&](const auto& x) {
+        return x.kind == cl::ScreenLayout::Kind::Surface && x.object != &dragArea;
+    });
+    if (dialog || p.Object("garageSeatCam").activeInHierarchy()) return {};
+    const cl::GameObject* root = nullptr;
+    for (const char* id : {"main", "store"})
+        if (p.Object(id).activeInHierarchy()) root = &p.Object(id);
+    if (!root) return {};
     const glm::vec4 coach = ShowpieceBox(p.engine(), p.Object("showroomBus"), s);
     std::vector<std::string> out;
+    if (coach.z <= 0.0f || coach.x < 0.0f || coach.x + coach.z > static_cast<float>(s.width) || coach.y < 0.0f ||
+        coach.y + coach.w > static_cast<float>(s.height))
+        out.push_back("the showroom coach (x " + std::to_string(int(coach.x)) + " to " +
+                      std::to_string(int(coach.x + coach.z)) + ") is not all on the " + std::to_string(s.width) + "x" +
+                      std::to_string(s.height) + " screen");
     for (const cl::GameObject* o : cl::ShownInDrawOrder(p.engine())) {
-        if (!IsBelow(*o, main)) continue;
+        if (!IsBelow(*o, *root)) continue;
         const auto* rt = o->GetComponent<cl::RectTransform>();
         const auto* image = o->GetComponent<cl::Image>();
         if (!rt || !image || image->color.a == 0) continue;

@@ -28,6 +28,15 @@ BUY = (214, 120, 30, 240)
 GREY = (70, 70, 80, 235)
 LOCK = (0, 0, 0, 150)
 
+# The item panels stand in a narrow column on the right, three items a row, with the title and
+# the back button in one row on top: the rest of the screen, even at 4:3, shows the coach
+# (ShowroomFraming slides the picture into it).
+COLUMNS = 3
+CELL_W, CELL_H, CELL_GAP = 104, 100, 6
+PANEL_PAD = 11
+PANEL_W = COLUMNS * CELL_W + (COLUMNS - 1) * CELL_GAP + 2 * PANEL_PAD
+TITLE_H = 58
+
 SKIN_PRICE, COLOR_PRICE, SEAT_PRICE, TYRE_PRICE, RIM_PRICE, LOGO_PRICE, PACK_PRICE = (
     15000, 10000, 20000, 10000, 10000, 10000, 10000)
 
@@ -97,40 +106,46 @@ class Family:
         picture = obj(f"garage{self.key}Picture{i}", "Picture", [rect((0, 0), (1, 1), size=(-10, -30), position=(0, 9)),
                                                                   self.picture(i)])
         name = label(f"garage{self.key}Name{i}", "Name", self.names[i],
-                     rect((0.5, 0), pivot=(0.5, 0), position=(0, 2), size=(108, 22)), size=15)
+                     rect((0.5, 0), pivot=(0.5, 0), position=(0, 2), size=(CELL_W - 4, 22)), size=15)
         choose = obj(self.choose_id(i), "Choose", [stretch(), image((255, 255, 255, 0)),
                                                    {"type": "Button", "onClick": [call(self.choose, i)]}],
                      [label(f"garage{self.key}Use{i}", "Text", "Use",
                             rect((1, 1), pivot=(1, 1), position=(-4, -4), size=(44, 22)), size=16, bold=True,
                             color=(120, 230, 140, 255))], active=owned)
         buy = button(self.buy_id(i), "Buy", f"Buy {self.price}", rect((0.5, 0), pivot=(0.5, 0), position=(0, 26),
-                                                                    size=(104, 40)),
+                                                                    size=(CELL_W - 6, 38)),
                      [call(self.buy, self.buy_arg(i))], color=BUY, active=False)
         buy["components"].append({"type": "MenuPanel"})
         buy["children"][0]["components"][1]["fontSize"] = 18
         lock = obj(self.lock_id(i), "Lock", [stretch(), image(LOCK),
                                              {"type": "Button", "onClick": [call(self.preview, i), show(self.buy_id(i))]}],
                    [label(f"garage{self.key}Locked{i}", "Text", f"{self.price}",
-                          rect((0.5, 1), pivot=(0.5, 1), position=(0, -6), size=(120, 22)), size=17, bold=True,
+                          rect((0.5, 1), pivot=(0.5, 1), position=(0, -6), size=(CELL_W - 8, 22)), size=17, bold=True,
                           color=(255, 214, 64, 255)), buy], active=not owned)
         return obj(f"garage{self.key}Cell{i}", f"Item{i}", [layout, image((255, 255, 255, 30))],
                    [picture, name, choose, lock])
 
     def panel(self):
-        cells = []
-        for i in range(len(self.names)):
-            row, col = divmod(i, 5)
-            cells.append(self.cell(i, rect((0.5, 1), pivot=(0.5, 1), position=(-236 + 118 * col, -66 - 116 * row),
-                                           size=(112, 110))))
-        return family_panel(self.panel_id(), self.title, cells, [call(self.back)])
+        cells = [self.cell(i, cell_rect(i, CELL_H)) for i in range(len(self.names))]
+        rows = (len(self.names) + COLUMNS - 1) // COLUMNS
+        return family_panel(self.panel_id(), self.title, cells, [call(self.back)],
+                            TITLE_H + rows * (CELL_H + CELL_GAP) + CELL_GAP)
 
 
-def family_panel(id_, title, children, back_calls):
-    header = label(id_ + "Title", "Title", title, rect((0.5, 1), pivot=(0.5, 1), position=(0, -8), size=(600, 50)),
-                   size=32, bold=True)
-    back = button(id_ + "Back", "BackButton", "Back", rect((0.5, 0), pivot=(0.5, 0), position=(0, 12), size=(180, 52)),
+def cell_rect(i, height):
+    row, col = divmod(i, COLUMNS)
+    return rect((0, 1), pivot=(0, 1), position=(PANEL_PAD + (CELL_W + CELL_GAP) * col,
+                                                -TITLE_H - (height + CELL_GAP) * row), size=(CELL_W, height))
+
+
+def family_panel(id_, title, children, back_calls, height):
+    header = label(id_ + "Title", "Title", title, rect((0, 1), pivot=(0, 1), position=(14, -6), size=(196, 46)),
+                   size=30, bold=True, align="left")
+    back = button(id_ + "Back", "BackButton", "Back", rect((1, 1), pivot=(1, 1), position=(-PANEL_PAD, -6),
+                                                         size=(112, 46)),
                   back_calls + [camera_call("backTargetFun"), call("ShowStorePanel")], color=GREY)
-    return obj(id_, title.replace(" ", ""), [rect((1, 0.5), pivot=(1, 0.5), position=(-20, -30), size=(610, 520)),
+    return obj(id_, title.replace(" ", ""), [rect((1, 0.5), pivot=(1, 0.5), position=(-12, -40),
+                                                  size=(PANEL_W, height)),
                                              image(PANEL), {"type": "MenuPanel"}], [header] + children + [back],
                active=False)
 
@@ -156,6 +171,9 @@ def families():
 # ---------------------------------------------------------------- design packs
 
 
+PACK_CELL_H = 180
+
+
 def pack_buy_id(i):
     return f"garagePackBuy{i}"
 
@@ -167,56 +185,70 @@ def pack_unlock_id(i):
 def packs_panel():
     cells = []
     for i, name in enumerate(items.PACKS):
-        layout = rect((0.5, 1), pivot=(0.5, 1), position=(-236 + 118 * i, -66), size=(112, 200))
+        layout = cell_rect(i, PACK_CELL_H)
         picture = obj(f"garagePackPicture{i}", "Picture", [rect((0.5, 1), pivot=(0.5, 1), position=(0, -8),
-                                                                size=(104, 40)), sprite_image(items.pack_name(i))])
-        try_ = button(f"garagePackTry{i}", "Try", name, rect((0.5, 1), pivot=(0.5, 1), position=(0, -56),
-                                                             size=(106, 44)), [call("PersonalizeFun", i)], color=TAB)
+                                                                size=(CELL_W - 8, 40)), sprite_image(items.pack_name(i))])
+        try_ = button(f"garagePackTry{i}", "Try", name, rect((0.5, 1), pivot=(0.5, 1), position=(0, -54),
+                                                             size=(CELL_W - 6, 42)), [call("PersonalizeFun", i)],
+                      color=TAB)
         try_["children"][0]["components"][1]["fontSize"] = 18
         price = label(pack_unlock_id(i), "Price", f"{PACK_PRICE} coins",
-                      rect((0.5, 1), pivot=(0.5, 1), position=(0, -108), size=(108, 24)), size=16, bold=True,
+                      rect((0.5, 1), pivot=(0.5, 1), position=(0, -102), size=(CELL_W - 6, 24)), size=16, bold=True,
                       color=(255, 214, 64, 255))
         price["active"] = False
-        buy = button(pack_buy_id(i), "Buy", "Buy", rect((0.5, 1), pivot=(0.5, 1), position=(0, -138), size=(104, 44)),
+        buy = button(pack_buy_id(i), "Buy", "Buy", rect((0.5, 1), pivot=(0.5, 1), position=(0, -130),
+                                                      size=(CELL_W - 8, 42)),
                      [call("BuyDesignMethod", i)], color=BUY, active=False)
         cells.append(obj(f"garagePackCell{i}", f"Pack{i}", [layout, image((255, 255, 255, 30))],
                          [picture, try_, price, buy]))
-    return family_panel("garagePacksPanel", "Design packs", cells, [call("PersonalizeBack")])
+    rows = (len(items.PACKS) + COLUMNS - 1) // COLUMNS
+    return family_panel("garagePacksPanel", "Design packs", cells, [call("PersonalizeBack")],
+                        TITLE_H + rows * (PACK_CELL_H + CELL_GAP) + CELL_GAP)
 
 
 # ---------------------------------------------------------------- upgrades
 
+UPGRADE_ROW_H, UPGRADE_ROW_STEP = 84, 90
+SPEC_STEP = 30
+SPEC_BAR_X = PANEL_PAD + 136
+SPEC_BAR_W = PANEL_W - SPEC_BAR_X - PANEL_PAD - 4
+
 
 def upgrade_panel():
     rows = []
+    row_w = PANEL_W - 2 * PANEL_PAD
     for r, (name, method) in enumerate(UPGRADES):
-        # Level (child 0) and price (child 1) first, as the garage reads them.
-        rows.append(obj(f"garageUpgradeRow{r}", name, [rect((0.5, 1), pivot=(0.5, 1), position=(0, -70 - 70 * r),
-                                                            size=(580, 60)), image((255, 255, 255, 25))], [
-            label(f"garageUpgradeLevel{r}", "Level", "Lvl 0", rect((0, 0.5), pivot=(0, 0.5), position=(170, 0),
-                                                                   size=(120, 50)), size=24),
-            label(f"garageUpgradePrice{r}", "Price", "$0", rect((0, 0.5), pivot=(0, 0.5), position=(290, 0),
-                                                                size=(140, 50)), size=24, color=(255, 214, 64, 255)),
-            label(f"garageUpgradeName{r}", "Name", name, rect((0, 0.5), pivot=(0, 0.5), position=(16, 0),
-                                                              size=(160, 50)), size=24, bold=True, align="left"),
+        # Level (child 0) and price (child 1) first, as the garage reads them; the name and the
+        # level on top, the price and the button under them.
+        rows.append(obj(f"garageUpgradeRow{r}", name, [rect((0, 1), pivot=(0, 1),
+                                                            position=(PANEL_PAD, -TITLE_H - UPGRADE_ROW_STEP * r),
+                                                            size=(row_w, UPGRADE_ROW_H)), image((255, 255, 255, 25))], [
+            label(f"garageUpgradeLevel{r}", "Level", "Lvl 0", rect((1, 1), pivot=(1, 1), position=(-12, -4),
+                                                                   size=(110, 36)), size=22, align="right"),
+            label(f"garageUpgradePrice{r}", "Price", "$0", rect((0, 0), pivot=(0, 0), position=(12, 6),
+                                                                size=(150, 36)), size=22, color=(255, 214, 64, 255),
+                  align="left"),
+            label(f"garageUpgradeName{r}", "Name", name, rect((0, 1), pivot=(0, 1), position=(12, -4),
+                                                              size=(170, 36)), size=24, bold=True, align="left"),
             button(f"garageUpgradeButton{r}", "UpgradeButton", "Upgrade",
-                   rect((1, 0.5), pivot=(1, 0.5), position=(-10, 0), size=(140, 48)), [call(method)], color=BUY),
+                   rect((1, 0), pivot=(1, 0), position=(-8, 6), size=(140, 40)), [call(method)], color=BUY),
         ]))
     holder = obj("garageUpgradeRows", "Rows", [stretch()], rows)
     bars = []
+    top = TITLE_H + UPGRADE_ROW_STEP * len(UPGRADES) + 4
     for k, (name, field, _) in enumerate(SPECS):
-        y = -360 - 34 * k
-        bars.append(label(f"garageSpecName{k}", name, name, rect((0.5, 1), pivot=(0, 1), position=(-280, y),
-                                                                 size=(200, 30)), size=20, align="left"))
-        bars.append(obj(f"garageSpecBack{k}", "BarBack", [rect((0.5, 1), pivot=(0, 1), position=(-80, y - 6),
-                                                               size=(340, 18)), image((255, 255, 255, 40))]))
-        bars.append(obj(f"garageSpec{field}", "Bar", [rect((0.5, 1), pivot=(0, 1), position=(-80, y - 6),
-                                                           size=(340, 18)), image((90, 200, 120, 255))]))
+        y = -top - SPEC_STEP * k
+        bars.append(label(f"garageSpecName{k}", name, name, rect((0, 1), pivot=(0, 1), position=(PANEL_PAD + 2, y),
+                                                                 size=(128, 28)), size=18, align="left"))
+        bars.append(obj(f"garageSpecBack{k}", "BarBack", [rect((0, 1), pivot=(0, 1), position=(SPEC_BAR_X, y - 6),
+                                                               size=(SPEC_BAR_W, 16)), image((255, 255, 255, 40))]))
+        bars.append(obj(f"garageSpec{field}", "Bar", [rect((0, 1), pivot=(0, 1), position=(SPEC_BAR_X, y - 6),
+                                                           size=(SPEC_BAR_W, 16)), image((90, 200, 120, 255))]))
     specs = {"type": "CarSpecs", "upgradePannal": "garageUpgradeRows", "carNumb": 0}
     for _, field, value in SPECS:
         specs[field] = f"garageSpec{field}"
         specs[field + "Value"] = value
-    panel = family_panel("garageUpgradePanel", "Upgrades", bars, [])
+    panel = family_panel("garageUpgradePanel", "Upgrades", bars, [], top + SPEC_STEP * len(SPECS) + CELL_GAP)
     panel["components"].append(specs)
     # The rows are the panel's first child, as the garage reads them.
     panel["children"].insert(0, holder)
@@ -312,6 +344,11 @@ def showroom_camera():
     # Yaw 360 faces the coach's nose: the preset moves turn from there (310 to 500).
     return {"type": "RG_RotateAround", "target": "showroomTarget", "distance": 16.0, "SeatCam": "garageSeatCam",
             "rotationSpeed": 0.3}
+
+
+def showroom_framing():
+    """On the garage camera: the coach slides into the part of the screen the open panel leaves."""
+    return {"type": "ShowroomFraming", "showpiece": SHOWROOM_BUS, "panels": ["garageTabs"] + panel_ids()}
 
 
 def showroom_coach(door):

@@ -125,7 +125,8 @@ def cameras():
         {"type": "Animator", "defaultClip": "", "clips": [move], "states": [{"parameter": "Menu", "clip": "ToGarage"}]},
         {"type": "MenuCamera"},
     ], position=menu_pos, rotation=menu_rot, tag="MainCamera")
-    store = obj("storeCamera", "StoreCamera", [camera(fov=60.0, far=500.0), garage.showroom_camera()],
+    store = obj("storeCamera", "StoreCamera", [camera(fov=60.0, far=500.0), garage.showroom_camera(),
+                                               garage.showroom_framing()],
                 position=garage_pos, rotation=garage_rot,
                 active=False)
     return [start, store]

@@ -628,6 +628,7 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
     } else {
         proj = glm::perspective(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)), aspect, nearClip, farClip);
     }
+    proj = cam.Shifted(proj);
     const cl::Transform& t = cam.transform();
     const cl::Vec3 camPos = t.position();
     const cl::Mat4 camWorld = glm::translate(cl::Mat4(1.0f), camPos) * glm::mat4_cast(t.rotation());

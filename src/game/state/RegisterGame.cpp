@@ -11,6 +11,7 @@
 #include "atmosphere/SkyController.hpp"
 #include "atmosphere/rainSpeed.hpp"
 #include "garage/CarSpecs.hpp"
+#include "garage/ShowroomFraming.hpp"
 #include "garage/GameplayBusDesign.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "level/Autopilot.hpp"
@@ -104,6 +105,7 @@ void RegisterAllTypes() {
     r.Register<ShareAndRate>();
     r.Register<VehicleSelection>();
     r.Register<CarSpecs>();
+    r.Register<ShowroomFraming>();
     r.Register<GameplayBusDesign>();
     r.Register<dummy>();
     r.Register<Gameplay>();

@@ -74,11 +74,21 @@ public:
     float orthographicSize = 5.0f;
     // Width over height of what this camera draws; a positive override wins (tests).
     float aspectOverride = 0.0f;
+    // The picture moved across the view, in view widths and heights, the lens shifted off the
+    // centre: x 0.25 draws what lies ahead halfway between the centre and the right edge.
+    Vec2 lensShift{0.0f};
     float aspect() const;
+    // A projection of this camera's with its lens shift applied.
+    Mat4 Shifted(const Mat4& projection) const;
     // The enabled camera tagged "MainCamera", else the first enabled camera.
     static Camera* main(Engine& engine);
     static void Describe(TypeBuilder<Camera>& t);
 };
+
+// Where `object` and its shown children appear through `camera` on a screen of this size, as
+// the desktop draws them: the screen box (x, y from the top left, width, height, in pixels) of
+// their meshes' unit bounds. Zero width and height when nothing lies ahead of the camera.
+glm::vec4 ScreenBox(const Camera& camera, const GameObject& object, float width, float height);
 
 enum class LightKind { Directional, Point, Spot };
 template <>
