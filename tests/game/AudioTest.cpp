@@ -14,6 +14,7 @@
 #include "platform/ui/Ui.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
+#include "StoredSceneTest.hpp"
 
 namespace {
 
@@ -74,23 +75,16 @@ struct SettingsScene {
         s->volume = kSourceDefault;
         return s;
     }
+    // The engine-sound pair shows "on" ([0] shown, [1] hidden) or "off" (the other way).
+    ::testing::AssertionResult PairSays(bool on) const {
+        if (soundOn->activeSelf() == on && soundOff->activeSelf() == !on) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the pair should say " << (on ? "on" : "off") << ", but EngineSoundOn is "
+                                             << (soundOn->activeSelf() ? "shown" : "hidden") << " and EngineSoundOff "
+                                             << (soundOff->activeSelf() ? "shown" : "hidden");
+    }
 };
 
-struct AudioSettingsTest : ::testing::Test {
-    cl::Log log;
-    std::unique_ptr<cl::ProgressStore> progress;
-    std::unique_ptr<SettingsScene> scene;
-
-    void SetUp() override {
-        coachline::RegisterAllTypes();
-        coachline::ResetStatics();
-        log.SetEcho(nullptr);
-        progress = cl::ProgressStore::OpenInMemory(log);
-    }
-    void TearDown() override {
-        scene.reset();
-        coachline::ResetStatics();
-    }
+struct AudioSettingsTest : coachline::testing::StoredSceneTest<SettingsScene> {
     // The scene again over the same store: what a restart of the game shows.
     void Load(bool gameplay = false, int levelSourceCount = 4) {
         scene.reset();
@@ -198,12 +192,10 @@ TEST_F(AudioSettingsTest, EngineSoundToggleTwiceRestoresSwitchAndButtons) {
     Frames(1);
     scene->settings->CarSoundFun();
     EXPECT_FALSE(AudioSystem::carsound);
-    EXPECT_FALSE(scene->soundOn->activeSelf());
-    EXPECT_TRUE(scene->soundOff->activeSelf());
+    EXPECT_TRUE(scene->PairSays(false));
     scene->settings->CarSoundFun();
     EXPECT_TRUE(AudioSystem::carsound);
-    EXPECT_TRUE(scene->soundOn->activeSelf());
-    EXPECT_FALSE(scene->soundOff->activeSelf());
+    EXPECT_TRUE(scene->PairSays(true));
 
 }
 
@@ -215,13 +207,11 @@ TEST_F(AudioSettingsTest, ANewScenesButtonPairShowsTheSwitchAsItIs) {
         Load();
         Frames(1);
         EXPECT_EQ(AudioSystem::carsound, on);
-        EXPECT_EQ(scene->soundOn->activeSelf(), on);
-        EXPECT_EQ(scene->soundOff->activeSelf(), !on);
+        EXPECT_TRUE(scene->PairSays(on));
         // The first press after the load turns it the other way, and its pair with it.
         scene->settings->CarSoundFun();
         EXPECT_EQ(AudioSystem::carsound, !on);
-        EXPECT_EQ(scene->soundOn->activeSelf(), !on);
-        EXPECT_EQ(scene->soundOff->activeSelf(), on);
+        EXPECT_TRUE(scene->PairSays(!on));
     }
 }
 

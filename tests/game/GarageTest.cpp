@@ -16,6 +16,7 @@
 #include "platform/ui/Ui.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
+#include "StoredSceneTest.hpp"
 
 namespace {
 
@@ -169,21 +170,36 @@ struct GarageScene {
     }
 };
 
-struct GarageTest : ::testing::Test {
-    cl::Log log;
-    Catalogue pics;
-    std::unique_ptr<cl::ProgressStore> progress;
-    std::unique_ptr<GarageScene> scene;
+std::string Shown(const cl::Texture* t) { return t ? "'" + t->name + "'" : "no texture"; }
+std::string Shown(cl::Color32 c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+           std::to_string(c.a) + ")";
+}
 
-    void SetUp() override {
-        coachline::RegisterAllTypes();
-        coachline::ResetStatics();
-        log.SetEcho(nullptr);
-        progress = cl::ProgressStore::OpenInMemory(log);
+// A look's two materials, the chosen one and the display's, checked together; each one that
+// wears something else is named.
+template <class T>
+::testing::AssertionResult PairWears(T cl::Material::*look, const cl::Material& chosen, T wantChosen,
+                                     const cl::Material& display, T wantDisplay) {
+    std::string wrong;
+    for (const auto& [m, want] : {std::pair{&chosen, wantChosen}, std::pair{&display, wantDisplay}})
+        if (!(m->*look == want)) wrong += " " + m->name + " wears " + Shown(m->*look) + ", not " + Shown(want) + ";";
+    if (wrong.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong;
+}
+
+struct GarageTest : coachline::testing::StoredSceneTest<GarageScene> {
+    Catalogue pics;
+
+    // The body: SkinMat holds the chosen look, SkinLockMat the showroom display's.
+    ::testing::AssertionResult BodyWears(cl::Texture* chosen, cl::Texture* display) const {
+        return PairWears(&cl::Material::mainTexture, pics.skinMat, chosen, pics.skinLockMat, display);
     }
-    void TearDown() override {
-        scene.reset();
-        coachline::ResetStatics();
+    ::testing::AssertionResult BodyTinted(cl::Color32 chosen, cl::Color32 display) const {
+        return PairWears(&cl::Material::color, pics.skinMat, chosen, pics.skinLockMat, display);
+    }
+    ::testing::AssertionResult SeatsWear(cl::Texture* chosen, cl::Texture* display) const {
+        return PairWears(&cl::Material::mainTexture, pics.seatMat, chosen, pics.seatLockMat, display);
     }
     // A new menu scene over the same store, statics and materials; its first frame restores.
     VehicleSelection& Open() {
@@ -226,8 +242,7 @@ TEST_F(GarageTest, FreshInstallationShowsTheFreeItemsAndLeavesTheBodyAsTheSceneM
     }
     EXPECT_EQ(pics.skinMat.mainTexture, &pics.sceneBody);
     EXPECT_TRUE(SameColor(pics.skinLockMat.color, pics.sceneTint));
-    EXPECT_EQ(pics.seatMat.mainTexture, Seat(0));
-    EXPECT_EQ(pics.seatLockMat.mainTexture, Seat(0));
+    EXPECT_TRUE(SeatsWear(Seat(0), Seat(0)));
     ExpectWheels(Tyre(0), Rim(0));
     EXPECT_EQ(scene->logoRenderer->sprite, Logo(0));
     EXPECT_FALSE(scene->logoObject->activeSelf());
@@ -261,18 +276,15 @@ TEST_F(GarageTest, RestoreShowsTheSavedBodyLook) {
         progress = cl::ProgressStore::OpenInMemory(log);
         SetKeys(c.keys);
         Open();
-        EXPECT_EQ(pics.skinMat.mainTexture, c.body);
-        EXPECT_EQ(pics.skinLockMat.mainTexture, c.display);
-        EXPECT_TRUE(SameColor(pics.skinMat.color, c.bodyTint));
-        EXPECT_TRUE(SameColor(pics.skinLockMat.color, c.displayTint));
+        EXPECT_TRUE(BodyWears(c.body, c.display));
+        EXPECT_TRUE(BodyTinted(c.bodyTint, c.displayTint));
     }
 }
 
 TEST_F(GarageTest, RestoreFallsBackToItemZeroForEverySavedChoiceOutsideItsArray) {
     SetKeys({{"seatZ", 7}, {"tyreSprite", 99}, {"rimSprite", -1}, {"logoSprite", 5}, {"logo2", 1}});
     Open();
-    EXPECT_EQ(pics.seatMat.mainTexture, Seat(0));
-    EXPECT_EQ(pics.seatLockMat.mainTexture, Seat(0));
+    EXPECT_TRUE(SeatsWear(Seat(0), Seat(0)));
     ExpectWheels(Tyre(0), Rim(0));
     EXPECT_EQ(scene->logoRenderer->sprite, Logo(0));
     EXPECT_TRUE(scene->logoObject->activeSelf());
@@ -437,8 +449,7 @@ TEST_F(GarageTest, BuyingASkinChangesNoLook) {
     g().BuySkinMethod(3);
     EXPECT_EQ(Key("skin3"), 1);
     EXPECT_EQ(Key("skinZ"), 5);
-    EXPECT_EQ(pics.skinMat.mainTexture, Skin(5));
-    EXPECT_EQ(pics.skinLockMat.mainTexture, Skin(5));
+    EXPECT_TRUE(BodyWears(Skin(5), Skin(5)));
     EXPECT_EQ(scene->youHave->text, "5000");
 }
 
@@ -484,8 +495,7 @@ TEST_F(GarageTest, AnIndexOutsideItsArrayIsIgnoredWithOneLogLine) {
 TEST_F(GarageTest, ChoosingColourEightTintsTheBodyAndShowsTheDisplayDarker) {
     Open();
     g().SkinColor(8);
-    EXPECT_TRUE(SameColor(pics.skinMat.color, {0, 218, 255, 0}));
-    EXPECT_TRUE(SameColor(pics.skinLockMat.color, {53, 53, 53, 0}));
+    EXPECT_TRUE(BodyTinted({0, 218, 255, 0}, {53, 53, 53, 0}));
     EXPECT_EQ(Key("colorZ"), 8);
     EXPECT_EQ(Key("SetColor"), 1);
     EXPECT_EQ(Key("SetSkin"), 0);
@@ -500,8 +510,7 @@ TEST_F(GarageTest, ColourFifteenResetsTheTexturesSetsNoTintAndIsSaved) {
     SetKeys({{"SetSkin", 1}, {"skinZ", 4}});
     Open();
     g().SkinColor(15);
-    EXPECT_EQ(pics.skinMat.mainTexture, Skin(0));
-    EXPECT_EQ(pics.skinLockMat.mainTexture, Skin(0));
+    EXPECT_TRUE(BodyWears(Skin(0), Skin(0)));
     EXPECT_TRUE(SameColor(pics.skinMat.color, {140, 140, 140, 255}));
     EXPECT_EQ(Key("colorZ"), 15);
     EXPECT_EQ(Key("SetColor"), 1);
@@ -514,11 +523,9 @@ TEST_F(GarageTest, BackAfterAPreviewShowsTheItemChosenInThisRunNotTheSavedOne) {
     SetKeys({{"SetSkin", 1}, {"skinZ", 5}});
     Open();
     g().SkinLockTex(7);
-    EXPECT_EQ(pics.skinLockMat.mainTexture, Skin(7));
-    EXPECT_EQ(pics.skinMat.mainTexture, Skin(5));
+    EXPECT_TRUE(BodyWears(Skin(5), Skin(7)));
     g().backSkin();
-    EXPECT_EQ(pics.skinLockMat.mainTexture, Skin(0));
-    EXPECT_EQ(pics.skinMat.mainTexture, Skin(5));
+    EXPECT_TRUE(BodyWears(Skin(5), Skin(0)));
     EXPECT_EQ(Key("skinZ"), 5);
 }
 
@@ -526,13 +533,11 @@ TEST_F(GarageTest, PreviewingAColourOverAChosenSkinPutsTextureZeroOnTheBodyForTh
     Open();
     g().SkinTex(5);
     g().SkinLockColor(3);
-    EXPECT_EQ(pics.skinMat.mainTexture, Skin(0));
-    EXPECT_EQ(pics.skinLockMat.mainTexture, Skin(0));
+    EXPECT_TRUE(BodyWears(Skin(0), Skin(0)));
     EXPECT_TRUE(SameColor(pics.skinLockMat.color, {13, 183, 0, 0}));
     g().backColor();
     EXPECT_EQ(pics.skinMat.mainTexture, Skin(0));
-    EXPECT_TRUE(SameColor(pics.skinMat.color, {140, 140, 140, 255}));
-    EXPECT_TRUE(SameColor(pics.skinLockMat.color, {140, 140, 140, 255}));
+    EXPECT_TRUE(BodyTinted({140, 140, 140, 255}, {140, 140, 140, 255}));
     EXPECT_EQ(Key("skinZ"), 5);
     EXPECT_EQ(Key("SetSkin"), 1);
     // The saved skin returns with the next restore.
