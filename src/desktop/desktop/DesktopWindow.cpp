@@ -558,7 +558,7 @@ void DesktopWindow::DrawFrame() {
     BuildUi(app_.realTime());
     clock_.Stop("ui build");
     clock_.Start();
-    imguiRenderer_->Render(ImGui::GetDrawData(), textures_->White());
+    imguiRenderer_->Render(ImGui::GetDrawData(), textures_->White(), painter_->labelTexture());
     clock_.Stop("ui draw");
 }
 

@@ -52,6 +52,7 @@ ImGuiGlesRenderer::~ImGuiGlesRenderer() {
         if (ImGui::GetCurrentContext()) ImGui::GetIO().Fonts->SetTexID(nullptr);
     }
     if (clampSampler_) glDeleteSamplers(1, &clampSampler_);
+    if (exactSampler_) glDeleteSamplers(1, &exactSampler_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -89,6 +90,11 @@ bool ImGuiGlesRenderer::Init(std::string& error) {
     glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenSamplers(1, &exactSampler_);
+    glSamplerParameteri(exactSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(exactSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(exactSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(exactSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     RebuildFonts();
     return true;
 }
@@ -109,7 +115,7 @@ void ImGuiGlesRenderer::RebuildFonts() {
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fontTexture_)));
 }
 
-void ImGuiGlesRenderer::Render(const ImDrawData* data, GLuint plainTexture) {
+void ImGuiGlesRenderer::Render(const ImDrawData* data, GLuint plainTexture, GLuint exactTexture) {
     drawCalls_ = 0;
     triangles_ = 0;
     if (!data) return;
@@ -138,6 +144,7 @@ void ImGuiGlesRenderer::Render(const ImDrawData* data, GLuint plainTexture) {
     glUniform1i(texture_, 0);
     glUniformMatrix4fv(projection_, 1, GL_FALSE, projection);
     bool plainInUse = false;
+    bool exactInUse = false;
     GLuint boundTexture = 0;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -174,6 +181,11 @@ void ImGuiGlesRenderer::Render(const ImDrawData* data, GLuint plainTexture) {
             }
             if (!plain && texture != boundTexture) {
                 glBindTexture(GL_TEXTURE_2D, texture);
+                const bool exact = exactTexture != 0 && texture == exactTexture;
+                if (exact != exactInUse) {
+                    glBindSampler(0, exact ? exactSampler_ : clampSampler_);
+                    exactInUse = exact;
+                }
                 boundTexture = texture;
             }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),

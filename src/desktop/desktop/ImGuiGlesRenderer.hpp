@@ -23,8 +23,9 @@ public:
     bool Init(std::string& error);
     // Uploads the font atlas again after fonts were added.
     void RebuildFonts();
-    // Commands drawn with `plainTexture` (a white texel) skip the texture and draw their colour.
-    void Render(const ImDrawData* data, GLuint plainTexture = 0);
+    // Commands drawn with `plainTexture` (a white texel) skip the texture and draw their colour;
+    // `exactTexture` is laid texel on pixel and read without filtering.
+    void Render(const ImDrawData* data, GLuint plainTexture = 0, GLuint exactTexture = 0);
     std::size_t lastDrawCalls() const { return drawCalls_; }
     std::size_t lastTriangles() const { return triangles_; }
 
@@ -37,6 +38,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint fontTexture_ = 0;
     GLuint clampSampler_ = 0;  // sprites are cut from atlases: never wrap into a neighbour
+    GLuint exactSampler_ = 0;
     std::size_t drawCalls_ = 0;
     std::size_t triangles_ = 0;
 };

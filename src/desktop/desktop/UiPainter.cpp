@@ -123,6 +123,7 @@ void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputFi
     list.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
     const ImTextureID white = TexId(textures_.White());
     layers_.Begin(list, white);
+    labels_.NewFrame();
     for (const glm::vec4& r : insets) {
         const ImVec2 lo{r.x, r.y};
         const ImVec2 hi{r.x + r.z, r.y + r.w};
@@ -240,17 +241,11 @@ void UiPainter::PaintButtonFace(ImDrawList& list, const cl::Button& button, cons
     const float inset = 2 * scale;
     const float split = lo.y + r.w * 0.45f;
     const float edge = UiShapes::Fit(lo, hi, radius, ImDrawFlags_RoundCornersAll);
-    const ImVec2 litLo{lo.x + inset, lo.y + inset};
-    const ImVec2 litHi{hi.x - inset, split};
-    if (edge - inset < 1.0f || split - lo.y < edge || litHi.x <= litLo.x || litHi.y <= litLo.y) {
+    // The lighter top's corners follow the face's, an inset in.
+    if (!UiShapes::InsetTop(list, lo, hi, edge, inset, split, face, UiShapes::Over(light, face))) {
         UiShapes::RoundedRect(list, lo, hi, face, radius);
-        UiShapes::RoundedRect(list, litLo, litHi, light, radius * 0.8f, ImDrawFlags_RoundCornersTop);
-    } else {
-        // The lighter top's corners follow the face's, an inset in.
-        UiShapes::RoundedRect(list, {lo.x, split}, hi, face, edge, ImDrawFlags_RoundCornersBottom);
-        UiShapes::TopBand(list, lo, {hi.x, split}, edge, inset, face);
-        UiShapes::RoundedRect(list, litLo, litHi, UiShapes::Over(light, face), edge - inset,
-                              ImDrawFlags_RoundCornersTop, false);
+        UiShapes::RoundedRect(list, {lo.x + inset, lo.y + inset}, {hi.x - inset, split}, light, radius * 0.8f,
+                              ImDrawFlags_RoundCornersTop);
     }
     layers_.ShapesDone();
 }
@@ -402,8 +397,11 @@ void UiPainter::PaintText(ImDrawList& list, const char* begin, const char* end, 
             x = rect.x + (rect.z - w) * 0.5f;
         else if (align == cl::TextAlignment::Right)
             x = rect.x + rect.z - w;
-        if (light) list.AddText(font, pixels, {x + drop, y + drop}, shadow, b, e);
-        list.AddText(font, pixels, {x, y}, colour, b, e);
+        if (!labels_.Draw(list, *font, pixels, {x, y}, colour, light ? shadow : 0, drop,
+                          {b, static_cast<std::size_t>(e - b)})) {
+            if (light) list.AddText(font, pixels, {x + drop, y + drop}, shadow, b, e);
+            list.AddText(font, pixels, {x, y}, colour, b, e);
+        }
         caretX = x + w;
         caretY = y;
         y += lineHeight;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/UiDrawOrder.hpp"
+#include "desktop/UiLabels.hpp"
 #include "desktop/UiLayers.hpp"
 #include "platform/Math.hpp"
 
@@ -39,6 +40,8 @@ public:
     // viewports to frame, such as the mini-map.
     void Paint(ImDrawList& list, int width, int height, const cl::InputField* focused,
                const std::vector<glm::vec4>& insets, double realTime);
+    // The texture of the lines of text drawn whole; it is read one texel a pixel.
+    GLuint labelTexture() const { return labels_.texture(); }
 
 private:
     struct Placement {
@@ -68,6 +71,7 @@ private:
     const UiFonts& fonts_;
     UiDrawOrder order_;
     UiLayers layers_;
+    UiLabels labels_;
     std::vector<ImVec2> fan_;     // unit points of the polygon being drawn
     std::vector<ImVec2> placed_;  // the same on screen
 };

@@ -138,16 +138,24 @@ void UiShapes::RoundedRect(ImDrawList& list, ImVec2 lo, ImVec2 hi, ImU32 colour,
     if (bl) Corner(list, {x0, hi.y - r}, r, kHalfPi, n, colour, rim);
 }
 
-void UiShapes::TopBand(ImDrawList& list, ImVec2 lo, ImVec2 hi, float radius, float inset, ImU32 colour) {
-    if ((colour & IM_COL32_A_MASK) == 0) return;
+bool UiShapes::InsetTop(ImDrawList& list, ImVec2 lo, ImVec2 hi, float radius, float inset, float split, ImU32 face,
+                        ImU32 top) {
     const float r = radius;
     const float inner = r - inset;
-    Rect(list, lo.x, lo.y + r, lo.x + inset, hi.y, colour);
-    Rect(list, hi.x - inset, lo.y + r, hi.x, hi.y, colour);
-    Rect(list, lo.x + r, lo.y, hi.x - r, lo.y + inset, colour);
+    const bool fits = inner >= 1.0f && split - lo.y >= r + 1.0f && hi.y - split >= r + 1.0f &&
+                      hi.x - lo.x >= 2.0f * r + 2.0f;
+    if (!fits) return false;
+    RoundedRect(list, {lo.x, split}, hi, face, r, ImDrawFlags_RoundCornersBottom);
+    // The frame around the top part: its sides, its top edge and its two corners.
+    Rect(list, lo.x, lo.y + r, lo.x + inset, split, face);
+    Rect(list, hi.x - inset, lo.y + r, hi.x, split, face);
+    Rect(list, lo.x + r, lo.y, hi.x - r, lo.y + inset, face);
     const int n = QuarterSegments(inner);
-    Sector(list, {lo.x + r, lo.y + r}, inner, r, 2.0f * kHalfPi, n, colour);
-    Sector(list, {hi.x - r, lo.y + r}, inner, r, 3.0f * kHalfPi, n, colour);
+    Sector(list, {lo.x + r, lo.y + r}, inner, r, 2.0f * kHalfPi, n, face);
+    Sector(list, {hi.x - r, lo.y + r}, inner, r, 3.0f * kHalfPi, n, face);
+    RoundedRect(list, {lo.x + inset, lo.y + inset}, {hi.x - inset, split}, top, inner, ImDrawFlags_RoundCornersTop,
+                false);
+    return true;
 }
 
 }  // namespace coachline

@@ -12,10 +12,12 @@ public:
     // has no soft rim on its arcs either, for one that meets another shape of nearly its colour.
     static void RoundedRect(ImDrawList& list, ImVec2 lo, ImVec2 hi, ImU32 colour, float radius, ImDrawFlags corners = 0,
                             bool soft = true);
-    // The frame `inset` wide inside a rect's rounded top (corners of `radius`, soft outside),
-    // open at the bottom: drawn beside an inset top part of the rect instead of under it. The
-    // inset part's corners, of `radius - inset`, share the frame's centres.
-    static void TopBand(ImDrawList& list, ImVec2 lo, ImVec2 hi, float radius, float inset, ImU32 colour);
+    // A rounded rect (corners of `radius`, already fitted) in two colours, `top` from `inset`
+    // inside its edge down to `split`, `face` around and below it: the parts side by side, each
+    // pixel drawn once; the top part's corners, of `radius - inset`, share the face's centres.
+    // False, drawing nothing, when the parts cannot keep those corners.
+    static bool InsetTop(ImDrawList& list, ImVec2 lo, ImVec2 hi, float radius, float inset, float split, ImU32 face,
+                         ImU32 top);
     // The radius as drawn: no wider than half a side rounded at both ends, as ImGui has it.
     static float Fit(ImVec2 lo, ImVec2 hi, float radius, ImDrawFlags corners);
     // The colour one layer needs to look as `top` blended over `under` does.
