@@ -169,20 +169,22 @@ MeshData Capsule(int stacks, int slices) {
     return m;
 }
 
-// Fine and coarse tessellations of each shape; flat shapes have one.
+// Fine, middling and coarse tessellations of each shape; flat shapes have one. Triangles cost
+// a software rasteriser's calling thread, so a shape gets only as many as its size on screen shows.
 struct Shape {
     MeshData (*fine)();
+    MeshData (*medium)();
     MeshData (*coarse)();
 };
 
 // In the order of cl::kBuiltinMeshes.
 constexpr Shape kShapes[] = {
-    {Cube, nullptr},
-    {Plane, nullptr},
-    {Quad, nullptr},
-    {[] { return Cylinder(40); }, [] { return Cylinder(12); }},
-    {[] { return Sphere(20, 32); }, [] { return Sphere(8, 12); }},
-    {[] { return Capsule(20, 32); }, [] { return Capsule(8, 12); }},
+    {Cube, nullptr, nullptr},
+    {Plane, nullptr, nullptr},
+    {Quad, nullptr, nullptr},
+    {[] { return Cylinder(40); }, [] { return Cylinder(20); }, [] { return Cylinder(12); }},
+    {[] { return Sphere(20, 32); }, [] { return Sphere(12, 20); }, [] { return Sphere(6, 10); }},
+    {[] { return Capsule(20, 32); }, [] { return Capsule(12, 20); }, [] { return Capsule(6, 10); }},
 };
 
 GpuMesh Upload(const MeshData& data) {
@@ -219,7 +221,7 @@ GpuMesh Upload(const MeshData& data) {
 }  // namespace
 
 MeshLibrary::~MeshLibrary() {
-    for (auto* set : {&meshes_, &coarse_})
+    for (auto* set : {&meshes_, &medium_, &coarse_})
         for (GpuMesh& g : *set) {
             if (!g.vao) continue;
             glDeleteVertexArrays(1, &g.vao);
@@ -236,6 +238,10 @@ void MeshLibrary::Build() {
         if (kShapes[i].coarse) {
             coarse_[i] = Upload(kShapes[i].coarse());
             meshes_[i].coarse = &coarse_[i];
+        }
+        if (kShapes[i].medium) {
+            medium_[i] = Upload(kShapes[i].medium());
+            meshes_[i].medium = &medium_[i];
         }
     }
 }

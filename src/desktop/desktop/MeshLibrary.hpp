@@ -17,6 +17,7 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     cl::Vec3 halfExtent{0.5f};        // of the unscaled mesh, for culling and the procedural shaders
     const GpuMesh* coarse = nullptr;  // fewer triangles for far, small or shadow-only copies
+    const GpuMesh* medium = nullptr;  // between the two, for a shape of middling size on screen
 };
 
 // One drawn copy of a mesh, as the scene shaders read it per instance.
@@ -45,6 +46,7 @@ public:
 private:
     std::array<GpuMesh, cl::kBuiltinMeshes.size()> meshes_{};
     std::array<GpuMesh, cl::kBuiltinMeshes.size()> coarse_{};  // the round shapes only
+    std::array<GpuMesh, cl::kBuiltinMeshes.size()> medium_{};  // the round shapes only
 };
 
 }  // namespace coachline

@@ -30,8 +30,9 @@ constexpr int kShadowMapSize = 1024;
 constexpr float kShadowRadius = 30.0f;  // metres of the sun's map around the camera's view
 constexpr float kShadowDepth = 600.0f;
 // Round shapes smaller than this share of their distance (about a dozen pixels across at 720p)
-// are drawn coarse.
+// are drawn coarse; below the second (about 60 pixels), middling.
 constexpr float kCoarseBelow = 0.02f;
+constexpr float kMediumBelow = 0.1f;
 // A mini-map is drawn again every third frame (20 times a second at 60 fps); its marker lags by
 // two frames at most.
 constexpr int kInsetInterval = 3;
@@ -658,8 +659,12 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         DrawItem& d = items_[i];
         if (!SphereVisible(planes, d.centre, d.radius)) continue;
         d.sortKey = glm::dot(d.centre - camPos, d.centre - camPos);
-        const bool small = d.radius * d.radius < kCoarseBelow * kCoarseBelow * d.sortKey;
-        d.drawn = d.mesh->coarse && (cam.orthographic || small) ? d.mesh->coarse : d.mesh;
+        const float size2 = d.radius * d.radius;
+        const bool small = size2 < kCoarseBelow * kCoarseBelow * d.sortKey;
+        const bool middling = size2 < kMediumBelow * kMediumBelow * d.sortKey;
+        d.drawn = d.mesh->coarse && (cam.orthographic || small) ? d.mesh->coarse
+                  : d.mesh->medium && middling                 ? d.mesh->medium
+                                                               : d.mesh;
         d.shadowed = cameraShadows_ && SphereVisible(shadowPlanes_, d.centre, d.radius);
         d.lamplit = LampReaches(d.centre, d.radius);
         SurfaceVariant::Needs needs;
