@@ -150,6 +150,8 @@ std::vector<Reach> Screens() {
     std::vector<Reach> out = {
         {"menu", kMenuScene, Nothing},
         {"menu, a level chosen", kMenuScene, Presses({"mode0", "level3"})},
+        {"menu, too few coins for a mode", kMenuScene, Presses({"modeLock1"})},
+        {"menu, too few coins for a driver", kMenuScene, Presses({"driversButton", "driverHire9"})},
         {"menu, driving controls", kMenuScene, Presses({"settingsButton"})},
         {"menu, sound", kMenuScene, Presses({"soundButton"})},
         {"menu, leave", kMenuScene, Presses({"exitButton"})},
@@ -278,6 +280,36 @@ std::vector<std::string> ShowpieceHidden(Player& p, const cl::ScreenLayout& layo
     return out;
 }
 
+// A popup tells the player something; it must not hide what they were reading: no text of the
+// screen under it (a title, a balance, a caption) lies under its box.
+std::vector<std::string> PopupsHideText(Player& p, const cl::ScreenLayout& layout, const Screen& s) {
+    const std::vector<cl::GameObject*> order = cl::ShownInDrawOrder(p.engine());
+    const auto placeOf = [&order](const cl::GameObject* o) {
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), o) - order.begin());
+    };
+    // What lies under the last whole-screen surface is hidden anyway.
+    std::size_t reachable = 0;
+    for (const auto& e : layout.elements())
+        if (e.kind == cl::ScreenLayout::Kind::Surface) reachable = std::max(reachable, e.order);
+    std::vector<std::string> out;
+    for (const char* id : {"notEnoughMsg", "money", "dailyMoney"}) {
+        const cl::GameObject& popup = p.Object(id);
+        if (!popup.activeInHierarchy()) continue;
+        const glm::vec4 r = popup.GetComponent<cl::RectTransform>()->ScreenRect(s.width, s.height);
+        for (const auto& t : layout.texts()) {
+            const cl::GameObject& text = t.text->gameObject();
+            const std::size_t at = placeOf(&text);
+            if (&text == &popup || IsBelow(text, popup) || at < reachable || at > placeOf(&popup)) continue;
+            const float ox = std::min(r.x + r.z, t.rect.x + t.rect.z) - std::max(r.x, t.rect.x);
+            const float oy = std::min(r.y + r.w, t.rect.y + t.rect.w) - std::max(r.y, t.rect.y);
+            if (ox > 0.5f && oy > 0.5f)
+                out.push_back("'" + popup.Path() + "' hides the text '" + text.Path() + "' (\"" + t.text->text +
+                              "\") at " + std::to_string(s.width) + "x" + std::to_string(s.height));
+        }
+    }
+    return out;
+}
+
 std::unique_ptr<cl::TrueTypeMeasure> GameFonts() {
     std::string error;
     auto fonts = cl::TrueTypeMeasure::Load(cl::TrueTypeMeasure::RegularFile(), cl::TrueTypeMeasure::BoldFile(), error);
@@ -306,6 +338,8 @@ TEST(ScreenLayout, EveryScreenFitsEveryAspect) {
             if (screen.scene == kMenuScene) {
                 const auto hidden = ShowpieceHidden(player, layout, s);
                 faults.insert(faults.end(), hidden.begin(), hidden.end());
+                const auto covered = PopupsHideText(player, layout, s);
+                faults.insert(faults.end(), covered.begin(), covered.end());
             }
             EXPECT_TRUE(faults.empty()) << screen.name << " at " << s.name << ":" << Lines(faults);
         }

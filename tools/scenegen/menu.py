@@ -229,7 +229,7 @@ def main_panel():
     return obj("main", "Main", [stretch(), {"type": "MenuPanel"}], top_bar() + bottom_bar() + [mode_panel(),
                                                                                             level_panel()]
                + [menu_offers.tab_strip(), menu_profile.card(), menu_profile.bus_text(),
-                  menu_choice.controller(len(MODES), LEVELS, MODES)])
+                  menu_choice.controller(len(MODES), LEVELS, MODES, MENU)])
 
 
 # ---------------------------------------------------------------- dialogs, overlays and popups
@@ -237,7 +237,8 @@ def main_panel():
 
 def dialog(id_, name, title, rows, box_size=(520, 360)):
     box = obj(id_ + "Box", "Box", [rect(size=box_size), image((24, 34, 54, 245))], [
-        label(id_ + "Title", "Title", title, rect((0.5, 1), pivot=(0.5, 1), position=(0, -16), size=(480, 60)),
+        # No wider than the longest title, so the popups at the top right stay clear of it.
+        label(id_ + "Title", "Title", title, rect((0.5, 1), pivot=(0.5, 1), position=(0, -16), size=(360, 60)),
               size=36, bold=True),
     ] + rows)
     return obj(id_, name, [stretch(), image(DIM), blocker(), {"type": "MenuPanel"}], [box], active=False)
@@ -248,6 +249,9 @@ def settings_panel():
         return binding(method, "settingsPanel", "DisplaySettings")
 
     rows = [
+        # Behind the two layout buttons: the frame of the one the level will start with.
+        menu_choice.mark("controlMark0", (0, 124), (360, 64)),
+        menu_choice.mark("controlMark1", (0, 50), (360, 64)),
         button("controlButtons", "ButtonsLayout", "Buttons", rect(position=(0, 124), size=(360, 64)),
                [menu_call("ChangeControlbtnz")]),
         button("controlSteering", "SteeringLayout", "Steering wheel", rect(position=(0, 50), size=(360, 64)),
@@ -295,7 +299,7 @@ def drivers_panel():
 
 
 def store_root():
-    title = label("storeTitle", "Title", "Garage", rect((0.5, 1), pivot=(0.5, 1), position=(0, -16), size=(520, 80)),
+    title = label("storeTitle", "Title", "Garage", rect((0.5, 1), pivot=(0.5, 1), position=(0, -16), size=(360, 80)),
                   size=60, bold=True)
     back = button("storeBack", "BackButton", "Back", rect((0, 1), pivot=(0, 1), position=(24, -20), size=(160, 64)),
                   [command("BackCar")], color=GREY)
@@ -309,11 +313,14 @@ def overlay(id_, name, caption):
     ], active=False)
 
 
-def popup(id_, name, caption, color, seconds=2.0):
-    # In the top bar's gap, where the title is: it covers no control of the menu, the garage or a dialog.
-    return obj(id_, name, [rect((0.5, 1), pivot=(0.5, 1), position=(-80, -20), size=(300, 64)), image(color),
-                           {"type": "HideAfter", "seconds": seconds}], [
-        label(id_ + "Label", "Text", caption, stretch(), size=36, bold=True),
+# Top right, under the top bar's buttons and the garage's wallet, right of the tab strip and
+# above the panels: it covers no control, title or panel of the menu or the garage.
+POPUP = rect((1, 1), pivot=(1, 1), position=(-24, -88), size=(250, 40))
+
+
+def popup(id_, name, caption, color, seconds=2.0, layout=POPUP):
+    return obj(id_, name, [layout, image(color), {"type": "HideAfter", "seconds": seconds}], [
+        label(id_ + "Label", "Text", caption, stretch(), size=28, bold=True),
     ], active=False)
 
 

@@ -14,10 +14,13 @@ def mark(id_, position, size):
     return obj(id_, "Chosen", [frame, {"type": "Image", "color": list(MARK), "raycastTarget": False}], active=False)
 
 
-def controller(modes, levels, mode_names):
+def controller(modes, levels, mode_names, menu):
     return obj("choiceHighlight", "ChoiceHighlight", [
         {"type": "ChoiceHighlight", "modeMarks": [f"modeMark{i}" for i in range(modes)],
-         "levelMarks": [f"levelMark{i}" for i in range(levels)]},
+         "levelMarks": [f"levelMark{i}" for i in range(levels)],
+         "controlMarks": ["controlMark0", "controlMark1"],
+         "descriptionShelves": [f"levelDescriptions{'' if m == 0 else m}" for m in range(modes)],
+         "menu": menu},
         {"type": "LockedModeNote", "note": "lockNote", "priceText": "lockNotePrice", "neededText": "lockNoteNeeded",
          "modeNames": list(mode_names)},
     ])
@@ -46,7 +49,7 @@ def lock_note():
 def wallet():
     """The drivers dialog's balance, top right of its box, captioned so it reads as what the player has."""
     return obj("totalmoneyBox", "totalmoneyBox", [
-        rect((1, 1), pivot=(1, 1), position=(-20, -16), size=(270, 56)), image((0, 0, 0, 150)),
+        rect((1, 1), pivot=(1, 1), position=(-20, -30), size=(270, 56)), image((0, 0, 0, 150)),
     ], [
         label("totalmoneyCaption", "Caption", "You have", rect((0, 0), (0.5, 1), position=(12, 0), size=(0, 0)),
               size=22, align="left", color=(220, 220, 220, 255)),

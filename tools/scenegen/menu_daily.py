@@ -38,7 +38,9 @@ def daily_panel():
               color=(255, 214, 64, 255)),
         button("dailyClose", "CloseButton", "Close", rect(position=(0, -170), size=(200, 54)),
                [m.panel_call("dailyPanel", "Hide")], color=m.GREY),
-        m.popup("dailyMoney", "Money", "Reward received!", (30, 120, 40, 240)),
+        # Bottom left of the box, beside the Close button: clear of the status, the cards and the balance.
+        m.popup("dailyMoney", "Money", "Reward received!", (30, 120, 40, 240),
+                layout=rect((0, 0), pivot=(0, 0), position=(24, 14), size=(250, 40))),
     ]
     return m.dialog("dailyPanel", "DailyPanel", "Daily reward", rows, box_size=(900, 420))
 

@@ -1,7 +1,11 @@
 #include "menu/ChoiceHighlight.hpp"
 
 #include "menu/MainMenu.hpp"
+#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/store/ProgressStore.hpp"
+#include "state/ControlCodes.hpp"
+#include "state/ProgressKeys.hpp"
 
 namespace coachline {
 
@@ -15,6 +19,12 @@ void MarkOnly(const std::vector<cl::Ref<cl::GameObject>>& marks, int chosen) {
     }
 }
 
+// The saved layout, as the level will start it: before the first choice, the buttons.
+int ChosenControl(cl::Engine& engine) {
+    const int saved = engine.hasStore() ? engine.store().GetInt(keys::kControl) : 0;
+    return saved == kSteeringControl ? 1 : 0;
+}
+
 }  // namespace
 
 void ChoiceHighlight::OnEnable() { Show(); }
@@ -24,10 +34,27 @@ void ChoiceHighlight::Update() { Show(); }
 void ChoiceHighlight::Show() {
     MarkOnly(modeMarks, MainMenu::mode);
     MarkOnly(levelMarks, MainMenu::LevelNumber);
+    MarkOnly(controlMarks, ChosenControl(engine()));
+    ShowDescription();
+}
+
+void ChoiceHighlight::ShowDescription() {
+    // Another mode's shelf would show its own description under this one's.
+    MarkOnly(descriptionShelves, MainMenu::mode);
+    if (MainMenu::mode == describedMode_ && MainMenu::LevelNumber == describedLevel_) return;
+    MainMenu* m = menu.get();
+    if (!m) return;
+    describedMode_ = MainMenu::mode;
+    describedLevel_ = MainMenu::LevelNumber;
+    m->Levels(MainMenu::LevelNumber);
 }
 
 void ChoiceHighlight::Describe(cl::TypeBuilder<ChoiceHighlight>& t) {
-    t.Field("modeMarks", &ChoiceHighlight::modeMarks).PerLevel("levelMarks", &ChoiceHighlight::levelMarks);
+    t.Field("modeMarks", &ChoiceHighlight::modeMarks)
+        .PerLevel("levelMarks", &ChoiceHighlight::levelMarks)
+        .Field("controlMarks", &ChoiceHighlight::controlMarks)
+        .Field("descriptionShelves", &ChoiceHighlight::descriptionShelves)
+        .Field("menu", &ChoiceHighlight::menu);
 }
 
 }  // namespace coachline

@@ -7,14 +7,21 @@
 
 namespace coachline {
 
-// Marks the mode and the level the player has chosen: of each list it shows the mark of the
-// current choice and hides the others, every frame, so a choice made anywhere shows at once.
+class MainMenu;
+
+// Marks the mode, the level and the driving controls the player has chosen: of each list it
+// shows the mark of the current choice and hides the others, every frame, so a choice made
+// anywhere (a button, a key, a saved game) shows at once. It keeps the chosen level's
+// description up too, from the first frame and across a change of mode.
 class ChoiceHighlight : public cl::Component {
 public:
     static constexpr const char* TypeName = "ChoiceHighlight";
 
-    std::vector<cl::Ref<cl::GameObject>> modeMarks;   // one per mode
-    std::vector<cl::Ref<cl::GameObject>> levelMarks;  // one per level
+    std::vector<cl::Ref<cl::GameObject>> modeMarks;     // one per mode
+    std::vector<cl::Ref<cl::GameObject>> levelMarks;    // one per level
+    std::vector<cl::Ref<cl::GameObject>> controlMarks;  // the buttons layout, the steering wheel
+    std::vector<cl::Ref<cl::GameObject>> descriptionShelves;  // each mode's level descriptions
+    cl::Ref<MainMenu> menu;
 
     void OnEnable() override;
     void Update() override;
@@ -23,6 +30,10 @@ public:
 
 private:
     void Show();
+    void ShowDescription();
+
+    int describedMode_ = -1;
+    int describedLevel_ = -1;
 };
 
 }  // namespace coachline
