@@ -151,6 +151,7 @@ std::vector<Reach> Screens() {
         {"menu", kMenuScene, Nothing},
         {"menu, a level chosen", kMenuScene, Presses({"mode0", "level3"})},
         {"menu, too few coins for a mode", kMenuScene, Presses({"modeLock1"})},
+        {"menu, keys help", kMenuScene, Presses({"helpButton"})},
         {"menu, too few coins for a driver", kMenuScene, Presses({"driversButton", "driverHire9"})},
         {"menu, driving controls", kMenuScene, Presses({"settingsButton"})},
         {"menu, sound", kMenuScene, Presses({"soundButton"})},
@@ -396,16 +397,15 @@ TEST(ScreenLayout, NamesATextThatCannotFitItsBox) {
 TEST(ScreenLayout, NamesAPictureDrawnOverAControl) {
     Player player;
     ASSERT_TRUE(player.booted());
-    auto& popup = player.Object("notEnoughMsg");
-    auto& rt = *popup.GetComponent<cl::RectTransform>();
+    auto& picture = player.Object("totalCoinsBox");
+    auto& rt = *picture.GetComponent<cl::RectTransform>();
     const auto& play = *player.Object("playButton").GetComponent<cl::RectTransform>();
     rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
     rt.anchoredPosition = play.anchoredPosition;
-    popup.SetParent(player.Object("playButton").parent(), false);
-    popup.SetActive(true);
+    picture.SetParent(player.Object("playButton").parent(), false);
     const auto faults = cl::ScreenLayout(player.engine(), 1280, 720).Faults();
     ASSERT_EQ(faults.size(), 1u) << Lines(faults);
-    EXPECT_NE(faults[0].find("notEnoughMsg' is drawn over '/Canvas/Main/LevelPanel/PlayButton'"), std::string::npos)
+    EXPECT_NE(faults[0].find("totalCoinsBox' is drawn over '/Canvas/Main/LevelPanel/PlayButton'"), std::string::npos)
         << faults[0];
 }
 

@@ -39,7 +39,15 @@ void ForEachObject(cl::Engine& engine, const std::function<void(cl::GameObject&)
     for (cl::GameObject* root : engine.Roots()) walk(*root);
 }
 
-// What the scene's buttons call when pressed, shown or not: "Method" and "Method=arg".
+bool IsBelow(const cl::GameObject& o, const cl::GameObject* root) {
+    for (const cl::GameObject* p = o.parent(); p; p = p->parent())
+        if (p == root) return true;
+    return false;
+}
+
+// What the scene's buttons call when pressed, shown or not: "Method", "Method=arg",
+// "Method@Target", and "Method@itself" or "Method@modal" for a button that hides itself or a
+// panel it lies on.
 void AddClickOperations(cl::Engine& engine, std::set<std::string>& out) {
     ForEachObject(engine, [&](cl::GameObject& o) {
         auto* b = o.GetComponent<cl::Button>();
@@ -48,8 +56,19 @@ void AddClickOperations(cl::Engine& engine, std::set<std::string>& out) {
             out.insert(h.method);
             if (const auto* n = std::get_if<int>(&h.arg)) out.insert(h.method + "=" + std::to_string(*n));
             if (const auto* t = std::get_if<std::string>(&h.arg)) out.insert(h.method + "=" + *t);
+            if (const cl::GameObject* target = h.target.get()) {
+                out.insert(h.method + "@" + target->name);
+                if (target == &o) out.insert(h.method + "@itself");
+                if (IsBelow(o, target)) out.insert(h.method + "@modal");
+            }
         }
     });
+}
+
+std::string LineOf(const std::string& text, std::size_t line) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < line; ++i) start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
 }
 
 // A key bound to an operation no button calls would do nothing, silently.
@@ -60,31 +79,31 @@ TEST(KeyBindings, EveryBoundOperationIsAButtonOfTheLevelOrTheMenu) {
     for (const std::string& op : cl::DrivingKeys::Operations()) EXPECT_TRUE(buttons.contains(op)) << op;
 }
 
+// The level's help and the menu's each list their scene's bindings, line by line.
 TEST(KeyBindings, TheHelpListsEveryBindingWithItsKeysAndPadButtons) {
-    auto app = Scene(kLevelScene);
-    const ControlsHelp* found = nullptr;
-    ForEachObject(app->engine(), [&](cl::GameObject& o) {
-        if (auto* h = o.GetComponent<ControlsHelp>()) found = h;
-    });
-    ASSERT_NE(found, nullptr);
-    const ControlsHelp& help = *found;
-    ASSERT_TRUE(help.actions && help.keys && help.pad);
-    std::size_t line = 0;
-    const auto lineOf = [&line](const std::string& text) {
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < line; ++i) start = text.find('\n', start) + 1;
-        return text.substr(start, text.find('\n', start) - start);
-    };
-    for (const cl::DrivingKeys::Binding& b : cl::DrivingKeys::Bindings()) {
-        EXPECT_FALSE(b.keys.empty()) << b.action << " has no key";
-        // The menu's level buttons are keys only; a pad plays the level chosen.
-        if (!b.action.starts_with("Menu: choose")) {
-            EXPECT_FALSE(b.pad.empty()) << b.action << " has no pad button";
+    for (const int scene : {kLevelScene, kMenuScene}) {
+        SCOPED_TRACE(scene);
+        auto app = Scene(scene);
+        const ControlsHelp* found = nullptr;
+        ForEachObject(app->engine(), [&](cl::GameObject& o) {
+            if (auto* h = o.GetComponent<ControlsHelp>()) found = h;
+        });
+        ASSERT_NE(found, nullptr);
+        const ControlsHelp& help = *found;
+        ASSERT_TRUE(help.actions && help.keys && help.pad);
+        EXPECT_EQ(help.menu, scene == kMenuScene);
+        std::size_t line = 0;
+        for (const cl::DrivingKeys::Binding& b : cl::DrivingKeys::Bindings(help.menu)) {
+            EXPECT_FALSE(b.keys.empty()) << b.action << " has no key";
+            // The digits are keys only; a pad steps through the same choices.
+            if (!cl::DrivingKeys::KeysOnly(b)) {
+                EXPECT_FALSE(b.pad.empty()) << b.action << " has no pad button";
+            }
+            EXPECT_EQ(LineOf(help.actions->text, line), b.action);
+            EXPECT_EQ(LineOf(help.keys->text, line), b.keys) << b.action;
+            EXPECT_EQ(LineOf(help.pad->text, line), b.pad) << b.action;
+            ++line;
         }
-        EXPECT_EQ(lineOf(help.actions->text), b.action);
-        EXPECT_EQ(lineOf(help.keys->text), b.keys) << b.action;
-        EXPECT_EQ(lineOf(help.pad->text), b.pad) << b.action;
-        ++line;
     }
 }
 

@@ -15,11 +15,13 @@ def _toggle():
     return binding("ToggleHelp", target=HELP_ID, component="ControlsHelp")
 
 
-def help_ui():
-    # On the pause button's top line, left of it; the pause button stands left of the mini-map,
-    # whose view starts at 76 % of the width.
-    ask = button("helpButton", "HelpButton", "?", rect((0.76, 1), pivot=(1, 1), position=(-108, -28), size=(56, 56)),
-                 [_toggle()], color=(40, 40, 40, 200))
+# On the pause button's top line, left of it; the pause button stands left of the mini-map,
+# whose view starts at 76 % of the width.
+LEVEL_ASK = rect((0.76, 1), pivot=(1, 1), position=(-108, -28), size=(56, 56))
+
+
+def help_ui(ask_layout=LEVEL_ASK, menu=False):
+    ask = button("helpButton", "HelpButton", "?", ask_layout, [_toggle()], color=(40, 40, 40, 200))
     column = {"size": 16, "color": (235, 238, 245, 255)}
     # Modal, as the pause panel: a press on it never reaches the driving controls below.
     box = obj("helpBox", "Box", [rect(position=(0, 0), size=(920, 680)), image((12, 18, 32, 235))], [
@@ -43,5 +45,5 @@ def help_ui():
     panel = obj("helpPanel", "HelpPanel", [stretch(), image((0, 0, 0, 120)), {"type": "Button", "onClick": []}], [box],
                 active=False)
     helper = {"type": "ControlsHelp", "panel": "helpPanel", "actions": "helpActions", "keys": "helpKeys",
-              "pad": "helpPad"}
+              "pad": "helpPad", "menu": menu}
     return obj(HELP_ID, "Help", [stretch(), helper], [ask, panel])

@@ -3,7 +3,7 @@
 from . import audio_scene
 from .common import *  # noqa: F401,F403
 from .level import LEVELS
-from . import garage, menu_choice, menu_daily, menu_offers, menu_profile
+from . import garage, help_panel, menu_choice, menu_daily, menu_offers, menu_profile
 
 MENU = "mainMenu"
 
@@ -196,7 +196,8 @@ def mode_panel():
             b["children"].append(mode_lock(i))
         buttons.append(b)
     return obj("modePanel", "ModePanel", [layout, image((0, 0, 0, 120))],
-               [header] + marks + buttons + [menu_choice.lock_note()])
+               [header] + menu_choice.steps("mode", "StepMode", MODE_WIDTH / 2 - 28) + marks + buttons
+               + [menu_choice.lock_note()])
 
 
 def description(mode, i):
@@ -222,14 +223,19 @@ def level_panel():
                    [description(m, i) for i in range(LEVELS)]) for m in range(len(MODES))]
     play = button("playButton", "PlayButton", "Play", rect(position=(0, -150), size=(280, 70)), [command("play")],
                   color=ORANGE)
-    return obj("levelPanel", "LevelPanel", [layout, image((0, 0, 0, 120))], [header] + marks + grid + shelves + [play])
+    return obj("levelPanel", "LevelPanel", [layout, image((0, 0, 0, 120))],
+               [header] + menu_choice.steps("level", "StepLevel", LEVEL_WIDTH / 2 - 28) + marks + grid + shelves
+               + [play])
 
 
 def main_panel():
     return obj("main", "Main", [stretch(), {"type": "MenuPanel"}], top_bar() + bottom_bar() + [mode_panel(),
                                                                                             level_panel()]
                + [menu_offers.tab_strip(), menu_profile.card(), menu_profile.bus_text(),
-                  menu_choice.controller(len(MODES), LEVELS, MODES, MENU)])
+                  menu_choice.controller(len(MODES), LEVELS, MODES, MENU),
+                  # Last, so its panel draws over the menu; its "?" ends the bottom bar's row of links.
+                  help_panel.help_ui(rect((0, 0), pivot=(0, 0), position=(24 + 144 * 3, 24), size=(56, 56)),
+                                     menu=True)])
 
 
 # ---------------------------------------------------------------- dialogs, overlays and popups
@@ -319,7 +325,9 @@ POPUP = rect((1, 1), pivot=(1, 1), position=(-24, -88), size=(250, 40))
 
 
 def popup(id_, name, caption, color, seconds=2.0, layout=POPUP):
-    return obj(id_, name, [layout, image(color), {"type": "HideAfter", "seconds": seconds}], [
+    # A press (or Escape) puts it away before its time.
+    return obj(id_, name, [layout, image(color), {"type": "HideAfter", "seconds": seconds}, {"type": "MenuPanel"},
+                           {"type": "Button", "onClick": [panel_call(id_, "Hide")]}], [
         label(id_ + "Label", "Text", caption, stretch(), size=28, bold=True),
     ], active=False)
 

@@ -20,10 +20,23 @@ def controller(modes, levels, mode_names, menu):
          "levelMarks": [f"levelMark{i}" for i in range(levels)],
          "controlMarks": ["controlMark0", "controlMark1"],
          "descriptionShelves": [f"levelDescriptions{'' if m == 0 else m}" for m in range(modes)],
+         "modeLocks": [None] + [f"modeLock{i}" for i in range(1, modes)],
          "menu": menu},
         {"type": "LockedModeNote", "note": "lockNote", "priceText": "lockNotePrice", "neededText": "lockNoteNeeded",
          "modeNames": list(mode_names)},
     ])
+
+
+def steps(prefix, method, half_width):
+    """The "<" and ">" either side of a panel's title: they step the choice, for the keys and the pad."""
+    out = []
+    for caption, step, x in (("<", -1, -half_width), (">", 1, half_width)):
+        b = binding(method, "choiceHighlight", "ChoiceHighlight")
+        b["arg"] = step
+        out.append(button(f"{prefix}{'Previous' if step < 0 else 'Next'}", "Previous" if step < 0 else "Next", caption,
+                          rect((0.5, 1), pivot=(0.5, 1), position=(x, -12), size=(40, 40)), [b],
+                          color=(60, 60, 70, 235)))
+    return out
 
 
 def explain_lock(mode):
@@ -39,6 +52,8 @@ def lock_note():
         rect((0.5, 0), pivot=(0.5, 0), position=(0, 8), size=(220, 88)),
         {"type": "Image", "color": [120, 30, 30, 235], "raycastTarget": False},
         {"type": "HideAfter", "seconds": NOTE_SECONDS},
+        # A press (or Escape) puts it away before its time.
+        {"type": "MenuPanel"}, {"type": "Button", "onClick": [binding("Hide", "lockNote", "MenuPanel")]},
     ], [
         label("lockNotePrice", "Price", "", rect((0, 0.5), (1, 1), size=(-16, 0)), size=26, bold=True),
         label("lockNoteNeeded", "Needed", "", rect((0, 0), (1, 0.5), size=(-16, 0)), size=22,

@@ -6,7 +6,7 @@ namespace coachline {
 
 void ControlsHelp::Start() {
     std::string a, k, p;
-    for (const cl::DrivingKeys::Binding& b : cl::DrivingKeys::Bindings()) {
+    for (const cl::DrivingKeys::Binding& b : cl::DrivingKeys::Bindings(menu)) {
         a += b.action + "\n";
         k += b.keys + "\n";
         p += b.pad + "\n";
@@ -25,6 +25,7 @@ void ControlsHelp::Describe(cl::TypeBuilder<ControlsHelp>& t) {
         .Field("actions", &ControlsHelp::actions)
         .Field("keys", &ControlsHelp::keys)
         .Field("pad", &ControlsHelp::pad)
+        .Field("menu", &ControlsHelp::menu)
         .Method("ToggleHelp", &ControlsHelp::ToggleHelp);
 }
 

@@ -6,9 +6,9 @@
 
 namespace coachline {
 
-// The help panel of the level's HUD: what every key and pad button does, written from the
-// bindings table when the level starts, so the help never differs from what the keys do.
-// The "?" button and F1 (pad Back) show and hide it.
+// The help panel of the level's HUD and of the menu: what every key and pad button does there,
+// written from the bindings table when the scene starts, so the help never differs from what
+// the keys do. The "?" button and F1 (pad Back) show and hide it.
 class ControlsHelp : public cl::Component {
 public:
     static constexpr const char* TypeName = "ControlsHelp";
@@ -17,6 +17,7 @@ public:
     cl::Ref<cl::Text> actions;  // one line per binding, in three columns
     cl::Ref<cl::Text> keys;
     cl::Ref<cl::Text> pad;
+    bool menu = false;  // the menu's keys (and the garage's) rather than the level's
 
     void Start() override;
     void ToggleHelp();

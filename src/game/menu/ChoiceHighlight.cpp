@@ -1,5 +1,6 @@
 #include "menu/ChoiceHighlight.hpp"
 
+#include "menu/LockedModeNote.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -49,12 +50,43 @@ void ChoiceHighlight::ShowDescription() {
     m->Levels(MainMenu::LevelNumber);
 }
 
+void ChoiceHighlight::StepMode(int step) {
+    MainMenu* m = menu.get();
+    if (!m || step == 0) return;
+    const int modes = static_cast<int>(modeMarks.size());
+    const auto locked = [this](int i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        return at < modeLocks.size() && modeLocks[at] && modeLocks[at]->activeInHierarchy();
+    };
+    int firstLocked = -1;
+    for (int i = MainMenu::mode + step; i >= 0 && i < modes; i += step) {
+        if (!locked(i)) {
+            m->Modes(i);
+            return;
+        }
+        if (firstLocked < 0) firstLocked = i;
+    }
+    // Nothing to choose that way: say what the next mode costs, as a press on its lock would.
+    if (firstLocked >= 0)
+        if (auto* note = gameObject().GetComponent<LockedModeNote>()) note->Explain(firstLocked);
+}
+
+void ChoiceHighlight::StepLevel(int step) {
+    MainMenu* m = menu.get();
+    const int to = MainMenu::LevelNumber + step;
+    if (!m || to < 0 || to >= static_cast<int>(levelMarks.size())) return;
+    m->Levels(to);
+}
+
 void ChoiceHighlight::Describe(cl::TypeBuilder<ChoiceHighlight>& t) {
     t.Field("modeMarks", &ChoiceHighlight::modeMarks)
         .PerLevel("levelMarks", &ChoiceHighlight::levelMarks)
         .Field("controlMarks", &ChoiceHighlight::controlMarks)
         .Field("descriptionShelves", &ChoiceHighlight::descriptionShelves)
-        .Field("menu", &ChoiceHighlight::menu);
+        .Field("modeLocks", &ChoiceHighlight::modeLocks)
+        .Field("menu", &ChoiceHighlight::menu)
+        .Method("StepMode", &ChoiceHighlight::StepMode)
+        .Method("StepLevel", &ChoiceHighlight::StepLevel);
 }
 
 }  // namespace coachline

@@ -21,10 +21,16 @@ public:
     std::vector<cl::Ref<cl::GameObject>> levelMarks;    // one per level
     std::vector<cl::Ref<cl::GameObject>> controlMarks;  // the buttons layout, the steering wheel
     std::vector<cl::Ref<cl::GameObject>> descriptionShelves;  // each mode's level descriptions
+    std::vector<cl::Ref<cl::GameObject>> modeLocks;  // each mode's lock overlay; none for a free mode
     cl::Ref<MainMenu> menu;
 
     void OnEnable() override;
     void Update() override;
+
+    // The "<" and ">" beside the mode and level titles, for the keys and the pad: the nearest
+    // unlocked mode that way (a locked one in between explains itself), the neighbouring level.
+    void StepMode(int step);
+    void StepLevel(int step);
 
     static void Describe(cl::TypeBuilder<ChoiceHighlight>& t);
 

@@ -31,9 +31,13 @@ public:
         std::string keys;
         std::string pad;
     };
-    static std::vector<Binding> Bindings();
-    // Every operation a key or pad button clicks a button for ("Method", or "Method=arg" for the
-    // button whose binding carries that argument).
+    // The level's help, or the menu's (the menu and the garage).
+    static std::vector<Binding> Bindings(bool menu = false);
+    // The rows that name keys only: the digits, which a pad steps through instead.
+    static bool KeysOnly(const Binding& b);
+    // Every operation a key or pad button clicks a button for ("Method", "Method=arg" for the
+    // button whose binding carries that argument, "Method@Name" for one whose binding targets
+    // the object Name, "Method@itself" and "Method@modal": see the table).
     static std::vector<std::string> Operations();
 };
 

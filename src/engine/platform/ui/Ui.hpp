@@ -197,6 +197,10 @@ public:
     // one is given), if any.
     Button* ButtonCalling(std::string_view method, const Arg* arg = nullptr) const;
 
+    // Where the keys' next and previous stand in each list of buttons (the garage's tabs, its
+    // skins, ...): the place last pressed in it, by list; -1 before the first.
+    std::vector<int> keyPlaces;
+
     // The fingers down now, in the order they landed (the pointer among them while held).
     std::vector<Touch> touches() const;
     // The fingers lifted since the frame began, where they let go.
