@@ -17,11 +17,11 @@ class ChoiceHighlight : public cl::Component {
 public:
     static constexpr const char* TypeName = "ChoiceHighlight";
 
-    std::vector<cl::Ref<cl::GameObject>> modeMarks;     // one per mode
-    std::vector<cl::Ref<cl::GameObject>> levelMarks;    // one per level
-    std::vector<cl::Ref<cl::GameObject>> controlMarks;  // the buttons layout, the steering wheel
+    std::vector<cl::Ref<cl::GameObject>> modeMarks;           // one per mode
+    std::vector<cl::Ref<cl::GameObject>> levelMarks;          // one per level
+    std::vector<cl::Ref<cl::GameObject>> controlMarks;        // the buttons layout, the steering wheel
     std::vector<cl::Ref<cl::GameObject>> descriptionShelves;  // each mode's level descriptions
-    std::vector<cl::Ref<cl::GameObject>> modeLocks;  // each mode's lock overlay; none for a free mode
+    std::vector<cl::Ref<cl::GameObject>> modeLocks;           // each mode's lock overlay; none for a free mode
     cl::Ref<MainMenu> menu;
 
     void OnEnable() override;

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
 #include "platform/input/DrivingInput.hpp"
 #include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
-#include "platform/GameObject.hpp"
 #include "platform/ui/ScreenLayout.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -45,6 +45,9 @@ constexpr std::size_t kSlots = 3;
 using Names = std::array<std::string_view, kSlots>;
 using Operations = std::array<std::string_view, 6>;
 
+// Which help lists a row: the level's, the menu's, or both.
+enum Where { kLevel = 1, kMenu = 2, kBoth = kLevel | kMenu };
+
 // Buttons on screen, in the order the help lists them. A key or pad button that several rows
 // name clicks the first shown button of a panel's row, else of another row: so the pad's A pays
 // the toll at a toll stop, takes the first fuel offer on the fuel panel, continues from the
@@ -52,9 +55,6 @@ using Operations = std::array<std::string_view, 6>;
 // An operation is "Method", "Method=arg" (the binding carries that argument) or "Method@Name"
 // (the binding's target is the object so named); "Hide@itself" is a button that hides itself (a
 // popup), "Hide@modal" one that hides the whole-screen panel it lies on (a dialog's Close).
-// Which help lists a row: the level's, the menu's, or both.
-enum Where { kLevel = 1, kMenu = 2, kBoth = kLevel | kMenu };
-
 struct ButtonKey {
     std::string_view action;
     Names keys;
@@ -86,12 +86,23 @@ constexpr ButtonKey kButtonKeys[] = {
     {"Home", {"Home"}, {"rightstick"}, {"home"}, true},
     // The menu. A popup or dialog drawn over the rest takes the keys first; under a dialog
     // nothing is pressed, as no finger reaches it.
-    {"Close, go back", {"Escape"}, {"b"}, {"Hide@itself", "ShowStorePanel", "MenuSelection=BackCar", "Hide@modal"},
-     true, kMenu},
-    {"A dialog's main button", {"Return", "Keypad Enter"}, {"a"},
-     {"MenuSelection=yes", "ClaimReward", "save", "EditPanelButton", "ShowRewarded", "Hide@modal"}, true, kMenu},
-    {"Garage: buy the item looked at", {"Return", "Keypad Enter"}, {"a"},
-     {"BuySkinMethod", "BuyColorMethod", "BuySeatMethod", "BuyTyreMethod", "BuyRimMethod", "BuyLogoMethod"}, true,
+    {"Close, go back",
+     {"Escape"},
+     {"b"},
+     {"Hide@itself", "ShowStorePanel", "MenuSelection=BackCar", "Hide@modal"},
+     true,
+     kMenu},
+    {"A dialog's main button",
+     {"Return", "Keypad Enter"},
+     {"a"},
+     {"MenuSelection=yes", "ClaimReward", "save", "EditPanelButton", "ShowRewarded", "Hide@modal"},
+     true,
+     kMenu},
+    {"Garage: buy the item looked at",
+     {"Return", "Keypad Enter"},
+     {"a"},
+     {"BuySkinMethod", "BuyColorMethod", "BuySeatMethod", "BuyTyreMethod", "BuyRimMethod", "BuyLogoMethod"},
+     true,
      kMenu},
     {"Garage: buy the design pack tried", {"Return", "Keypad Enter"}, {"a"}, {"BuyDesignMethod"}, true, kMenu},
     {"Play the chosen level", {"Return", "Keypad Enter"}, {"a"}, {"MenuSelection=play"}, false, kMenu},
@@ -123,23 +134,20 @@ constexpr std::string_view kLevelOperation = "Levels";
 // Lists of buttons the digits pick from (1 the first, 0 the tenth) and that the pad's up and down
 // step through, pressing each as a finger would: the first list with a button shown wins.
 struct ListKey {
-    std::string_view what;
     Operations methods;  // a button calling any of them is one of the list, in draw order
 };
 
 constexpr std::string_view kDigitsLevel = "Choose level 1 to 10";
 constexpr std::string_view kDigitsList = "Garage: the first to the tenth tab or item";
 
+// The garage's tabs, its upgrades, then each family's items (chosen if owned, looked at if
+// locked) and the design packs.
 constexpr ListKey kListKeys[] = {
-    {"tab", {"Cameratargets"}},
-    {"upgrade", {"EngineUpgrade", "NitroUpgrade", "HandlingUpgrade", "SpeedUpgrade"}},
-    {"skin", {"SkinTex", "SkinLockTex"}},
-    {"paint", {"SkinColor", "SkinLockColor"}},
-    {"seat cover", {"SeatTex", "SeatLockTex"}},
-    {"tyre", {"TyreTex", "TyreLockTex"}},
-    {"rim", {"RimTex", "RimLockTex"}},
-    {"logo", {"LogoTex", "LogoLockTex"}},
-    {"design pack", {"PersonalizeFun"}},
+    {{"Cameratargets"}},          {{"EngineUpgrade", "NitroUpgrade", "HandlingUpgrade", "SpeedUpgrade"}},
+    {{"SkinTex", "SkinLockTex"}}, {{"SkinColor", "SkinLockColor"}},
+    {{"SeatTex", "SeatLockTex"}}, {{"TyreTex", "TyreLockTex"}},
+    {{"RimTex", "RimLockTex"}},   {{"LogoTex", "LogoLockTex"}},
+    {{"PersonalizeFun"}},
 };
 
 struct ListStep {
@@ -218,7 +226,8 @@ Wanted Parse(std::string_view op) {
     if (eq == std::string_view::npos) return w;
     const std::string text(op.substr(eq + 1));
     const std::string_view digits = text.starts_with('-') ? std::string_view(text).substr(1) : std::string_view(text);
-    const bool number = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool number =
+        !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     w.arg = number ? Arg{std::stoi(text)} : Arg{text};
     return w;
 }
