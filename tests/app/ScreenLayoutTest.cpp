@@ -293,7 +293,7 @@ std::vector<std::string> PopupsHideText(Player& p, const cl::ScreenLayout& layou
     for (const auto& e : layout.elements())
         if (e.kind == cl::ScreenLayout::Kind::Surface) reachable = std::max(reachable, e.order);
     std::vector<std::string> out;
-    for (const char* id : {"notEnoughMsg", "money", "dailyMoney"}) {
+    for (const char* id : {"notEnoughMsg", "garageNotEnough", "money", "dailyMoney"}) {
         const cl::GameObject& popup = p.Object(id);
         if (!popup.activeInHierarchy()) continue;
         const glm::vec4 r = popup.GetComponent<cl::RectTransform>()->ScreenRect(s.width, s.height);

@@ -20,7 +20,7 @@ from . import garage_items as items
 CONTROLLER = "garage"
 CAMERA = "storeCamera"
 SHOWROOM_BUS = "showroomBus"
-NOT_ENOUGH = "notEnoughMsg"  # the menu's popup, which hides itself
+NOT_ENOUGH = "garageNotEnough"  # the garage's popup (menu.py), which hides itself
 
 TAB = (40, 60, 100, 235)
 PANEL = (16, 22, 36, 225)

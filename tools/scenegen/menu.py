@@ -309,8 +309,11 @@ def store_root():
                   size=60, bold=True)
     back = button("storeBack", "BackButton", "Back", rect((0, 1), pivot=(0, 1), position=(24, -20), size=(160, 64)),
                   [command("BackCar")], color=GREY)
-    return obj("store", "Store", [stretch(), {"type": "MenuPanel"}], garage.store_children() + [title, back],
-               active=False)
+    # Under the Back button, left of the title: the item panels hold the right-hand side.
+    no_coins = popup("garageNotEnough", "NotEnoughMsg", "Not enough coins", (150, 30, 30, 240),
+                     layout=rect((0, 1), pivot=(0, 1), position=(24, -92), size=(250, 40)))
+    return obj("store", "Store", [stretch(), {"type": "MenuPanel"}],
+               garage.store_children() + [title, back, no_coins], active=False)
 
 
 def overlay(id_, name, caption):
