@@ -739,20 +739,7 @@ void SceneRenderer::DrawPlainGroup(std::size_t first, std::size_t end, const cl:
     const Atmosphere& a = atmosphere_;
     insetProgram_.Use(d.texture != textures_.White(), viewProj, a.toSun, a.sunColor, a.ambient, stamp);
     insetProgram_.SetRoofShade(d.kind == SurfaceKind::Building ? kRoofShade : 1.0f);
-    if (d.twoSided) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glFrontFace(d.mirrored ? GL_CCW : GL_CW);
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.texture);
-    glBindSampler(0, d.twoSided ? clampSampler_ : 0);
-    MeshLibrary::Bind(*d.drawn, instanceBuffer_, first);
-    glDrawElementsInstanced(GL_TRIANGLES, d.drawn->indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(end - first));
-    ++drawCalls_;
-    triangles_ += static_cast<std::size_t>(d.drawn->indexCount / 3) * (end - first);
+    DrawInstances(first, end);
 }
 
 std::uint64_t SceneRenderer::ShadowSignature(const cl::Mat4& lightViewProj) const {
@@ -858,6 +845,11 @@ void SceneRenderer::DrawGroup(std::size_t first, std::size_t end, const cl::Mat4
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
     }
     glUniform3fv(p.meshHalf, 1, glm::value_ptr(d.drawn->halfExtent));
+    DrawInstances(first, end);
+}
+
+void SceneRenderer::DrawInstances(std::size_t first, std::size_t end) {
+    const DrawItem& d = items_[order_[first]];
     if (d.twoSided) {
         glDisable(GL_CULL_FACE);
     } else {

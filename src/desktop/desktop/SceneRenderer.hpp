@@ -144,6 +144,8 @@ private:
     KeptInset& KeptInsetFor(const cl::Camera& cam);
     // Draws order_[first, end) with the inset's plain program.
     void DrawPlainGroup(std::size_t first, std::size_t end, const cl::Mat4& viewProj, unsigned stamp);
+    // The group's faces, texture and instances, once its program is set up.
+    void DrawInstances(std::size_t first, std::size_t end);
     // Draws order_[first, end): one group of instances.
     void DrawGroup(std::size_t first, std::size_t end, const cl::Mat4& viewProj, const cl::Vec3& camPos,
                    unsigned stamp);

@@ -19,34 +19,9 @@ constexpr std::array<std::pair<cl::MaterialShader, SurfaceKind>, 6> kSurfaces{{
     {cl::MaterialShader::Glass, SurfaceKind::Glass},
 }};
 
-constexpr const char* kNoise = R"(
-float hash12(vec2 p) {
-    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
-    p3 += dot(p3, p3.yzx + 33.33);
-    return fract((p3.x + p3.y) * p3.z);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash12(i), hash12(i + vec2(1.0, 0.0)), u.x),
-               mix(hash12(i + vec2(0.0, 1.0)), hash12(i + vec2(1.0, 1.0)), u.x), u.y);
-}
-float fbm(vec2 p, int octaves) {
-    float sum = 0.0;
-    float amp = 0.5;
-    for (int i = 0; i < octaves; ++i) {
-        sum += amp * noise(p);
-        p = p * 2.03 + vec2(17.1, 9.3);
-        amp *= 0.5;
-    }
-    return sum;
-}
-)";
-
 // The surfaces' noise: value noise on an integer hash, which costs a software rasteriser a few
-// integer multiplies where the sky's float hash takes a chain of fract and dot. hash12 reads the
-// lattice cell its point lies in.
+// integer multiplies where a float hash takes a chain of fract and dot. hash12 reads the lattice
+// cell its point lies in.
 constexpr const char* kSceneNoise = R"(
 float hashCell(ivec2 c) {
     uvec2 q = uvec2(c);
