@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "desktop/BitHash.hpp"
+
 namespace coachline {
 
 namespace {
@@ -10,14 +12,8 @@ constexpr int kOctaves = 3;
 
 // A repeatable value in [0, 1) for lattice point (x, y) of an octave.
 float Lattice(int x, int y, int octave) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8DA6B343u ^ static_cast<std::uint32_t>(y) * 0xD8163841u ^
-                      static_cast<std::uint32_t>(octave) * 0xCB1AB31Fu;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000u);
+    return BitHash::Unit(static_cast<std::uint32_t>(x) * 0x8DA6B343u ^ static_cast<std::uint32_t>(y) * 0xD8163841u ^
+                         static_cast<std::uint32_t>(octave) * 0xCB1AB31Fu);
 }
 
 int Wrap(int i, int period) { return ((i % period) + period) % period; }

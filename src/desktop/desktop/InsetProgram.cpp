@@ -2,22 +2,14 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "desktop/ShaderSources.hpp"
+
 namespace coachline {
 
 namespace {
 
-// The scene's per-instance layout (MeshInstance): model matrix, colour, uv rect, params.
-constexpr const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iUvRect;
-layout(location = 9) in vec4 iParams;
+// After the scene's mesh and per-instance inputs (MeshInputs).
+constexpr const char* kVertex = R"(
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -61,7 +53,7 @@ bool InsetProgram::Build(std::string& error) {
         Variant& v = variants_[textured];
         const std::string fragment =
             std::string("#version 300 es\n#define TEXTURED ") + (textured ? "1" : "0") + "\n" + kFragment;
-        if (!v.program.Build(kVertex, fragment, error)) return false;
+        if (!v.program.Build(std::string("#version 300 es\n") + MeshInputs() + kVertex, fragment, error)) return false;
         v.viewProj = v.program.Uniform("uViewProj");
         v.lightDir = v.program.Uniform("uLightDir");
         v.lightColor = v.program.Uniform("uLightColor");

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "desktop/BitHash.hpp"
 #include "desktop/TextureCache.hpp"
 #include "platform/Engine.hpp"
 #include "platform/render/Render.hpp"
@@ -66,13 +67,7 @@ float SkyBrightness(float exposure) {
 
 // A repeatable number in [0, 1) for streak i's coordinate k.
 float StreakHash(int i, int k) {
-    std::uint32_t h = static_cast<std::uint32_t>(i) * 0x9E3779B1u ^ static_cast<std::uint32_t>(k) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000u);
+    return BitHash::Unit(static_cast<std::uint32_t>(i) * 0x9E3779B1u ^ static_cast<std::uint32_t>(k) * 0x85EBCA77u);
 }
 
 // v moved by whole periods into [centre - period / 2, centre + period / 2).

@@ -54,7 +54,7 @@ float fbm(vec2 p, int octaves) {
 
 // Per-instance attributes carry each object: its model matrix, colour, uv rect and
 // (seed, glossiness, metallic, emission).
-constexpr const char* kSceneVertex = R"(
+constexpr const char* kMeshInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -65,6 +65,9 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvRect;
 layout(location = 9) in vec4 iParams;
+)";
+
+constexpr const char* kSceneVertex = R"(
 uniform mat4 uViewProj;
 uniform vec3 uMeshHalf;
 uniform mat4 uShadowMatrix;
@@ -482,7 +485,7 @@ std::string Features(const SurfaceVariant& v) {
 }  // namespace
 
 std::string SceneVertexSource(const SurfaceVariant& variant) {
-    return std::string("#version 300 es\n") + Features(variant) + kSceneVertex;
+    return std::string("#version 300 es\n") + Features(variant) + kMeshInputs + kSceneVertex;
 }
 
 std::string SceneFragmentSource(const SurfaceVariant& variant) {
@@ -490,6 +493,8 @@ std::string SceneFragmentSource(const SurfaceVariant& variant) {
     return std::string(kSceneHeader) + Features(variant) + kSceneUniforms + kSceneNoise + kSceneLighting +
            bodies[static_cast<std::size_t>(variant.kind)];
 }
+
+std::string MeshInputs() { return kMeshInputs; }
 
 std::string DepthVertexSource() { return kDepthVertex; }
 
