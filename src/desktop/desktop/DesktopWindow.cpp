@@ -16,6 +16,7 @@
 
 #include "desktop/HouseAds.hpp"
 #include "desktop/MixerAudio.hpp"
+#include "desktop/RasterThreads.hpp"
 #include "desktop/SceneRenderer.hpp"
 #include "desktop/TextEntry.hpp"
 #include "desktop/TextureCache.hpp"
@@ -130,6 +131,11 @@ bool DesktopWindow::Init(std::string& error) {
     SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
     engine.log().Info(std::string("desktop: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    // COACHLINE_RASTER_CORES=0 leaves the rasteriser's threads to the scheduler, to measure what
+    // keeping them on their own cores buys.
+    const char* keepCores = std::getenv("COACHLINE_RASTER_CORES");
+    if (SoftwareRenderer() && !(keepCores && std::string_view(keepCores) == "0"))
+        if (const std::string placed = RasterThreads::KeepOnCores(); !placed.empty()) engine.log().Info(placed);
     SDL_StopTextInput();
 
     imgui_ = ImGui::CreateContext();
