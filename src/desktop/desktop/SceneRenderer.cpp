@@ -110,6 +110,7 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const cl::Vec3& c, fl
 
 SceneRenderer::~SceneRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (coverVao_) glDeleteVertexArrays(1, &coverVao_);
     if (clampSampler_) glDeleteSamplers(1, &clampSampler_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
@@ -194,6 +195,10 @@ bool SceneRenderer::Init(std::string& error) {
         error = "inset shader: " + error;
         return false;
     }
+    if (std::string coverWhy; cover_.Build(CoverVertexSource(), DepthFragmentSource(), coverWhy))
+        glGenVertexArrays(1, &coverVao_);
+    else
+        engine_.log().Warn("desktop: every pixel under a mini-map is shaded: " + coverWhy);
     glGenBuffers(1, &instanceBuffer_);
     glGenSamplers(1, &clampSampler_);
     glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -586,12 +591,50 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
     shadowOn_ = true;
 }
 
-void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, unsigned stamp) {
+namespace {
+
+// A camera's viewport in pixels from the bottom left; w or h 0 or less when nothing shows.
+glm::ivec4 ViewportPixels(const cl::Camera& cam, int width, int height) {
     const glm::vec4 vp = glm::clamp(cam.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
     const int x = static_cast<int>(std::lround(vp.x * width));
     const int y = static_cast<int>(std::lround(vp.y * height));
-    const int w = std::min(static_cast<int>(std::lround(vp.z * width)), width - x);
-    const int h = std::min(static_cast<int>(std::lround(vp.w * height)), height - y);
+    return {x, y, std::min(static_cast<int>(std::lround(vp.z * width)), width - x),
+            std::min(static_cast<int>(std::lround(vp.w * height)), height - y)};
+}
+
+}  // namespace
+
+void SceneRenderer::CoverLaterInsets(const cl::Camera& cam, int width, int height) {
+    const auto self = std::find(cameras_.begin(), cameras_.end(), &cam);
+    if (self == cameras_.end() || !cover_.id()) return;
+    bool covered = false;
+    for (auto later = self + 1; later != cameras_.end(); ++later) {
+        const glm::ivec4 r = ViewportPixels(**later, width, height);
+        if (r.z <= 0 || r.w <= 0 || (r.z >= width && r.w >= height)) continue;
+        if (!covered) {
+            covered = true;
+            cover_.Use();
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_ALWAYS);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            glBindVertexArray(coverVao_);
+        }
+        glViewport(r.x, r.y, r.z, r.w);
+        glScissor(r.x, r.y, r.z, r.w);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    if (!covered) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, unsigned stamp) {
+    const glm::ivec4 pixels = ViewportPixels(cam, width, height);
+    const int x = pixels.x, y = pixels.y, w = pixels.z, h = pixels.w;
     if (w <= 0 || h <= 0) return;
     const bool inset = w < width || h < height;
     if (inset) insets_.push_back({float(x), float(height - y - h), float(w), float(h)});
@@ -646,6 +689,12 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (!inset) {
+        // A mini-map over this view hides what lies under it: those pixels are not worth shading.
+        CoverLaterInsets(cam, width, height);
+        glViewport(vx, vy, w, h);
+        glScissor(vx, vy, w, h);
     }
 
     const auto planes = FrustumPlanes(viewProj);

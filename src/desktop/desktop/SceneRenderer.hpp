@@ -131,6 +131,9 @@ private:
     // The sun's depth map around what `cam` looks at.
     void DrawShadows(const cl::Camera& cam);
     void DrawCamera(const cl::Camera& cam, int width, int height, unsigned stamp);
+    // Marks the near plane where cameras after `cam` draw over it, so its pixels there are
+    // never shaded.
+    void CoverLaterInsets(const cl::Camera& cam, int width, int height);
     void DrawSky(const cl::Mat4& viewProj);
     // A camera drawn into part of the screen: its own buffer, redrawn every few frames and
     // copied to the screen every frame.
@@ -161,6 +164,8 @@ private:
     std::vector<std::unique_ptr<KeptInset>> keptInsets_;
     GLuint clampSampler_ = 0;
     GlProgram depth_;
+    GlProgram cover_;
+    GLuint coverVao_ = 0;
     GLint depthViewProj_ = -1;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
     GLuint target_ = 0;  // the framebuffer this frame is drawn into

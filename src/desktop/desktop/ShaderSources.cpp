@@ -454,6 +454,15 @@ precision mediump float;
 void main() {}
 )";
 
+// A triangle over the whole viewport at the near plane: depth only, for screen a later camera
+// covers.
+constexpr const char* kCoverVertex = R"(#version 300 es
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, -1.0, 1.0);
+}
+)";
+
 }  // namespace
 
 bool SurfaceKindOf(cl::MaterialShader shader, SurfaceKind& out) {
@@ -499,5 +508,7 @@ std::string MeshInputs() { return kMeshInputs; }
 std::string DepthVertexSource() { return kDepthVertex; }
 
 std::string DepthFragmentSource() { return kDepthFragment; }
+
+std::string CoverVertexSource() { return kCoverVertex; }
 
 }  // namespace coachline

@@ -31,5 +31,7 @@ std::string SceneFragmentSource(const SurfaceVariant& variant);
 // The sun's depth map: positions only.
 std::string DepthVertexSource();
 std::string DepthFragmentSource();
+// Depth-only cover of a whole viewport at the near plane; DepthFragmentSource is its fragment.
+std::string CoverVertexSource();
 
 }  // namespace coachline
