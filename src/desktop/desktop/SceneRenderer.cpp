@@ -460,15 +460,22 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
     triangles_ = 0;
     insets_.clear();
     if (!ready_ || width <= 0 || height <= 0) return;
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Cleared once the sun's map is drawn: a software rasteriser then merges this clear with the
+    // first camera's into one pass over the buffer, where clearing before the map's own pass
+    // would fill it twice.
+    const auto clear = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
 
     cameras_.clear();
     for (auto& kept : keptInsets_) kept->seen = false;
     if (!passes_.scene) {
+        clear();
         // Kept pictures go stale while nothing is drawn.
         shadowSchedule_.Invalidate();
         keptInsets_.clear();
@@ -478,6 +485,7 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
         if (const auto* cam = dynamic_cast<const cl::Camera*>(c); cam && !cam->destroyed() && cam->isActiveAndEnabled())
             if (passes_.insets || cam->viewport == glm::vec4(0, 0, 1, 1)) cameras_.push_back(cam);
     if (cameras_.empty()) {
+        clear();
         shadowSchedule_.Invalidate();
         keptInsets_.clear();
         return;
@@ -503,7 +511,7 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    glViewport(0, 0, width, height);
+    clear();
     for (const cl::Camera* cam : cameras_) {
         if (timed) clock_->Start();
         DrawCamera(*cam, width, height, ++stamp_);
