@@ -133,8 +133,9 @@ bool DesktopWindow::Init(std::string& error) {
                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     // COACHLINE_RASTER_CORES=0 leaves the rasteriser's threads to the scheduler, to measure what
     // keeping them on their own cores buys.
+    software_ = SoftwareRenderer();
     const char* keepCores = std::getenv("COACHLINE_RASTER_CORES");
-    if (SoftwareRenderer() && !(keepCores && std::string_view(keepCores) == "0"))
+    if (software_ && !(keepCores && std::string_view(keepCores) == "0"))
         if (const std::string placed = RasterThreads::KeepOnCores(); !placed.empty()) engine.log().Info(placed);
     SDL_StopTextInput();
 
@@ -560,6 +561,11 @@ void DesktopWindow::DrawFrame() {
         scene_->Draw(width_, height_);
         insets_ = scene_->insetViewports();
     }
+    // A software rasteriser finishes the 3D view before the UI is laid out, so its threads and
+    // the game's take turns at the cores alike every frame. Left to overlap, the frame that
+    // copies a freshly drawn mini-map (every third) waited for the view's pixels and the other
+    // two did not: one frame of about 28 ms and two of 5 to 17, where now each takes about 16.
+    if (software_) glFinish();
     clock_.Start();
     BuildUi(app_.realTime());
     clock_.Stop("ui build");

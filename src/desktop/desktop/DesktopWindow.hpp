@@ -124,6 +124,7 @@ private:
     bool pointerToGame_ = false;  // the pointer went down on the game, so its move and up go there too
     bool shotRequested_ = false;
     bool swapPending_ = false;  // the frame drawn last is swapped at the start of the next Present
+    bool software_ = false;     // drawn by a software rasteriser on the processor's own cores
     bool typing_ = false;
     bool keysFree_ = true;  // the game takes the keys: no text field or overlay has them
     int sleepTimeout_ = 0;
