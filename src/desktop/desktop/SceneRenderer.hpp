@@ -115,6 +115,8 @@ private:
     SceneProgram* Program(const SurfaceVariant& variant);
     void GatherAtmosphere();
     void GatherItems();
+    // The biggest opaque level slabs of items_, which the sky need not be drawn under.
+    void GatherGround();
     // Streaks falling around the first perspective camera, as many as the rain's density asks.
     void AddRain();
     void AddItem(const GpuMesh& mesh, const cl::Material* material, GLuint texture, glm::vec4 color, glm::vec4 uvRect,
@@ -131,7 +133,7 @@ private:
     // The sun's depth map around what `cam` looks at.
     void DrawShadows(const cl::Camera& cam);
     void DrawCamera(const cl::Camera& cam, int width, int height, unsigned stamp);
-    void DrawSky(const cl::Mat4& viewProj);
+    void DrawSky(const cl::Mat4& viewProj, const cl::Vec3& eye, float farClip);
     // A camera drawn into part of the screen: its own buffer, redrawn every few frames and
     // copied to the screen every frame.
     struct KeptInset {
@@ -187,6 +189,7 @@ private:
     std::vector<Lamp> lamps_;
     std::vector<const cl::Camera*> cameras_;
     std::vector<DrawItem> items_;
+    std::vector<SkyClip::Slab> ground_;
     std::vector<std::size_t> order_;
     std::vector<MeshInstance> instances_;
     GLuint instanceBuffer_ = 0;

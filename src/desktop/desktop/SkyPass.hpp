@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop/GlProgram.hpp"
+#include "desktop/SkyClip.hpp"
 #include "platform/Math.hpp"
 
 namespace coachline {
@@ -33,8 +34,9 @@ public:
 
     // Compiles the program and makes the cloud texture; false with the reason.
     bool Init(std::string& error);
-    // Draws over the bound framebuffer's viewport; depth is tested, not written.
-    void Draw(const Look& look, const cl::Mat4& viewProj) const;
+    // Draws over the part `shown` of the bound framebuffer's viewport (within the scissor
+    // box); depth is tested, not written. False, drawing nothing, when none of it is on screen.
+    bool Draw(const Look& look, const cl::Mat4& viewProj, const SkyClip::Polygon& shown) const;
 
 private:
     GlProgram program_;
