@@ -12,7 +12,7 @@ namespace coachline {
 // The sky behind a perspective camera: the horizon-to-zenith and ground colours, drifting
 // clouds read from a tileable noise texture made once at start, the sun's disc and glow, stars
 // at night and fog along the horizon. Drawn at the far plane after the opaque objects, so only
-// the sky that shows is shaded.
+// the sky that shows is shaded, and only over the part of the screen above the ground.
 class SkyPass {
 public:
     // What the sky shows this frame, from the scene's sun, sky material and fog.
