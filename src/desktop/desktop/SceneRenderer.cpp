@@ -25,6 +25,8 @@ constexpr glm::vec4 kNoFog{0.0f, 1.0f, 0.0f, 0.0f};
 // How much of the sky's horizon colour lights a side turned from the sun (the sky's colours
 // darken with its exposure, so night stays dark).
 constexpr float kSkyFill = 0.4f;
+// The ground slabs the sky's cut considers, biggest first.
+constexpr std::size_t kGroundSlabs = 8;
 // The sun's map covers the ground around the bus (the chase camera looks at it from behind)
 // at about 6 cm a texel; farther away only the sky's light and the ambient shade.
 constexpr int kShadowMapSize = 1024;
@@ -419,6 +421,37 @@ void SceneRenderer::GatherItems() {
     AddRain();
 }
 
+void SceneRenderer::GatherGround() {
+    ground_.clear();
+    const GpuMesh* cube = meshes_.Find("cube");
+    for (const DrawItem& d : items_) {
+        if (d.mesh != cube || !d.flat || d.transparent) continue;
+        const cl::Mat4& m = d.instance.model;
+        const cl::Vec3 x = cl::Vec3(m[0]) * cube->halfExtent.x;
+        const cl::Vec3 y = cl::Vec3(m[1]) * cube->halfExtent.y;
+        const cl::Vec3 z = cl::Vec3(m[2]) * cube->halfExtent.z;
+        // Only a box with a level top and bottom fills the same footprint at every height.
+        constexpr float kTilt = 1e-4f;
+        if (std::abs(x.y) > kTilt * glm::length(x) || std::abs(z.y) > kTilt * glm::length(z) ||
+            glm::length(glm::vec2(y.x, y.z)) > kTilt * std::abs(y.y))
+            continue;
+        SkyClip::Slab s;
+        s.centre = {m[3].x, m[3].z};
+        s.halfX = {x.x, x.z};
+        s.halfZ = {z.x, z.z};
+        s.bottom = m[3].y - std::abs(y.y);
+        s.top = m[3].y + std::abs(y.y);
+        ground_.push_back(s);
+    }
+    // The biggest few do: a slab left out only lets the sky reach lower than it need.
+    const auto area = [](const SkyClip::Slab& s) { return std::abs(s.halfX.x * s.halfZ.y - s.halfX.y * s.halfZ.x); };
+    if (ground_.size() > kGroundSlabs) {
+        std::partial_sort(ground_.begin(), ground_.begin() + kGroundSlabs, ground_.end(),
+                          [&](const SkyClip::Slab& a, const SkyClip::Slab& b) { return area(a) > area(b); });
+        ground_.resize(kGroundSlabs);
+    }
+}
+
 void SceneRenderer::AddRain() {
     const GpuMesh* cube = meshes_.Find("cube");
     const cl::Camera* eye = nullptr;
@@ -499,6 +532,7 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
     if (timed) clock_->Start();
     GatherAtmosphere();
     GatherItems();
+    GatherGround();
     if (timed) clock_->Stop("gathering");
     shadowOn_ = false;
     for (const cl::Camera* cam : cameras_)
@@ -755,7 +789,7 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         const bool transparent = items_[order_[first]].transparent;
         if (transparent && !skyDrawn) {
             skyDrawn = true;
-            DrawSky(viewProj);
+            DrawSky(viewProj, camPos, farClip);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -767,7 +801,7 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
             DrawGroup(first, end, viewProj, camPos, stamp);
         first = end;
     }
-    if (!skyDrawn) DrawSky(viewProj);
+    if (!skyDrawn) DrawSky(viewProj, camPos, farClip);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     if (kept) kept->target.CopyOnto(target_, x, y);
@@ -843,8 +877,10 @@ std::size_t SceneRenderer::GroupEnd(std::size_t first, bool depthOnly) const {
     return end;
 }
 
-void SceneRenderer::DrawSky(const cl::Mat4& viewProj) {
+void SceneRenderer::DrawSky(const cl::Mat4& viewProj, const cl::Vec3& eye, float farClip) {
     if (!passes_.sky) return;
+    // Rays pointing down far enough meet the ground, which is drawn already.
+    const SkyClip::Polygon shown = SkyClip::Above(viewProj, SkyClip::GroundDrop(ground_, viewProj, eye, farClip));
     const Atmosphere& a = atmosphere_;
     SkyPass::Look look;
     look.zenith = a.zenith;
@@ -857,7 +893,7 @@ void SceneRenderer::DrawSky(const cl::Mat4& viewProj) {
     look.night = a.night;
     look.fog = cameraFog_ != kNoFog;
     look.time = engine_.time().unscaledTime;
-    sky_.Draw(look, viewProj);
+    if (!sky_.Draw(look, viewProj, shown)) return;
     ++drawCalls_;
     ++triangles_;
 }

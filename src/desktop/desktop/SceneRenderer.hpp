@@ -115,6 +115,8 @@ private:
     SceneProgram* Program(const SurfaceVariant& variant);
     void GatherAtmosphere();
     void GatherItems();
+    // The biggest opaque level slabs of items_, which the sky need not be drawn under.
+    void GatherGround();
     // Streaks falling around the first perspective camera, as many as the rain's density asks.
     void AddRain();
     void AddItem(const GpuMesh& mesh, const cl::Material* material, GLuint texture, glm::vec4 color, glm::vec4 uvRect,
@@ -134,7 +136,7 @@ private:
     // Marks the near plane where cameras after `cam` draw over it, so its pixels there are
     // never shaded.
     void CoverLaterInsets(const cl::Camera& cam, int width, int height);
-    void DrawSky(const cl::Mat4& viewProj);
+    void DrawSky(const cl::Mat4& viewProj, const cl::Vec3& eye, float farClip);
     // A camera drawn into part of the screen: its own buffer, redrawn every few frames and
     // copied to the screen every frame.
     struct KeptInset {
@@ -192,6 +194,7 @@ private:
     std::vector<Lamp> lamps_;
     std::vector<const cl::Camera*> cameras_;
     std::vector<DrawItem> items_;
+    std::vector<SkyClip::Slab> ground_;
     std::vector<std::size_t> order_;
     std::vector<MeshInstance> instances_;
     GLuint instanceBuffer_ = 0;

@@ -1,6 +1,7 @@
 #include "desktop/SkyPass.hpp"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
@@ -127,7 +128,32 @@ bool SkyPass::Init(std::string& error) {
     return true;
 }
 
-void SkyPass::Draw(const Look& look, const cl::Mat4& viewProj) const {
+bool SkyPass::Draw(const Look& look, const cl::Mat4& viewProj, const SkyClip::Polygon& shown) const {
+    if (shown.count < 3) return false;
+    // Cut by the scissor to the part's bounds, not drawn as the part itself: the one triangle
+    // keeps every pixel's interpolated ray, and so its colour, exactly as it was.
+    GLint view[4], box[4];
+    glGetIntegerv(GL_VIEWPORT, view);
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissored)
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+    else
+        std::copy(view, view + 4, box);
+    cl::Vec2 lo = shown.corner[0], hi = shown.corner[0];
+    for (int i = 1; i < shown.count; ++i) {
+        lo = glm::min(lo, shown.corner[static_cast<std::size_t>(i)]);
+        hi = glm::max(hi, shown.corner[static_cast<std::size_t>(i)]);
+    }
+    const auto pixel = [](float ndc, GLint origin, GLint size) {
+        return static_cast<double>(origin) + (static_cast<double>(ndc) + 1.0) * 0.5 * size;
+    };
+    const GLint x0 = std::max(box[0], static_cast<GLint>(std::floor(pixel(lo.x, view[0], view[2]))));
+    const GLint y0 = std::max(box[1], static_cast<GLint>(std::floor(pixel(lo.y, view[1], view[3]))));
+    const GLint x1 = std::min(box[0] + box[2], static_cast<GLint>(std::ceil(pixel(hi.x, view[0], view[2]))));
+    const GLint y1 = std::min(box[1] + box[3], static_cast<GLint>(std::ceil(pixel(hi.y, view[1], view[3]))));
+    if (x1 <= x0 || y1 <= y0) return false;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
     program_.Use();
     glUniformMatrix4fv(invViewProj_, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
     glUniform3fv(zenith_, 1, glm::value_ptr(look.zenith));
@@ -159,6 +185,9 @@ void SkyPass::Draw(const Look& look, const cl::Mat4& viewProj) const {
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
+    return true;
 }
 
 }  // namespace coachline

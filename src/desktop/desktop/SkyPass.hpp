@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop/GlProgram.hpp"
+#include "desktop/SkyClip.hpp"
 #include "platform/Math.hpp"
 
 namespace coachline {
@@ -11,7 +12,7 @@ namespace coachline {
 // The sky behind a perspective camera: the horizon-to-zenith and ground colours, drifting
 // clouds read from a tileable noise texture made once at start, the sun's disc and glow, stars
 // at night and fog along the horizon. Drawn at the far plane after the opaque objects, so only
-// the sky that shows is shaded.
+// the sky that shows is shaded, and only over the part of the screen above the ground.
 class SkyPass {
 public:
     // What the sky shows this frame, from the scene's sun, sky material and fog.
@@ -33,8 +34,9 @@ public:
 
     // Compiles the program and makes the cloud texture; false with the reason.
     bool Init(std::string& error);
-    // Draws over the bound framebuffer's viewport; depth is tested, not written.
-    void Draw(const Look& look, const cl::Mat4& viewProj) const;
+    // Draws over the part `shown` of the bound framebuffer's viewport (within the scissor
+    // box); depth is tested, not written. False, drawing nothing, when none of it is on screen.
+    bool Draw(const Look& look, const cl::Mat4& viewProj, const SkyClip::Polygon& shown) const;
 
 private:
     GlProgram program_;
