@@ -561,14 +561,16 @@ void DesktopWindow::DrawFrame() {
         scene_->Draw(width_, height_);
         insets_ = scene_->insetViewports();
     }
-    // A software rasteriser finishes the 3D view before the UI is laid out, so its threads and
-    // the game's take turns at the cores alike every frame. Left to overlap, the frame that
-    // copies a freshly drawn mini-map (every third) waited for the view's pixels and the other
-    // two did not: one frame of about 28 ms and two of 5 to 17, where now each takes about 16.
-    if (software_) glFinish();
+    // A software rasteriser finishes the 3D view before the UI is drawn, so its threads and the
+    // game's take turns at the cores alike every frame. Left to overlap, the frame that copies
+    // a freshly drawn mini-map (every third) waited for the view's pixels and the other two did
+    // not: one frame of about 28 ms and two of 5 to 17, where now each takes about 16. The UI
+    // is laid out while the view is drawn.
+    if (software_) glFlush();
     clock_.Start();
     BuildUi(app_.realTime());
     clock_.Stop("ui build");
+    if (software_) glFinish();
     clock_.Start();
     imguiRenderer_->Render(ImGui::GetDrawData(), textures_->White(), painter_->labelTexture());
     clock_.Stop("ui draw");
