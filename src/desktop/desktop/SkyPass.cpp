@@ -1,7 +1,7 @@
 #include "desktop/SkyPass.hpp"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
