@@ -9,10 +9,12 @@
 #include "app/App.hpp"
 #include "level/ControlsHelp.hpp"
 #include "level/Gameplay.hpp"
+#include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/input/DrivingKeys.hpp"
 #include "platform/ui/Ui.hpp"
+#include "state/GameKeys.hpp"
 #include "state/Scenes.hpp"
 
 namespace coachline {
@@ -76,7 +78,7 @@ TEST(KeyBindings, EveryBoundOperationIsAButtonOfTheLevelOrTheMenu) {
     std::set<std::string> buttons;
     AddClickOperations(Scene(kLevelScene)->engine(), buttons);
     AddClickOperations(Scene(kMenuScene)->engine(), buttons);
-    for (const std::string& op : cl::DrivingKeys::Operations()) EXPECT_TRUE(buttons.contains(op)) << op;
+    for (const std::string& op : cl::DrivingKeys::Operations(GameKeys())) EXPECT_TRUE(buttons.contains(op)) << op;
 }
 
 // The level's help and the menu's each list their scene's bindings, line by line.
@@ -93,10 +95,11 @@ TEST(KeyBindings, TheHelpListsEveryBindingWithItsKeysAndPadButtons) {
         ASSERT_TRUE(help.actions && help.keys && help.pad);
         EXPECT_EQ(help.menu, scene == kMenuScene);
         std::size_t line = 0;
-        for (const cl::DrivingKeys::Binding& b : cl::DrivingKeys::Bindings(help.menu)) {
+        for (const cl::DrivingKeys::Binding& b :
+             cl::DrivingKeys::Help(GameKeys(), help.menu ? kMenuKeysPage : kLevelKeysPage)) {
             EXPECT_FALSE(b.keys.empty()) << b.action << " has no key";
             // The digits are keys only; a pad steps through the same choices.
-            if (!cl::DrivingKeys::KeysOnly(b)) {
+            if (!b.keysOnly) {
                 EXPECT_FALSE(b.pad.empty()) << b.action << " has no pad button";
             }
             EXPECT_EQ(LineOf(help.actions->text, line), b.action);
@@ -123,6 +126,54 @@ TEST(KeyBindings, AKeyTheWindowLetGoOfDoesNotPressItsButton) {
     app->keyboard().Set("E", false);
     app->Frame();
     EXPECT_FALSE(body->isKinematic);
+}
+
+// A binding changed while the game runs works at once, the old key no longer does, the help
+// shows the new one when opened, and handing the defaults back restores the old key.
+TEST(KeyBindings, ABindingChangedAtRunTimeWorksAndTheDefaultsComeBack) {
+    auto app = Scene(kLevelScene);
+    cl::Rigidbody* body = Gameplay::Instance->Bus->GetComponent<cl::Rigidbody>();
+    ASSERT_TRUE(body && body->isKinematic);
+    auto* table = app->engine().Service<cl::KeyTable>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->Rebind("No such action", cl::KeyTable::Device::Keys, 0, "K"));
+    ASSERT_TRUE(table->Rebind("Engine", cl::KeyTable::Device::Keys, 0, "K"));
+    ASSERT_TRUE(table->Rebind("Brake", cl::KeyTable::Device::Pad, 0, "dpleft"));
+    const auto tap = [&](const char* key) {
+        app->keyboard().Set(key, true);
+        app->Frame();
+        app->keyboard().Set(key, false);
+        app->Frame();
+    };
+    tap("E");
+    EXPECT_TRUE(body->isKinematic) << "the old key still starts the engine";
+    tap("K");
+    EXPECT_FALSE(body->isKinematic) << "the new key does not";
+    app->gamepad().Set("dpleft", true);
+    EXPECT_TRUE(cl::DrivingKeys::Read(app->engine()).brake);
+    app->gamepad().Set("dpleft", false);
+
+    const ControlsHelp* help = nullptr;
+    ForEachObject(app->engine(), [&](cl::GameObject& o) {
+        if (auto* h = o.GetComponent<ControlsHelp>()) help = h;
+    });
+    ASSERT_TRUE(help && help->panel && help->keys);
+    ASSERT_FALSE(help->panel->activeSelf());
+    const_cast<ControlsHelp*>(help)->ToggleHelp();
+    EXPECT_NE(help->keys->text.find("\nK\n"), std::string::npos) << help->keys->text;
+
+    const auto horn = [&](const char* key) {
+        app->keyboard().Set(key, true);
+        const bool on = cl::DrivingKeys::Read(app->engine()).horn;
+        app->keyboard().Set(key, false);
+        return on;
+    };
+    ASSERT_TRUE(table->Rebind("Horn (held)", cl::KeyTable::Device::Keys, 0, "J"));
+    EXPECT_FALSE(horn("H"));
+    EXPECT_TRUE(horn("J"));
+    *table = GameKeys();
+    EXPECT_TRUE(horn("H")) << "the default key does not work again";
+    EXPECT_FALSE(horn("J"));
 }
 
 }  // namespace

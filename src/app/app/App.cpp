@@ -6,6 +6,7 @@
 
 #include "app/DrivingService.hpp"
 #include "menu/DisplaySettings.hpp"
+#include "state/GameKeys.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 #include "platform/ads/AdConfig.hpp"
@@ -83,6 +84,7 @@ bool App::Boot(std::string& error) {
     e.Provide(keyboard_);
     gamepad_ = std::make_shared<cl::Gamepad>();
     e.Provide(gamepad_);
+    e.Provide(std::make_shared<cl::KeyTable>(GameKeys()));
     picker_ = std::make_shared<cl::RecordingImagePicker>();
     e.Provide<cl::ImagePicker>(picker_);
     share_ = std::make_shared<cl::RecordingShareSheet>();

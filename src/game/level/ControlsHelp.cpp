@@ -1,12 +1,18 @@
 #include "level/ControlsHelp.hpp"
 
+#include "platform/Engine.hpp"
 #include "platform/input/DrivingKeys.hpp"
+#include "state/GameKeys.hpp"
 
 namespace coachline {
 
-void ControlsHelp::Start() {
+void ControlsHelp::Start() { Write(); }
+
+void ControlsHelp::Write() {
+    const auto* table = engine().Service<cl::KeyTable>();
+    if (!table) return;
     std::string a, k, p;
-    for (const cl::DrivingKeys::Binding& b : cl::DrivingKeys::Bindings(menu)) {
+    for (const cl::DrivingKeys::Binding& b : cl::DrivingKeys::Help(*table, menu ? kMenuKeysPage : kLevelKeysPage)) {
         a += b.action + "\n";
         k += b.keys + "\n";
         p += b.pad + "\n";
@@ -17,7 +23,11 @@ void ControlsHelp::Start() {
 }
 
 void ControlsHelp::ToggleHelp() {
-    if (cl::GameObject* o = panel.get()) o->SetActive(!o->activeSelf());
+    cl::GameObject* o = panel.get();
+    if (!o) return;
+    // Shown with the bindings in force, should one have changed since the scene started.
+    if (!o->activeSelf()) Write();
+    o->SetActive(!o->activeSelf());
 }
 
 void ControlsHelp::Describe(cl::TypeBuilder<ControlsHelp>& t) {

@@ -7,20 +7,22 @@
 namespace coachline {
 
 // The help panel of the level's HUD and of the menu: what every key and pad button does there,
-// written from the bindings table when the scene starts, so the help never differs from what
+// written from the engine's key table when the scene starts and whenever it is shown, so the help never differs from what
 // the keys do. The "?" button and F1 (pad Back) show and hide it.
 class ControlsHelp : public cl::Component {
 public:
     static constexpr const char* TypeName = "ControlsHelp";
 
-    cl::Ref<cl::GameObject> panel;
-    cl::Ref<cl::Text> actions;  // one line per binding, in three columns
-    cl::Ref<cl::Text> keys;
-    cl::Ref<cl::Text> pad;
+    cl::Ref<cl::GameObject> panel;  // the help panel that ToggleHelp shows and hides
+    cl::Ref<cl::Text> actions;      // one line per binding, in three columns: what it does,
+    cl::Ref<cl::Text> keys;         // its keys,
+    cl::Ref<cl::Text> pad;          // its pad buttons
     bool menu = false;  // the menu's keys (and the garage's) rather than the level's
 
     void Start() override;
     void ToggleHelp();
+    // Fills the three columns from the engine's key table.
+    void Write();
 
     static void Describe(cl::TypeBuilder<ControlsHelp>& t);
 };

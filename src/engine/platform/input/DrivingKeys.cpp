@@ -1,7 +1,6 @@
 #include "platform/input/DrivingKeys.hpp"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,164 +17,24 @@ namespace cl {
 
 namespace {
 
-struct AxisKey {
-    std::string_view key;
-    float throttle;
-    float steer;
-};
-
-constexpr AxisKey kAxisKeys[] = {
-    {"Up", 1, 0},    {"W", 1, 0},  {"Down", -1, 0}, {"S", -1, 0},
-    {"Left", 0, -1}, {"A", 0, -1}, {"Right", 0, 1}, {"D", 0, 1},
-};
-
-// Held actions of the vehicle kit.
-struct ActionKey {
-    std::string_view key;
-    std::string_view pad;
-    bool DrivingInput::*flag;
-};
-
-constexpr ActionKey kActionKeys[] = {
-    {"Space", "a", &DrivingInput::brake},
-    {"H", "x", &DrivingInput::horn},
-};
-
-constexpr std::size_t kSlots = 3;
-using Names = std::array<std::string_view, kSlots>;
-using Operations = std::array<std::string_view, 6>;
-
-// Which help lists a row: the level's, the menu's, or both.
-enum Where { kLevel = 1, kMenu = 2, kBoth = kLevel | kMenu };
-
-// Buttons on screen, in the order the help lists them. A key or pad button that several rows
-// name clicks the first shown button of a panel's row, else of another row: so the pad's A pays
-// the toll at a toll stop, takes the first fuel offer on the fuel panel, continues from the
-// pause panel and otherwise only brakes.
-// An operation is "Method", "Method=arg" (the binding carries that argument) or "Method@Name"
-// (the binding's target is the object so named); "Hide@itself" is a button that hides itself (a
-// popup), "Hide@modal" one that hides the whole-screen panel it lies on (a dialog's Close).
-struct ButtonKey {
-    std::string_view action;
-    Names keys;
-    Names pad;
-    Operations operations;
-    bool panel = false;  // a panel's button: tried before the dashboard's
-    int where = kLevel;
-};
-
-constexpr ButtonKey kButtonKeys[] = {
-    {"Engine", {"E"}, {"y"}, {"Engine"}},
-    {"Door", {"F"}, {"b"}, {"BusdoorOpen"}},
-    {"Lights panel", {"L"}, {"dpup"}, {"HeadLight"}},
-    {"Dipped beam", {"N"}, {"dpleft"}, {"SlowLight"}},
-    {"Main beam", {"M"}, {"dpright"}, {"DarkLight"}},
-    {"Left indicator", {"Q"}, {"leftshoulder"}, {"LeftIndicator"}},
-    {"Right indicator", {"R"}, {"rightshoulder"}, {"RightIndicator"}},
-    {"Fuel station: buy fuel", {"G"}, {"dpdown"}, {"FuelPanelActive"}},
-    {"Pause and continue", {"Escape", "P"}, {"start"}, {"Resume", "Pause"}},
-    {"This help", {"F1"}, {"back"}, {"ToggleHelp"}, false, kBoth},
-    {"Pay the toll", {"T"}, {"a"}, {"ToolplazaCoins"}, true},
-    {"Fuel: the first offer", {"1"}, {"a"}, {"Fuel100"}, true},
-    {"Fuel: the second offer", {"2"}, {"y"}, {"Fuel300"}, true},
-    {"Fuel: the third offer", {"3"}, {"dpdown"}, {"Fuel500"}, true},
-    {"Watch the video (toll or fuel)", {"V"}, {"x"}, {"WatchVedio", "WatchVedioFuel"}, true},
-    {"Close the fuel panel", {"Backspace"}, {"b"}, {"FuelPanelClose"}, true},
-    {"Continue", {"Return", "Keypad Enter"}, {"a"}, {"Resume"}, true},
-    {"Restart the level", {"F5"}, {"leftstick"}, {"Restart"}, true},
-    {"Home", {"Home"}, {"rightstick"}, {"home"}, true},
-    // The menu. A popup or dialog drawn over the rest takes the keys first; under a dialog
-    // nothing is pressed, as no finger reaches it.
-    {"Close, go back",
-     {"Escape"},
-     {"b"},
-     {"Hide@itself", "ShowStorePanel", "MenuSelection=BackCar", "Hide@modal"},
-     true,
-     kMenu},
-    {"A dialog's main button",
-     {"Return", "Keypad Enter"},
-     {"a"},
-     {"MenuSelection=yes", "ClaimReward", "save", "EditPanelButton", "ShowRewarded", "Hide@modal"},
-     true,
-     kMenu},
-    {"Garage: buy the item looked at",
-     {"Return", "Keypad Enter"},
-     {"a"},
-     {"BuySkinMethod", "BuyColorMethod", "BuySeatMethod", "BuyTyreMethod", "BuyRimMethod", "BuyLogoMethod"},
-     true,
-     kMenu},
-    {"Garage: buy the design pack tried", {"Return", "Keypad Enter"}, {"a"}, {"BuyDesignMethod"}, true, kMenu},
-    {"Play the chosen level", {"Return", "Keypad Enter"}, {"a"}, {"MenuSelection=play"}, false, kMenu},
-    {"The previous mode", {"Left"}, {"leftshoulder"}, {"StepMode=-1"}, false, kMenu},
-    {"The next mode", {"Right"}, {"rightshoulder"}, {"StepMode=1"}, false, kMenu},
-    {"The previous level", {"Up"}, {"dpleft"}, {"StepLevel=-1"}, false, kMenu},
-    {"The next level", {"Down"}, {"dpright"}, {"StepLevel=1"}, false, kMenu},
-    {"Leave the game", {"Escape"}, {"b"}, {"Show@ExitDialog"}, false, kMenu},
-    {"Garage", {"G"}, {"y"}, {"MenuSelection=selectCar"}, false, kMenu},
-    {"Settings", {"S"}, {"start"}, {"Show@SettingsPanel"}, false, kMenu},
-    {"Sound", {"M"}, {"rightstick"}, {"Show@SoundPanel"}, false, kMenu},
-    {"Drivers", {"D"}, {"x"}, {"Show@DriversPanel"}, false, kMenu},
-    {"Free coins", {"C"}, {"dpdown"}, {"Show@FreeMoneyPanel"}, false, kMenu},
-    {"Daily reward", {"R"}, {"dpup"}, {"Show@DailyPanel"}, false, kMenu},
-    {"Your company", {"P"}, {"leftstick"}, {"Company"}, false, kMenu},
-};
-
-// The menu's level buttons: 1 to 9 and 0 choose levels 1 to 10.
-struct LevelKey {
-    std::string_view key;
-    int level;  // the argument of the button's Levels
-};
-
-constexpr LevelKey kLevelKeys[] = {
-    {"1", 0}, {"2", 1}, {"3", 2}, {"4", 3}, {"5", 4}, {"6", 5}, {"7", 6}, {"8", 7}, {"9", 8}, {"0", 9},
-};
-constexpr std::string_view kLevelOperation = "Levels";
-
-// Lists of buttons the digits pick from (1 the first, 0 the tenth) and that the pad's up and down
-// step through, pressing each as a finger would: the first list with a button shown wins.
-struct ListKey {
-    Operations methods;  // a button calling any of them is one of the list, in draw order
-};
-
-constexpr std::string_view kDigitsLevel = "Choose level 1 to 10";
-constexpr std::string_view kDigitsList = "Garage: the first to the tenth tab or item";
-
-// The garage's tabs, its upgrades, then each family's items (chosen if owned, looked at if
-// locked) and the design packs.
-constexpr ListKey kListKeys[] = {
-    {{"Cameratargets"}},          {{"EngineUpgrade", "NitroUpgrade", "HandlingUpgrade", "SpeedUpgrade"}},
-    {{"SkinTex", "SkinLockTex"}}, {{"SkinColor", "SkinLockColor"}},
-    {{"SeatTex", "SeatLockTex"}}, {{"TyreTex", "TyreLockTex"}},
-    {{"RimTex", "RimLockTex"}},   {{"LogoTex", "LogoLockTex"}},
-    {{"PersonalizeFun"}},
-};
-
-struct ListStep {
-    std::string_view key;
-    std::string_view pad;
-    int step;
-};
-
-// Up and Down step the level in the menu; in the garage, where no level is shown, the list.
-constexpr ListStep kListSteps[] = {{"Down", "dpdown", 1}, {"Up", "dpup", -1}};
-
-// A finger of its own for every key and pad button the tables name, so what one holds is let
+// A finger of its own for every key and pad button the table names, so what one holds is let
 // go by the same key.
 constexpr int kKeyFingers = -1000;
 constexpr int kPadFingers = -2000;
 
-// Names the tables hold, once each, in table order: the key or pad button's finger is its place.
-template <class Field>
-std::vector<std::string_view> Distinct(Field field, bool levelKeys) {
+using PressNames = KeyTable::Names KeyTable::Press::*;
+
+// Names the table holds, once each, in table order: the key or pad button's finger is its place.
+std::vector<std::string_view> Distinct(const KeyTable& table, PressNames field, bool keys) {
     std::vector<std::string_view> out;
     const auto add = [&out](std::string_view k) {
         if (!k.empty() && std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
     };
-    for (const ButtonKey& row : kButtonKeys)
-        for (std::string_view k : row.*field) add(k);
-    if (levelKeys)
-        for (const LevelKey& k : kLevelKeys) add(k.key);
-    for (const ListStep& s : kListSteps) add(levelKeys ? s.key : s.pad);
+    for (const KeyTable::Press& row : table.presses)
+        for (const std::string& k : row.*field) add(k);
+    if (keys)
+        for (const std::string& k : table.places.keys) add(k);
+    for (const KeyTable::Step& s : table.steps) add(keys ? s.key : s.pad);
     return out;
 }
 
@@ -207,7 +66,7 @@ bool IsAncestor(const GameObject* a, const GameObject& b) {
     return false;
 }
 
-// One operation of the table, parsed: see ButtonKey.
+// One operation of the table, parsed: see KeyTable::Press.
 struct Wanted {
     std::string_view method;
     std::optional<Arg> arg;
@@ -257,8 +116,10 @@ Button* ButtonCalling(const Reach& reach, std::string_view op) {
 
 // The buttons of the first list that shows any, each one a finger on its middle would press (a
 // lock over an item, or the buy button on the lock, counts as the item).
-std::vector<Button*> ListShown(const Reach& reach, const EventSystem& ui, const Engine& engine, int& list) {
-    for (std::size_t l = 0; l < std::size(kListKeys); ++l) {
+std::vector<Button*> ListShown(const KeyTable& table, const Reach& reach, const EventSystem& ui, const Engine& engine,
+                               int& list) {
+    for (std::size_t l = 0; l < table.lists.size(); ++l) {
+        const KeyTable::Names& methods = table.lists[l];
         std::vector<Button*> out;
         for (std::size_t i = reach.from; i < reach.shown.size(); ++i) {
             GameObject* o = reach.shown[i];
@@ -266,8 +127,7 @@ std::vector<Button*> ListShown(const Reach& reach, const EventSystem& ui, const 
             auto* rt = o->GetComponent<RectTransform>();
             if (!Usable(b) || !rt) continue;
             const bool listed = std::any_of(b->onClick.begin(), b->onClick.end(), [&](const UiBinding& h) {
-                const auto& m = kListKeys[l].methods;
-                return std::find(m.begin(), m.end(), h.method) != m.end();
+                return std::find(methods.begin(), methods.end(), h.method) != methods.end();
             });
             if (!listed) continue;
             const glm::vec4 r = rt->ScreenRect(engine.screen.width, engine.screen.height);
@@ -283,9 +143,10 @@ std::vector<Button*> ListShown(const Reach& reach, const EventSystem& ui, const 
 }
 
 // The list's button at `index`, or a step from the one last pressed there; the place follows.
-Button* ListButton(const Reach& reach, EventSystem& ui, const Engine& engine, std::optional<int> index, int step) {
+Button* ListButton(const KeyTable& table, const Reach& reach, EventSystem& ui, const Engine& engine,
+                   std::optional<int> index, int step) {
     int list = -1;
-    const std::vector<Button*> shown = ListShown(reach, ui, engine, list);
+    const std::vector<Button*> shown = ListShown(table, reach, ui, engine, list);
     if (shown.empty()) return nullptr;
     std::vector<int>& places = ui.keyPlaces;
     if (places.size() <= static_cast<std::size_t>(list)) places.resize(static_cast<std::size_t>(list) + 1, -1);
@@ -303,38 +164,46 @@ Button* ListButton(const Reach& reach, EventSystem& ui, const Engine& engine, st
     return shown[static_cast<std::size_t>(to)];
 }
 
-template <class Field>
-Button* ButtonFor(const Reach& reach, EventSystem& ui, const Engine& engine, std::string_view name, Field field,
-                  bool levelKeys) {
+// What a key (or pad button) that went down takes hold of: a row's button, panels' rows first;
+// a place's button or the shown list's; a step through the list.
+struct Context {
+    const KeyTable& table;
+    const Reach& reach;
+    EventSystem& ui;
+    const Engine& engine;
+};
+
+Button* ButtonFor(const Context& c, std::string_view name, PressNames field, bool keys) {
     for (const bool panels : {true, false})
-        for (const ButtonKey& row : kButtonKeys) {
+        for (const KeyTable::Press& row : c.table.presses) {
             if (row.panel != panels) continue;
-            if (std::find(std::begin(row.*field), std::end(row.*field), name) == std::end(row.*field)) continue;
-            for (std::string_view op : row.operations)
+            const KeyTable::Names& names = row.*field;
+            if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+            for (const std::string& op : row.operations)
                 if (!op.empty())
-                    if (Button* b = ButtonCalling(reach, op)) return b;
+                    if (Button* b = ButtonCalling(c.reach, op)) return b;
         }
-    if (levelKeys)
-        for (const LevelKey& k : kLevelKeys)
-            if (k.key == name)
-                if (Button* b = ButtonCalling(reach, std::string(kLevelOperation) + "=" + std::to_string(k.level)))
-                    return b;
-    if (levelKeys)
-        for (const LevelKey& k : kLevelKeys)
-            if (k.key == name) return ListButton(reach, ui, engine, k.level, 0);
-    for (const ListStep& s : kListSteps)
-        if ((levelKeys ? s.key : s.pad) == name) return ListButton(reach, ui, engine, std::nullopt, s.step);
+    const KeyTable::Names& placeKeys = c.table.places.keys;
+    const auto place = std::find(placeKeys.begin(), placeKeys.end(), name);
+    if (keys && place != placeKeys.end()) {
+        const int index = static_cast<int>(place - placeKeys.begin());
+        if (Button* b = ButtonCalling(c.reach, c.table.places.operation + "=" + std::to_string(index))) return b;
+        return ListButton(c.table, c.reach, c.ui, c.engine, index, 0);
+    }
+    for (const KeyTable::Step& s : c.table.steps)
+        if ((keys ? s.key : s.pad) == name) return ListButton(c.table, c.reach, c.ui, c.engine, std::nullopt, s.step);
     return nullptr;
 }
 
-template <class Device, class Field>
-void Press(const Engine& engine, const Device& device, EventSystem& ui, Field field, bool levelKeys, int base) {
-    const std::vector<std::string_view> names = Distinct(field, levelKeys);
+template <class Device>
+void Press(const Engine& engine, const KeyTable& table, const Device& device, EventSystem& ui, PressNames field,
+           bool keys, int base) {
+    const std::vector<std::string_view> names = Distinct(table, field, keys);
     std::optional<Reach> reach;  // only looked at when a key went down
     for (std::size_t i = 0; i < names.size(); ++i)
         if (device.PressedThisFrame(names[i])) {
             if (!reach) reach = Reachable(engine);
-            if (Button* b = ButtonFor(*reach, ui, engine, names[i], field, levelKeys))
+            if (Button* b = ButtonFor({table, *reach, ui, engine}, names[i], field, keys))
                 ui.HoldButton(base - static_cast<int>(i), *b);
         }
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -343,9 +212,9 @@ void Press(const Engine& engine, const Device& device, EventSystem& ui, Field fi
             ui.LetGo(base - static_cast<int>(i), !device.CancelledThisFrame(names[i]));
 }
 
-std::string Join(const Names& names, std::string_view (*label)(std::string_view)) {
+std::string Join(const KeyTable::Names& names, std::string_view (*label)(std::string_view)) {
     std::string out;
-    for (std::string_view n : names) {
+    for (const std::string& n : names) {
         if (n.empty()) continue;
         if (!out.empty()) out += ", ";
         out += label(n);
@@ -355,76 +224,107 @@ std::string Join(const Names& names, std::string_view (*label)(std::string_view)
 
 std::string_view AsIs(std::string_view n) { return n; }
 
+// "Up, Down or W, S": each pair of keys, first way then second.
+std::string AxisKeys(const KeyTable::Axis& a) {
+    std::string out;
+    for (const auto& pair : a.keys) out += (out.empty() ? "" : " or ") + pair[0] + ", " + pair[1];
+    return out;
+}
+
+// "1 ... 9, 0": the first place, the last two.
+std::string PlaceKeys(const KeyTable::Names& keys) {
+    if (keys.size() < 3) return Join(keys, AsIs);
+    return keys.front() + " ... " + keys[keys.size() - 2] + ", " + keys.back();
+}
+
 }  // namespace
 
-void DrivingKeys::Apply(const Keyboard& keys, DrivingInput& in) {
-    for (const AxisKey& k : kAxisKeys)
-        if (keys.Held(k.key)) {
-            in.throttle += k.throttle;
-            in.steer += k.steer;
-        }
-    for (const ActionKey& a : kActionKeys)
-        if (keys.Held(a.key)) in.*a.flag = true;
+void DrivingKeys::Apply(const KeyTable& table, const Keyboard& keys, DrivingInput& in) {
+    for (const KeyTable::Axis& a : table.axes)
+        for (const auto& pair : a.keys)
+            for (std::size_t way = 0; way < pair.size(); ++way)
+                if (a.axis && keys.Held(pair[way])) in.*a.axis += a.values[way];
+    for (const KeyTable::Hold& h : table.holds)
+        for (const std::string& k : h.keys)
+            if (h.flag && keys.Held(k)) in.*h.flag = true;
     in.throttle = std::clamp(in.throttle, -1.0f, 1.0f);
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
 }
 
-void DrivingKeys::Apply(const Gamepad& pad, DrivingInput& in) {
-    for (const ActionKey& a : kActionKeys)
-        if (pad.Held(a.pad)) in.*a.flag = true;
+void DrivingKeys::Apply(const KeyTable& table, const Gamepad& pad, DrivingInput& in) {
+    for (const KeyTable::Hold& h : table.holds)
+        for (const std::string& b : h.pad)
+            if (h.flag && pad.Held(b)) in.*h.flag = true;
 }
 
 DrivingInput DrivingKeys::Read(const Engine& engine) {
     DrivingInput in;
     if (const auto* devices = engine.Service<DrivingInput>()) in = *devices;
-    if (const auto* pad = engine.Service<Gamepad>()) Apply(*pad, in);
-    if (const auto* keys = engine.Service<Keyboard>()) Apply(*keys, in);
+    const auto* table = engine.Service<KeyTable>();
+    if (!table) return in;
+    if (const auto* pad = engine.Service<Gamepad>()) Apply(*table, *pad, in);
+    if (const auto* keys = engine.Service<Keyboard>()) Apply(*table, *keys, in);
     return in;
 }
 
 void DrivingKeys::PressButtons(Engine& engine) {
     auto* ui = engine.Service<EventSystem>();
-    if (!ui) return;
-    if (const auto* keys = engine.Service<Keyboard>()) Press(engine, *keys, *ui, &ButtonKey::keys, true, kKeyFingers);
-    if (const auto* pad = engine.Service<Gamepad>()) Press(engine, *pad, *ui, &ButtonKey::pad, false, kPadFingers);
+    const auto* table = engine.Service<KeyTable>();
+    if (!ui || !table) return;
+    if (const auto* keys = engine.Service<Keyboard>())
+        Press(engine, *table, *keys, *ui, &KeyTable::Press::keys, true, kKeyFingers);
+    if (const auto* pad = engine.Service<Gamepad>())
+        Press(engine, *table, *pad, *ui, &KeyTable::Press::pad, false, kPadFingers);
 }
 
-std::vector<DrivingKeys::Binding> DrivingKeys::Bindings(bool menu) {
+std::vector<DrivingKeys::Binding> DrivingKeys::Help(const KeyTable& table, unsigned page) {
     std::vector<Binding> out;
-    if (!menu)
-        out = {
-            {"Drive ahead and back", "Up, Down or W, S", "Right trigger, left trigger"},
-            {"Steer", "Left, Right or A, D", "Left stick"},
-            {"Brake", "Space", "A"},
-            {"Horn (held)", "H", "X"},
-        };
-    for (const ButtonKey& row : kButtonKeys)
-        if (row.where & (menu ? kMenu : kLevel))
-            out.push_back({std::string(row.action), Join(row.keys, AsIs), Join(row.pad, Gamepad::Label)});
-    if (!menu) return out;
-    out.push_back({std::string(kDigitsLevel), "1 ... 9, 0", ""});
-    out.push_back({std::string(kDigitsList), "1 ... 9, 0", ""});
-    std::string keys, pad;
-    for (const ListStep& step : kListSteps) {
-        keys += (keys.empty() ? "" : ", ") + std::string(step.key);
-        pad += (pad.empty() ? "" : ", ") + std::string(Gamepad::Label(step.pad));
+    for (const KeyTable::Axis& a : table.axes)
+        if (a.pages & page) out.push_back({a.action, AxisKeys(a), a.padLabel});
+    for (const KeyTable::Hold& h : table.holds)
+        if (h.pages & page) out.push_back({h.action, Join(h.keys, AsIs), Join(h.pad, Gamepad::Label)});
+    for (const KeyTable::Press& row : table.presses)
+        if (row.pages & page) out.push_back({row.action, Join(row.keys, AsIs), Join(row.pad, Gamepad::Label)});
+    if (table.places.pages & page) {
+        const std::string keys = PlaceKeys(table.places.keys);
+        out.push_back({table.places.action, keys, "", true});
+        out.push_back({table.places.listAction, keys, "", true});
     }
-    out.push_back({"Garage: the next, the previous tab or item", keys, pad});
+    if (table.stepsPages & page) {
+        std::string keys, pad;
+        for (const KeyTable::Step& step : table.steps) {
+            keys += (keys.empty() ? "" : ", ") + step.key;
+            pad += (pad.empty() ? "" : ", ") + std::string(Gamepad::Label(step.pad));
+        }
+        out.push_back({table.stepsAction, keys, pad});
+    }
     return out;
 }
 
-bool DrivingKeys::KeysOnly(const Binding& b) { return b.action == kDigitsLevel || b.action == kDigitsList; }
-
-std::vector<std::string> DrivingKeys::Operations() {
+std::vector<std::string> DrivingKeys::Operations(const KeyTable& table) {
     std::vector<std::string> out;
-    for (const ButtonKey& row : kButtonKeys)
-        for (std::string_view op : row.operations)
-            if (!op.empty() && std::find(out.begin(), out.end(), op) == out.end()) out.emplace_back(op);
-    out.emplace_back(kLevelOperation);
-    for (const ListKey& list : kListKeys)
-        for (std::string_view m : list.methods)
-            if (!m.empty()) out.emplace_back(m);
+    for (const KeyTable::Press& row : table.presses)
+        for (const std::string& op : row.operations)
+            if (!op.empty() && std::find(out.begin(), out.end(), op) == out.end()) out.push_back(op);
+    if (!table.places.operation.empty()) out.push_back(table.places.operation);
+    for (const KeyTable::Names& list : table.lists)
+        for (const std::string& m : list)
+            if (!m.empty()) out.push_back(m);
     return out;
+}
+
+bool KeyTable::Rebind(std::string_view action, Device device, std::size_t slot, std::string name) {
+    Names* names = nullptr;
+    for (Hold& h : holds)
+        if (h.action == action) names = device == Device::Keys ? &h.keys : &h.pad;
+    for (Press& p : presses)
+        if (!names && p.action == action) names = device == Device::Keys ? &p.keys : &p.pad;
+    if (!names) return false;
+    if (slot < names->size())
+        (*names)[slot] = std::move(name);
+    else
+        names->push_back(std::move(name));
+    return true;
 }
 
 }  // namespace cl
