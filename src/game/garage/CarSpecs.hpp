@@ -10,10 +10,16 @@ class CarSpecs : public cl::Component {
 public:
     static constexpr const char* TypeName = "CarSpecs";
 
-    cl::Ref<cl::GameObject> top, handle, accel, grip;
-    cl::Ref<cl::GameObject> upgradePannal;
-    int carNumb = 0;
-    float topValue = 0, handleValue = 0, accelValue = 0, gripValue = 0;
+    cl::Ref<cl::GameObject> top;            // the top-speed bar, scaled along x
+    cl::Ref<cl::GameObject> handle;         // the handling bar
+    cl::Ref<cl::GameObject> accel;          // the acceleration bar
+    cl::Ref<cl::GameObject> grip;           // the grip bar
+    cl::Ref<cl::GameObject> upgradePannal;  // the upgrade rows, each a level label and a price label
+    int carNumb = 0;                        // the bus number ending the upgrade keys
+    float topValue = 0;                     // the top-speed bar's length (x scale)
+    float handleValue = 0;                  // the handling bar's length
+    float accelValue = 0;                   // the acceleration bar's length
+    float gripValue = 0;                    // the grip bar's length
 
     void OnEnable() override;
     static void Describe(cl::TypeBuilder<CarSpecs>& t);

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "state/CoinBalance.hpp"
 #include "state/GarageCatalogue.hpp"
 #include "state/Prices.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/SetShown.hpp"
-#include "state/CoinBalance.hpp"
 
 namespace coachline {
 
@@ -69,57 +70,137 @@ std::string Numbered(const char* stem, int n) { return stem + std::to_string(n);
 
 }  // namespace
 
+// How a family's pictures are painted on the body materials.
+enum class Tint {
+    Keep,     // textures only (seat covers)
+    Neutral,  // a chosen skin is shown under the neutral tint
+    Paint,    // body texture 0 under the item's paint colour; any index, one outside the table tints nothing
+};
+
+struct VehicleSelection::ItemFamily {
+    using V = VehicleSelection;
+    // The operations' names as the scene binds them, for the log.
+    const char* previewOp = nullptr;
+    const char* chooseOp = nullptr;
+    const char* buyOp = nullptr;
+    int price = 0;
+    const char* unlockStem = nullptr;  // the unlock key of item k is this followed by k
+    int restoredUpTo = 0;              // the restore reads the unlock keys of items 1 to this
+    int flaggedUpTo = 0;               // a buy writes the unlock key only for items 1 to this
+    int firstNumber = 0;               // the number of element 0 (logos count from 1)
+    int* selected = nullptr;           // this run's choice, by number; below the first number is none
+    const char* savedKey = nullptr;    // the saved choice, by element
+    const char* lookFlag = nullptr;    // body looks: a choice sets this to 1 ...
+    const char* otherLook = nullptr;   // ... and the other look's flag to 0
+    bool marksClicked = false;         // preview and choose set IfClicked; back undoes only while it is set
+    bool buySavesChoice = false;       // a buy also saves the item as the choice
+    bool buySelects = false;           // a buy also makes it this run's choice
+    V::Objects V::*chooseButtons = nullptr;
+    V::Objects V::*buyButtons = nullptr;
+    // Textures on the display's and the chosen material ...
+    std::vector<cl::Texture*> V::*textures = nullptr;
+    cl::Material* V::*display = nullptr;
+    cl::Material* V::*chosen = nullptr;
+    Tint tint = Tint::Keep;
+    // ... or sprites on renderers; the carrier is shown with a preview or a choice and hidden by
+    // a back that finds no choice.
+    std::vector<cl::Sprite*> V::*sprites = nullptr;
+    V::Renderers V::*renderers = nullptr;
+    cl::Ref<cl::SpriteRenderer> V::*renderer = nullptr;
+    cl::Ref<cl::GameObject> V::*carrier = nullptr;
+};
+
+namespace {
+
+using V = VehicleSelection;
+using Family = VehicleSelection::ItemFamily;
+constexpr int kEveryNumber = std::numeric_limits<int>::max();
+
+// The families' differences are the columns each row sets; what a row leaves out is off.
+// clang-format off
+constexpr Family kSkins{
+    .previewOp = "SkinLockTex", .chooseOp = "SkinTex", .buyOp = "BuySkinMethod", .price = kSkinPrice,
+    .unlockStem = "skin", .restoredUpTo = kRestoredSkins, .flaggedUpTo = kFlaggedSkins,
+    .selected = &V::selectskin, .savedKey = kSkinZ, .lookFlag = kSetSkin, .otherLook = kSetColor,
+    .marksClicked = true,
+    .chooseButtons = &V::SkinUnlockButton, .buyButtons = &V::BuySkinButton,
+    .textures = &V::skinTexture, .display = &V::SkinLockMat, .chosen = &V::SkinMat, .tint = Tint::Neutral};
+constexpr Family kColors{
+    .previewOp = "SkinLockColor", .chooseOp = "SkinColor", .buyOp = "BuyColorMethod", .price = kColorPrice,
+    .unlockStem = "color", .restoredUpTo = kRestoredColors, .flaggedUpTo = kFlaggedColors,
+    .selected = &V::selectcolor, .savedKey = kColorZ, .lookFlag = kSetColor, .otherLook = kSetSkin,
+    .marksClicked = true,
+    .chooseButtons = &V::ColorUnlockButton, .buyButtons = &V::BuyColorButton,
+    .textures = &V::skinTexture, .display = &V::SkinLockMat, .chosen = &V::SkinMat, .tint = Tint::Paint};
+constexpr Family kSeats{
+    .previewOp = "SeatLockTex", .chooseOp = "SeatTex", .buyOp = "BuySeatMethod", .price = kSeatPrice,
+    .unlockStem = "seat", .restoredUpTo = kRestoredSeats, .flaggedUpTo = kFlaggedSeats,
+    .selected = &V::selectseat, .savedKey = kSeatZ,
+    .marksClicked = true,
+    .chooseButtons = &V::SeatUnlockButton, .buyButtons = &V::BuySeatButton,
+    .textures = &V::seatTexture, .display = &V::SeatLockMat, .chosen = &V::SeatMat};
+constexpr Family kTyres{
+    .previewOp = "TyreLockTex", .chooseOp = "TyreTex", .buyOp = "BuyTyreMethod", .price = kTyrePrice,
+    .unlockStem = "tyre", .restoredUpTo = kRestoredTyres, .flaggedUpTo = kFlaggedTyres,
+    .selected = &V::selecttyre, .savedKey = kTyreSprite,
+    .buySavesChoice = true,
+    .chooseButtons = &V::TyreUnlockButton, .buyButtons = &V::BuyTyreButton,
+    .sprites = &V::tyres, .renderers = &V::tyreRenderer};
+constexpr Family kRims{
+    .previewOp = "RimLockTex", .chooseOp = "RimTex", .buyOp = "BuyRimMethod", .price = kRimPrice,
+    .unlockStem = "rim", .restoredUpTo = kRestoredRims, .flaggedUpTo = kFlaggedRims,
+    .selected = &V::selectrim, .savedKey = kRimSprite,
+    .buySavesChoice = true,
+    .chooseButtons = &V::RimUnlockButton, .buyButtons = &V::BuyRimButton,
+    .sprites = &V::rims, .renderers = &V::rimRenderer};
+constexpr Family kLogoFamily{
+    .previewOp = "LogoLockTex", .chooseOp = "LogoTex", .buyOp = "BuyLogoMethod", .price = kLogoPrice,
+    .unlockStem = kLogoFlag, .restoredUpTo = kLogos, .flaggedUpTo = kEveryNumber,
+    .firstNumber = 1, .selected = &V::selectlogo, .savedKey = kLogoSprite,
+    .buySavesChoice = true, .buySelects = true,
+    .chooseButtons = &V::LogoUnlockButton, .buyButtons = &V::BuyLogoButton,
+    .sprites = &V::logos, .renderer = &V::logoRenderer, .carrier = &V::LogoObject};
+// clang-format on
+
+// In the restore's order: a save that flags both body looks shows the skin, restored last.
+constexpr const Family* kFamilies[] = {&kColors, &kSkins, &kSeats, &kTyres, &kRims, &kLogoFamily};
+
+}  // namespace
+
 void VehicleSelection::Start() {
     RestoreUpgradeLabels();
-    RestoreBody();
-    cl::Texture* seat = At(seatTexture, SavedIndex(kSeatZ, seatTexture.size()));
-    SetTexture(SeatMat, seat);
-    SetTexture(SeatLockMat, seat);
-    RestoreUnlocks("skin", kRestoredSkins, SkinUnlockButton, BuySkinButton);
-    RestoreUnlocks("color", kRestoredColors, ColorUnlockButton, BuyColorButton);
-    RestoreUnlocks("seat", kRestoredSeats, SeatUnlockButton, BuySeatButton);
-    SetSprites(tyreRenderer, At(tyres, SavedIndex(kTyreSprite, tyres.size())));
-    RestoreUnlocks("tyre", kRestoredTyres, TyreUnlockButton, BuyTyreButton);
-    SetSprites(rimRenderer, At(rims, SavedIndex(kRimSprite, rims.size())));
-    RestoreUnlocks("rim", kRestoredRims, RimUnlockButton, BuyRimButton);
+    for (const Family* f : kFamilies) RestoreChoice(*f);
+    for (const Family* f : kFamilies) RestoreUnlocks(*f);
     RestoreDesigns();
-    RestoreLogo();
 }
 
 void VehicleSelection::RestoreUpgradeLabels() {
     const int n = MainMenu::carNumber;
     for (int row = 0; row < static_cast<int>(std::size(kUpgradeStems)); ++row) {
         const std::string stem = kUpgradeStems[row];
-        SetText(Label(upgradePanal, row, kPriceLabel), "$" + std::to_string(ReadInt("price" + stem + std::to_string(n))));
-        SetText(Label(upgradePanal, row, kLevelLabel), "Lvl " + std::to_string(ReadInt("Lvl" + stem + std::to_string(n))));
+        SetText(Label(upgradePanal, row, kPriceLabel),
+                "$" + std::to_string(ReadInt("price" + stem + std::to_string(n))));
+        SetText(Label(upgradePanal, row, kLevelLabel),
+                "Lvl " + std::to_string(ReadInt("Lvl" + stem + std::to_string(n))));
     }
 }
 
-void VehicleSelection::RestoreBody() {
-    if (ReadInt(kSetColor) == 1) {
-        SetTexture(SkinLockMat, At(skinTexture, 0));
-        SetTexture(SkinMat, At(skinTexture, 0));
-        if (const PaintColor* c = FindPaintColor(ReadInt(kColorZ))) {
-            SetTint(SkinMat, c->body);
-            SetTint(SkinLockMat, c->display);
-        }
-    }
-    if (ReadInt(kSetSkin) == 1) {
-        cl::Texture* skin = At(skinTexture, SavedIndex(kSkinZ, skinTexture.size()));
-        SetTexture(SkinMat, skin);
-        SetTexture(SkinLockMat, skin);
-        SetTint(SkinLockMat, kNeutralTint);
-        SetTint(SkinMat, kNeutralTint);
-    }
+// The saved choice goes on the bus; a body look only while its flag is set, the logo's picture
+// always while its carrier is left to the unlocks.
+void VehicleSelection::RestoreChoice(const Family& f) {
+    if (f.lookFlag && ReadInt(f.lookFlag) != 1) return;
+    const int index = f.tint == Tint::Paint ? ReadInt(f.savedKey) : SavedIndex(f.savedKey, Pictures(f));
+    ShowChosen(f, index, false);
 }
 
-void VehicleSelection::RestoreUnlocks(const char* flag, int last, const Objects& choose, const Objects& buy) {
-    for (int k = 1; k <= last; ++k) {
-        if (ReadInt(Numbered(flag, k)) != 1) continue;
-        if (!InRange(std::string("restoring \"") + flag + std::to_string(k) + "\"", k,
-                     {choose.size(), buy.size()}))
-            continue;
-        Unlock(choose, buy, k);
+void VehicleSelection::RestoreUnlocks(const Family& f) {
+    for (int k = 1; k <= f.restoredUpTo; ++k) {
+        if (ReadInt(Numbered(f.unlockStem, k)) != 1) continue;
+        const int element = k - f.firstNumber;
+        if (InRange(std::string("restoring \"") + f.unlockStem + std::to_string(k) + "\"", element,
+                    {(this->*f.chooseButtons).size(), (this->*f.buyButtons).size()}))
+            Unlock(this->*f.chooseButtons, this->*f.buyButtons, element);
+        if (f.carrier) SetShown(this->*f.carrier, true);
     }
 }
 
@@ -129,16 +210,6 @@ void VehicleSelection::RestoreDesigns() {
         SetShown(At(DesignUnlockButton, k - 1), false);
         SetShown(At(BuyDesignButton, k - 1), false);
         SetShown(At(Personalize, k - 1), true);
-    }
-}
-
-void VehicleSelection::RestoreLogo() {
-    if (logoRenderer) logoRenderer->sprite = At(logos, SavedIndex(kLogoSprite, logos.size()));
-    for (int k = 1; k <= kLogos; ++k) {
-        if (ReadInt(Numbered(kLogoFlag, k)) != 1) continue;
-        SetShown(At(LogoUnlockButton, k - 1), true);
-        if (const auto& b = At(BuyLogoButton, k - 1)) SetShown(b->parent(), false);
-        SetShown(LogoObject, true);
     }
 }
 
@@ -178,229 +249,158 @@ void VehicleSelection::Upgrade(const char* stem, int row) {
     PlayOnce(upgrade);
 }
 
-// ---- skins and paint colours ----
+// ---- the item families: each bound operation is its family's row through one of four ----
 
-void VehicleSelection::SkinLockTex(int skinLock) {
-    if (!InRange("SkinLockTex", skinLock, {skinTexture.size()})) return;
-    IfClicked = true;
+void VehicleSelection::SkinLockTex(int skinLock) { Preview(kSkins, skinLock); }
+void VehicleSelection::SkinTex(int skin) { Choose(kSkins, skin); }
+void VehicleSelection::BuySkinMethod(int buy) { Buy(kSkins, buy); }
+void VehicleSelection::backSkin() { Back(kSkins); }
+void VehicleSelection::SkinLockColor(int color) { Preview(kColors, color); }
+void VehicleSelection::SkinColor(int color) { Choose(kColors, color); }
+void VehicleSelection::BuyColorMethod(int buy) { Buy(kColors, buy); }
+void VehicleSelection::backColor() { Back(kColors); }
+void VehicleSelection::SeatLockTex(int seatLock) { Preview(kSeats, seatLock); }
+void VehicleSelection::SeatTex(int seat) { Choose(kSeats, seat); }
+void VehicleSelection::BuySeatMethod(int buy) { Buy(kSeats, buy); }
+void VehicleSelection::backSeat() { Back(kSeats); }
+void VehicleSelection::TyreLockTex(int tyreLock) { Preview(kTyres, tyreLock); }
+void VehicleSelection::TyreTex(int tyre) { Choose(kTyres, tyre); }
+void VehicleSelection::BuyTyreMethod(int buy) { Buy(kTyres, buy); }
+void VehicleSelection::backTyre() { Back(kTyres); }
+void VehicleSelection::RimLockTex(int rimLock) { Preview(kRims, rimLock); }
+void VehicleSelection::RimTex(int rim) { Choose(kRims, rim); }
+void VehicleSelection::BuyRimMethod(int buy) { Buy(kRims, buy); }
+void VehicleSelection::backRim() { Back(kRims); }
+void VehicleSelection::LogoLockTex(int logoLock) { Preview(kLogoFamily, logoLock); }
+void VehicleSelection::LogoTex(int logo) { Choose(kLogoFamily, logo); }
+void VehicleSelection::BuyLogoMethod(int buy) { Buy(kLogoFamily, buy); }
+void VehicleSelection::backLogo() { Back(kLogoFamily); }
+
+void VehicleSelection::Preview(const Family& f, int index) {
+    if (f.tint != Tint::Paint && !InRange(f.previewOp, index, {Pictures(f)})) return;
+    if (f.marksClicked) IfClicked = true;
     PlayClick();
-    HideAll(BuySkinButton);
-    SetTexture(SkinLockMat, At(skinTexture, skinLock));
+    HideAll(this->*f.buyButtons);
+    ShowPreview(f, index);
 }
 
-void VehicleSelection::SkinTex(int skin) {
-    if (!InRange("SkinTex", skin, {skinTexture.size()})) return;
-    IfClicked = true;
+// One player action, so its store writes stay together.
+void VehicleSelection::Choose(const Family& f, int index) {
+    if (f.tint != Tint::Paint && !InRange(f.chooseOp, index, {Pictures(f)})) return;
+    if (f.marksClicked) IfClicked = true;
     PlayClick();
-    selectskin = skin;
-    SetTexture(SkinMat, At(skinTexture, skin));
-    SetTexture(SkinLockMat, At(skinTexture, skin));
-    SetTint(SkinLockMat, kNeutralTint);
-    SetTint(SkinMat, kNeutralTint);
-    SaveInt(kSkinZ, skin);
-    SaveInt(kSetSkin, 1);
-    SaveInt(kSetColor, 0);
-}
-
-void VehicleSelection::BuySkinMethod(int buy) {
-    if (!InRange("BuySkinMethod", buy, {SkinUnlockButton.size(), BuySkinButton.size()})) return;
-    PlayClick();
-    if (!Pay(kSkinPrice)) return;
-    Unlock(SkinUnlockButton, BuySkinButton, buy);
-    if (buy >= 1 && buy <= kFlaggedSkins) SaveInt(Numbered("skin", buy), 1);
-}
-
-void VehicleSelection::backSkin() {
-    PlayClick();
-    if (IfClicked) {
-        SetTexture(SkinLockMat, At(skinTexture, selectskin));
-        IfClicked = false;
+    *f.selected = index + f.firstNumber;
+    ShowChosen(f, index, true);
+    SaveInt(f.savedKey, index);
+    if (f.lookFlag) {
+        SaveInt(f.lookFlag, 1);
+        SaveInt(f.otherLook, 0);
     }
-    HideAll(BuySkinButton);
 }
 
-void VehicleSelection::SkinLockColor(int color) {
-    IfClicked = true;
+// One player action, so its store writes stay together.
+void VehicleSelection::Buy(const Family& f, int number) {
+    const int element = number - f.firstNumber;
+    const std::string operation =
+        f.firstNumber == 0 ? std::string(f.buyOp) : std::string(f.buyOp) + "(" + std::to_string(number) + ")";
+    const std::size_t buttons = std::min((this->*f.chooseButtons).size(), (this->*f.buyButtons).size());
+    // A buy that saves the choice needs the picture too.
+    if (!InRange(operation, element, {buttons, f.buySavesChoice ? Pictures(f) : buttons})) return;
     PlayClick();
-    SetTexture(SkinLockMat, At(skinTexture, 0));
-    SetTexture(SkinMat, At(skinTexture, 0));
-    if (const PaintColor* c = FindPaintColor(color)) SetTint(SkinLockMat, c->preview);
-    HideAll(BuyColorButton);
-}
-
-void VehicleSelection::SkinColor(int color) {
-    IfClicked = true;
-    PlayClick();
-    selectcolor = color;
-    SetTexture(SkinLockMat, At(skinTexture, 0));
-    SetTexture(SkinMat, At(skinTexture, 0));
-    if (const PaintColor* c = FindPaintColor(color)) {
-        SetTint(SkinMat, c->body);
-        SetTint(SkinLockMat, c->display);
-    }
-    SaveInt(kColorZ, color);
-    SaveInt(kSetColor, 1);
-    SaveInt(kSetSkin, 0);
-}
-
-void VehicleSelection::BuyColorMethod(int buy) {
-    if (!InRange("BuyColorMethod", buy, {ColorUnlockButton.size(), BuyColorButton.size()})) return;
-    PlayClick();
-    if (!Pay(kColorPrice)) return;
-    Unlock(ColorUnlockButton, BuyColorButton, buy);
-    if (buy >= 1 && buy <= kFlaggedColors) SaveInt(Numbered("color", buy), 1);
-}
-
-void VehicleSelection::backColor() {
-    PlayClick();
-    if (IfClicked) {
-        if (const PaintColor* c = FindPaintColor(selectcolor)) SetTint(SkinLockMat, c->preview);
-        IfClicked = false;
-    }
-    HideAll(BuyColorButton);
-}
-
-// ---- seat covers ----
-
-void VehicleSelection::SeatLockTex(int seatLock) {
-    if (!InRange("SeatLockTex", seatLock, {seatTexture.size()})) return;
-    IfClicked = true;
-    PlayClick();
-    HideAll(BuySeatButton);
-    SetTexture(SeatLockMat, At(seatTexture, seatLock));
-}
-
-void VehicleSelection::SeatTex(int seat) {
-    if (!InRange("SeatTex", seat, {seatTexture.size()})) return;
-    IfClicked = true;
-    PlayClick();
-    selectseat = seat;
-    SetTexture(SeatMat, At(seatTexture, seat));
-    SetTexture(SeatLockMat, At(seatTexture, seat));
-    SaveInt(kSeatZ, seat);
-}
-
-void VehicleSelection::BuySeatMethod(int buy) {
-    if (!InRange("BuySeatMethod", buy, {SeatUnlockButton.size(), BuySeatButton.size()})) return;
-    PlayClick();
-    if (!Pay(kSeatPrice)) return;
-    Unlock(SeatUnlockButton, BuySeatButton, buy);
-    if (buy >= 1 && buy <= kFlaggedSeats) SaveInt(Numbered("seat", buy), 1);
-}
-
-void VehicleSelection::backSeat() {
-    PlayClick();
-    if (IfClicked) {
-        SetTexture(SeatLockMat, At(seatTexture, selectseat));
-        IfClicked = false;
-    }
-    HideAll(BuySeatButton);
-}
-
-// ---- tyres ----
-
-void VehicleSelection::TyreLockTex(int tyreLock) {
-    if (!InRange("TyreLockTex", tyreLock, {tyres.size()})) return;
-    PlayClick();
-    HideAll(BuyTyreButton);
-    SetSprites(tyreRenderer, At(tyres, tyreLock));
-}
-
-void VehicleSelection::TyreTex(int tyre) {
-    if (!InRange("TyreTex", tyre, {tyres.size()})) return;
-    PlayClick();
-    selecttyre = tyre;
-    SetSprites(tyreRenderer, At(tyres, tyre));
-    SaveInt(kTyreSprite, tyre);
-}
-
-void VehicleSelection::BuyTyreMethod(int buy) {
-    if (!InRange("BuyTyreMethod", buy, {TyreUnlockButton.size(), BuyTyreButton.size(), tyres.size()})) return;
-    PlayClick();
-    if (!Pay(kTyrePrice)) return;
-    Unlock(TyreUnlockButton, BuyTyreButton, buy);
-    SaveInt(kTyreSprite, buy);
-    if (buy >= 1 && buy <= kFlaggedTyres) SaveInt(Numbered("tyre", buy), 1);
-}
-
-void VehicleSelection::backTyre() {
-    PlayClick();
-    SetSprites(tyreRenderer, At(tyres, selecttyre));
-    HideAll(BuyTyreButton);
-}
-
-// ---- rims ----
-
-void VehicleSelection::RimLockTex(int rimLock) {
-    if (!InRange("RimLockTex", rimLock, {rims.size()})) return;
-    PlayClick();
-    HideAll(BuyRimButton);
-    SetSprites(rimRenderer, At(rims, rimLock));
-}
-
-void VehicleSelection::RimTex(int rim) {
-    if (!InRange("RimTex", rim, {rims.size()})) return;
-    PlayClick();
-    selectrim = rim;
-    SetSprites(rimRenderer, At(rims, rim));
-    SaveInt(kRimSprite, rim);
-}
-
-void VehicleSelection::BuyRimMethod(int buy) {
-    if (!InRange("BuyRimMethod", buy, {RimUnlockButton.size(), BuyRimButton.size(), rims.size()})) return;
-    PlayClick();
-    if (!Pay(kRimPrice)) return;
-    Unlock(RimUnlockButton, BuyRimButton, buy);
-    SaveInt(kRimSprite, buy);
-    if (buy >= 1 && buy <= kFlaggedRims) SaveInt(Numbered("rim", buy), 1);
-}
-
-void VehicleSelection::backRim() {
-    PlayClick();
-    SetSprites(rimRenderer, At(rims, selectrim));
-    HideAll(BuyRimButton);
-}
-
-// ---- logos: logo k is sprite and button k - 1 ----
-
-void VehicleSelection::LogoLockTex(int logoLock) {
-    if (!InRange("LogoLockTex", logoLock, {logos.size()})) return;
-    PlayClick();
-    HideAll(BuyLogoButton);
-    SetShown(LogoObject, true);
-    if (logoRenderer) logoRenderer->sprite = At(logos, logoLock);
-}
-
-void VehicleSelection::LogoTex(int logo) {
-    if (!InRange("LogoTex", logo, {logos.size()})) return;
-    PlayClick();
-    selectlogo = logo + 1;
-    SetShown(LogoObject, true);
-    if (logoRenderer) logoRenderer->sprite = At(logos, logo);
-    SaveInt(kLogoSprite, logo);
-}
-
-void VehicleSelection::BuyLogoMethod(int buy) {
-    // Logos are numbered from 1: logo `buy` is element buy - 1.
-    if (!InRange("BuyLogoMethod(" + std::to_string(buy) + ")", buy - 1,
-                 {LogoUnlockButton.size(), BuyLogoButton.size(), logos.size()}))
+    const int coins = ReadInt(kCoins);
+    if (coins < f.price) {
+        SetShown(notEnoughMsg, true);
         return;
-    PlayClick();
-    if (!Pay(kLogoPrice)) return;
-    Unlock(LogoUnlockButton, BuyLogoButton, buy - 1);
-    SaveInt(kLogoSprite, buy - 1);
-    selectlogo = buy;
-    SaveInt(Numbered(kLogoFlag, buy), 1);
+    }
+    const int balance = CoinBalance(coins, -static_cast<std::int64_t>(f.price));
+    SaveInt(kCoins, balance);
+    if (f.buySavesChoice) SaveInt(f.savedKey, element);
+    if (number >= 1 && number <= f.flaggedUpTo) SaveInt(Numbered(f.unlockStem, number), 1);
+    if (f.buySelects) *f.selected = number;
+    ShowBalance(balance);
+    Unlock(this->*f.chooseButtons, this->*f.buyButtons, element);
 }
 
-void VehicleSelection::backLogo() {
+void VehicleSelection::Back(const Family& f) {
     PlayClick();
-    if (selectlogo != 0) {
-        if (logoRenderer) logoRenderer->sprite = At(logos, selectlogo - 1);
-    } else {
-        SetShown(LogoObject, false);
+    if (!f.marksClicked) {
+        ShowBack(f, *f.selected);
+    } else if (IfClicked) {
+        ShowBack(f, *f.selected);
+        IfClicked = false;
     }
-    HideAll(BuyLogoButton);
+    HideAll(this->*f.buyButtons);
+}
+
+void VehicleSelection::ShowPreview(const Family& f, int index) {
+    if (f.textures) {
+        cl::Material* display = this->*f.display;
+        if (f.tint == Tint::Paint) {
+            // The chosen material takes texture 0 too, though nothing is chosen.
+            SetTexture(display, At(this->*f.textures, 0));
+            SetTexture(this->*f.chosen, At(this->*f.textures, 0));
+            if (const PaintColor* c = FindPaintColor(index)) SetTint(display, c->preview);
+        } else {
+            SetTexture(display, At(this->*f.textures, index));  // the display keeps its tint
+        }
+    }
+    if (f.sprites) {
+        if (f.carrier) SetShown(this->*f.carrier, true);
+        ShowSprite(f, At(this->*f.sprites, index));
+    }
+}
+
+void VehicleSelection::ShowChosen(const Family& f, int index, bool showCarrier) {
+    if (f.textures) {
+        cl::Material* display = this->*f.display;
+        cl::Material* chosen = this->*f.chosen;
+        if (f.tint == Tint::Paint) {
+            SetTexture(display, At(this->*f.textures, 0));
+            SetTexture(chosen, At(this->*f.textures, 0));
+            if (const PaintColor* c = FindPaintColor(index)) {
+                SetTint(chosen, c->body);
+                SetTint(display, c->display);
+            }
+        } else {
+            SetTexture(chosen, At(this->*f.textures, index));
+            SetTexture(display, At(this->*f.textures, index));
+            if (f.tint == Tint::Neutral) {
+                SetTint(display, kNeutralTint);
+                SetTint(chosen, kNeutralTint);
+            }
+        }
+    }
+    if (f.sprites) {
+        if (f.carrier && showCarrier) SetShown(this->*f.carrier, true);
+        ShowSprite(f, At(this->*f.sprites, index));
+    }
+}
+
+// The display goes back to this run's choice, given by number.
+void VehicleSelection::ShowBack(const Family& f, int number) {
+    const int index = number - f.firstNumber;
+    if (f.textures) {
+        if (f.tint == Tint::Paint) {
+            if (const PaintColor* c = FindPaintColor(index)) SetTint(this->*f.display, c->preview);  // textures stay
+        } else {
+            SetTexture(this->*f.display, At(this->*f.textures, index));  // the tint stays
+        }
+    }
+    if (f.sprites) {
+        if (index < 0 && f.carrier)
+            SetShown(this->*f.carrier, false);  // nothing chosen in this run: no logo
+        else
+            ShowSprite(f, At(this->*f.sprites, index));
+    }
+}
+
+void VehicleSelection::ShowSprite(const Family& f, cl::Sprite* sprite) {
+    if (f.renderers) SetSprites(this->*f.renderers, sprite);
+    if (f.renderer && this->*f.renderer) (this->*f.renderer)->sprite = sprite;
+}
+
+std::size_t VehicleSelection::Pictures(const Family& f) const {
+    return f.textures ? (this->*f.textures).size() : (this->*f.sprites).size();
 }
 
 // ---- design packs ----
@@ -420,10 +420,18 @@ void VehicleSelection::PersonalizeFun(int obj) {
 void VehicleSelection::BuyDesignMethod(int buy) {
     if (!InRange("BuyDesignMethod", buy, {DesignUnlockButton.size(), BuyDesignButton.size()})) return;
     PlayClick();
-    if (!Pay(kDesignPrice)) return;
+    const int coins = ReadInt(kCoins);
+    if (coins < kDesignPrice) {
+        SetShown(notEnoughMsg, true);
+        return;
+    }
+    // One player action, so its store writes stay together.
+    const int balance = CoinBalance(coins, -static_cast<std::int64_t>(kDesignPrice));
+    SaveInt(kCoins, balance);
+    if (buy >= 0 && buy < kDesignPacks) SaveInt(Numbered(kDesignFlag, buy + 1), 1);
+    ShowBalance(balance);
     SetShown(At(DesignUnlockButton, buy), false);
     SetShown(At(BuyDesignButton, buy), false);
-    if (buy >= 0 && buy < kDesignPacks) SaveInt(Numbered(kDesignFlag, buy + 1), 1);
 }
 
 void VehicleSelection::PersonalizeBack() {
@@ -452,15 +460,9 @@ int VehicleSelection::SavedIndex(const char* key, std::size_t size) {
     return 0;
 }
 
-bool VehicleSelection::Pay(int price) {
-    const int coins = ReadInt(kCoins);
-    if (coins < price) {
-        SetShown(notEnoughMsg, true);
-        return false;
-    }
-    SaveInt(kCoins, CoinBalance(coins, -static_cast<std::int64_t>(price)));
-    if (youHave) youHave->text = std::to_string(CoinBalance(coins, -static_cast<std::int64_t>(price)));
-    return true;
+// An item's purchase shows the bare balance (an upgrade's shows "$" before it).
+void VehicleSelection::ShowBalance(int coins) {
+    if (youHave) youHave->text = std::to_string(coins);
 }
 
 void VehicleSelection::Unlock(const Objects& chooseButtons, const Objects& buyButtons, int index) {

@@ -19,45 +19,51 @@ class VehicleSelection : public cl::Component {
 public:
     static constexpr const char* TypeName = "VehicleSelection";
 
+    // This run's camera request for the showroom orbit camera; 0 = none.
     static inline int target = 0;
-    static inline int selectskin = 0;
-    static inline int selectcolor = 0;
-    static inline int selectseat = 0;
-    static inline int selecttyre = 0;
-    static inline int selectrim = 0;
-    static inline int selectlogo = 0;
+    // The item chosen in this run in each family; never loaded from the store, so 0 after a launch.
+    static inline int selectskin = 0;   // skin index
+    static inline int selectcolor = 0;  // paint colour index
+    static inline int selectseat = 0;   // seat cover index
+    static inline int selecttyre = 0;   // tyre index
+    static inline int selectrim = 0;    // rim index
+    static inline int selectlogo = 0;   // logo number k (sprite k-1); 0 = none
 
     using Objects = std::vector<cl::Ref<cl::GameObject>>;
     using Renderers = std::vector<cl::Ref<cl::SpriteRenderer>>;
 
-    cl::Ref<cl::GameObject> upgradePanal;
-    cl::Ref<cl::Text> youHave;
-    cl::AudioClip* upgrade = nullptr;
-    cl::AudioClip* error = nullptr;
-    cl::Material* SkinMat = nullptr;
-    cl::Material* SkinLockMat = nullptr;
-    cl::Material* SeatMat = nullptr;
-    cl::Material* SeatLockMat = nullptr;
-    std::vector<cl::Texture*> skinTexture;
-    std::vector<cl::Texture*> seatTexture;
-    std::vector<cl::Sprite*> tyres;
-    std::vector<cl::Sprite*> rims;
-    Renderers tyreRenderer;
-    Renderers rimRenderer;
-    std::vector<cl::Sprite*> logos;
-    cl::Ref<cl::SpriteRenderer> logoRenderer;
-    cl::Ref<cl::GameObject> LogoObject;
-    cl::Ref<cl::GameObject> notEnoughMsg;
+    cl::Ref<cl::GameObject> upgradePanal;      // child 0 holds the four upgrade rows (level label, price label)
+    cl::Ref<cl::Text> youHave;                 // the coin balance shown in the garage
+    cl::AudioClip* upgrade = nullptr;          // played after an upgrade step is bought
+    cl::AudioClip* error = nullptr;            // played after an upgrade step is refused
+    cl::Material* SkinMat = nullptr;           // the body's chosen look, shared with the level's bus
+    cl::Material* SkinLockMat = nullptr;       // the showroom body, which also shows previews
+    cl::Material* SeatMat = nullptr;           // the chosen seat cover, shared with the level's bus
+    cl::Material* SeatLockMat = nullptr;       // the showroom seats, which also show previews
+    std::vector<cl::Texture*> skinTexture;     // body skins; skin 0 is also the base under every paint colour
+    std::vector<cl::Texture*> seatTexture;     // seat covers
+    std::vector<cl::Sprite*> tyres;            // tyre pictures
+    std::vector<cl::Sprite*> rims;             // rim pictures
+    Renderers tyreRenderer;                    // the showroom wheels' tyres, all showing one picture
+    Renderers rimRenderer;                     // the showroom wheels' rims, all showing one picture
+    std::vector<cl::Sprite*> logos;            // logo pictures; logo k is element k-1
+    cl::Ref<cl::SpriteRenderer> logoRenderer;  // the logo on the showroom bus
+    cl::Ref<cl::GameObject> LogoObject;        // carries the logo; hidden while no logo is shown
+    cl::Ref<cl::GameObject> notEnoughMsg;      // shown when the coins do not buy an item
+    // Per family: buy buttons (each inside its item's lock overlay) and choose buttons, item i
+    // at element i (logo k at element k-1).
     Objects BuySkinButton, SkinUnlockButton;
     Objects BuyColorButton, ColorUnlockButton;
     Objects BuySeatButton, SeatUnlockButton;
     Objects BuyTyreButton, TyreUnlockButton;
     Objects BuyRimButton, RimUnlockButton;
     Objects BuyLogoButton, LogoUnlockButton;
+    // Design pack k: its buy and second button, shown while it is previewed unowned, and its
+    // object on the showroom bus, all at element k-1.
     Objects BuyDesignButton, DesignUnlockButton, Personalize;
-    cl::Ref<cl::GameObject> ButtonSound;
-    cl::Ref<cl::GameObject> storepanel;
-    Objects storeOtherPanels;
+    cl::Ref<cl::GameObject> ButtonSound;  // its audio source plays every item operation's click
+    cl::Ref<cl::GameObject> storepanel;   // the panel ShowStorePanel shows
+    Objects storeOtherPanels;             // the panels ShowStorePanel hides
 
     void Start() override;
 
@@ -101,27 +107,44 @@ public:
 
     static void Describe(cl::TypeBuilder<VehicleSelection>& t);
 
+    // One family of looks as data: its keys, arrays, materials and how it differs from the
+    // others (rows in VehicleSelection.cpp).
+    struct ItemFamily;
+
 private:
     void RestoreUpgradeLabels();
-    void RestoreBody();
-    void RestoreUnlocks(const char* flag, int last, const Objects& choose, const Objects& buy);
+    void RestoreChoice(const ItemFamily& f);
+    void RestoreUnlocks(const ItemFamily& f);
     void RestoreDesigns();
-    void RestoreLogo();
     void Upgrade(const char* stem, int row);
+
+    // The four operations every item family shares; `number` is the item's number as its
+    // buy button gives it, `index` the element as its preview and choose buttons give it.
+    void Preview(const ItemFamily& f, int index);
+    void Choose(const ItemFamily& f, int index);
+    void Buy(const ItemFamily& f, int number);
+    void Back(const ItemFamily& f);
+    // Where the pictures go: on a preview, on a choice (and the restore), and on a back.
+    void ShowPreview(const ItemFamily& f, int index);
+    void ShowChosen(const ItemFamily& f, int index, bool showCarrier);
+    void ShowBack(const ItemFamily& f, int number);
+    void ShowSprite(const ItemFamily& f, cl::Sprite* sprite);
+    std::size_t Pictures(const ItemFamily& f) const;
 
     // False, with one log line, when `index` misses any of the arrays an operation uses:
     // buttons and saved keys can hold anything after an old or damaged save.
     bool InRange(std::string_view operation, int index, std::initializer_list<std::size_t> sizes);
     // A saved index that misses its array falls back to item 0.
     int SavedIndex(const char* key, std::size_t size);
-    // Takes the price and shows the bare balance; false (and the message) when too few coins.
-    bool Pay(int price);
+    void ShowBalance(int coins);
     void Unlock(const Objects& chooseButtons, const Objects& buyButtons, int index);
     void PlayClick();
     void PlayOnce(cl::AudioClip* clip);
     void SaveInt(const std::string& key, int value);
     int ReadInt(const std::string& key);
 
+    // A skin, paint colour or seat cover was previewed or chosen since the last back of those
+    // families: one flag for the three.
     bool IfClicked = false;
 };
 
