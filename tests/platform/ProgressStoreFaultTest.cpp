@@ -271,6 +271,50 @@ TEST_F(StoreFaultTest, NewerFormatIsPlayedFromButNeverWrittenOrMoved) {
     }
 }
 
+// A newer save in WAL form: opening it for writing would fold its WAL into the file on close,
+// or make a WAL and its index beside it. Neither file may change, and nothing may appear.
+TEST_F(StoreFaultTest, NewerSaveInWalFormKeepsItsFilesByteForByte) {
+    for (const bool withWal : {true, false}) {
+        const std::string name = withWal ? "with a WAL" : "without a WAL";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                               "CREATE TABLE progress (key TEXT PRIMARY KEY, type INTEGER, value);"
+                               "PRAGMA user_version = 2",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        if (withWal) {
+            ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); INSERT INTO progress VALUES ('coins', 1, 777)",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+        sqlite3_close(db);
+        const fs::path wal = File().string() + "-wal", shm = File().string() + "-shm";
+        ASSERT_EQ(fs::exists(wal) && fs::file_size(wal) > 0, withWal) << name;
+        if (!withWal) fs::remove(shm);
+        const std::string file = ReadFile(File()), walBytes = withWal ? ReadFile(wal) : "";
+        const bool hadShm = fs::exists(shm);
+        {
+            auto store = ProgressStore::Open(dir_, log_);
+            EXPECT_EQ(store->GetInt("coins"), withWal ? 777 : 0) << name << ": the WAL's rows are read";
+            EXPECT_FALSE(store->SetInt("coins", 1)) << name;
+            store->Flush();
+        }
+        EXPECT_TRUE(log_.Contains("newer version")) << name;
+        EXPECT_EQ(ReadFile(File()), file) << name;
+        EXPECT_EQ(fs::exists(wal), withWal) << name;
+        if (withWal) {
+            EXPECT_EQ(ReadFile(wal), walBytes) << name;
+        }
+        EXPECT_EQ(fs::exists(shm), hadShm) << name;
+        log_.Clear();
+    }
+}
+
 // ---- two copies of the game ----
 
 TEST_F(StoreFaultTest, SecondCopyReadsTheSaveButNeverWritesOrMovesIt) {

@@ -356,6 +356,62 @@ private:
     std::optional<std::string> old_;
 };
 
+// One player action's writes reach the file in one commit, so a kill can never land between them.
+TEST_F(ProgressStoreTest, TransactionCommitsItsWritesTogetherAtItsEnd) {
+    auto store = Open();
+    store->SetInt("coins", 1000);
+    std::vector<int> commits;
+    store->SetCommitHook([&](int n) { commits.push_back(n); });
+    {
+        ProgressStore::Transaction buy(*store);
+        store->SetInt("coins", 600);
+        {
+            ProgressStore::Transaction inner(*store);  // only the outermost one commits
+            store->SetInt("skin3", 1);
+        }
+        EXPECT_TRUE(commits.empty());
+        EXPECT_EQ(store->GetInt("coins"), 600) << "written values read back at once";
+        EXPECT_EQ(store->Unsaved(), 2u);
+    }
+    EXPECT_EQ(commits.size(), 1u);
+    EXPECT_EQ(store->Unsaved(), 0u);
+    store->SetInt("coins", 500);
+    EXPECT_EQ(commits.size(), 2u) << "outside a transaction each write commits at once";
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("coins"), 500);
+    EXPECT_EQ(reopened->GetInt("skin3"), 1);
+}
+
+using ProgressStoreKillTest = ProgressStoreTest;
+
+TEST_F(ProgressStoreKillTest, KilledInsideATransactionTheFileHoldsNoneOfIt) {
+    Open()->SetInt("coins", 1000);
+    EXPECT_EXIT(
+        {
+            auto store = Open();
+            ProgressStore::Transaction buy(*store);
+            store->SetInt("coins", 600);
+            store->SetInt("skin3", 1);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("coins"), 1000);
+    EXPECT_FALSE(store->HasKey("skin3"));
+}
+
+// A value written by another tool beyond an int reads clamped, not cut to its low 32 bits.
+TEST_F(ProgressStoreTest, IntBeyondThirtyTwoBitsReadsClamped) {
+    Open()->SetInt("coins", 1);
+    RawSql(File(),
+           "UPDATE progress SET value = 4295067296 WHERE key = 'coins';"
+           "INSERT INTO progress VALUES ('debt', 1, -4295067296)");
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("coins"), INT_MAX);
+    EXPECT_EQ(store->GetInt("debt"), INT_MIN);
+}
+
 TEST(DataDirTest, FollowsXdgThenHomeThenWorkingDirectory) {
     struct Case {
         std::optional<std::string> xdg, home;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <limits>
 
 namespace cl {
 
@@ -73,9 +74,13 @@ int ReadRows(sqlite3* db, Values& out) {
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         std::string key = text(0);
         switch (sqlite3_column_int(s, 1)) {
-            case ProgressStore::Int:
-                out[std::move(key)] = sqlite3_column_int(s, 2);
+            case ProgressStore::Int: {
+                // Read whole and clamped: a value beyond an int must not wrap (2^32 + 100000 is not 100000).
+                const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+                out[std::move(key)] = static_cast<int>(std::clamp<sqlite3_int64>(
+                    v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
                 break;
+            }
             case ProgressStore::Float:
                 out[std::move(key)] = static_cast<float>(sqlite3_column_double(s, 2));
                 break;
@@ -173,7 +178,7 @@ void ProgressStore::Start() {
         return;
     }
     Disconnect();
-    if (problem->kind == Problem::Newer) return Freeze(problem->why, true);
+    if (problem->kind == Problem::Newer) return Freeze(problem->why, true, true);
     // Trouble: what the file holds is still the player's, so play from it if it can be read.
     if (SizeOr0(path_) == 0 || Snapshot(values_)) return Wait(problem->why);
     Freeze("it can neither be opened (" + problem->why + ") nor read", false);
@@ -210,6 +215,11 @@ std::optional<ProgressStore::Problem> ProgressStore::Connect(Values& loaded) {
             if (fs::exists(p, ec) && ::access(p.c_str(), W_OK) != 0 && (index || SizeOr0(p) == 0)) fs::remove(p, ec);
         }
     }
+    // A save of a newer game stays byte for byte as it is, its WAL too: opening it for
+    // writing would fold the WAL in on close, or make one beside it.
+    if (const std::optional<long> format = SavedFormat(); format && *format > kSchemaVersion)
+        return Problem{Problem::Newer,
+                       "it was saved by a newer version of the game (format " + std::to_string(*format) + ")"};
     auto fail = [this](int rc) {
         return Problem{Damage(rc) ? Problem::Damaged : Problem::Trouble,
                        db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
@@ -282,25 +292,23 @@ void ProgressStore::Disconnect() {
     file_.clear();
 }
 
-bool ProgressStore::Snapshot(Values& out) const {
+bool ProgressStore::ReadOnly(const std::function<int(sqlite3*)>& query, bool untouched) const {
     const fs::path wal = path_.string() + "-wal";
     auto read = [&](const std::string& uri, const std::string& vfs) {
         sqlite3* db = nullptr;
-        Values rows;
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                  vfs.empty() ? nullptr : vfs.c_str());
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, kOpenWaitMs);
-            rc = ReadRows(db, rows);
+            rc = query(db);
         }
         sqlite3_close(db);
-        if (rc == SQLITE_OK) out = std::move(rows);
         return rc == SQLITE_OK;
     };
-    // Read-only, beside another copy that may be writing. A full disk cannot even make the
-    // WAL's index: with no WAL to replay the file alone is the save, else a copy elsewhere
-    // replays it.
-    if (read(Uri(path_, "?mode=ro"), vfs_)) return true;
+    // Read-only, beside another copy that may be writing (which may make the WAL's index).
+    // Untouched, nothing is made beside the file: with no WAL to replay the file alone is
+    // the save, else a copy elsewhere replays it. A full disk cannot make the index either.
+    if (!untouched && read(Uri(path_, "?mode=ro"), vfs_)) return true;
     if (SizeOr0(wal) == 0) return read(Uri(path_, "?immutable=1"), vfs_);
 
     std::error_code ec;
@@ -312,6 +320,23 @@ bool ProgressStore::Snapshot(Values& out) const {
     return ok;
 }
 
+bool ProgressStore::Snapshot(Values& out, bool untouched) const {
+    Values rows;
+    if (!ReadOnly([&rows](sqlite3* db) { return ReadRows(db, rows); }, untouched)) return false;
+    out = std::move(rows);
+    return true;
+}
+
+std::optional<long> ProgressStore::SavedFormat() const {
+    if (SizeOr0(path_) == 0) return std::nullopt;
+    std::string version;
+    if (!ReadOnly([&version](sqlite3* db) { return QueryOne(db, "PRAGMA user_version", version); }, true))
+        return std::nullopt;
+    long number = 0;
+    std::from_chars(version.data(), version.data() + version.size(), number);
+    return number;
+}
+
 void ProgressStore::Wait(const std::string& why) {
     mode_ = Mode::Waiting;
     failing_ = true;
@@ -320,9 +345,9 @@ void ProgressStore::Wait(const std::string& why) {
                 "again (retried at every scene load)");
 }
 
-void ProgressStore::Freeze(const std::string& why, bool readSave) {
+void ProgressStore::Freeze(const std::string& why, bool readSave, bool untouched) {
     mode_ = Mode::Frozen;
-    const bool read = readSave && Snapshot(values_);
+    const bool read = readSave && Snapshot(values_, untouched);
     log_->Warn("progress store: " + path_.string() + ": " + why +
                (read ? "; playing from it, but nothing of this run will be saved"
                      : "; playing from a fresh start, and nothing of this run will be saved") +
@@ -399,7 +424,8 @@ bool ProgressStore::Put(std::string_view key, Value v) {
     }
 
     if (mode_ == Mode::Memory) return true;
-    if (mode_ != Mode::Saving) {
+    if (mode_ != Mode::Saving || depth_ > 0) {
+        // Outside Saving it waits for the file; inside a transaction, for the action's end.
         unsaved_.insert(it->first);
         return false;
     }
@@ -410,6 +436,7 @@ bool ProgressStore::Put(std::string_view key, Value v) {
         }
         unsaved_.clear();
         Recovered();
+        Committed();
         return true;
     }
     // Earlier changes are still waiting: write them all with this one, or none.
@@ -440,7 +467,8 @@ bool ProgressStore::Commit(const std::string& key, const Value& v) {
 }
 
 void ProgressStore::CommitPending(int waitMs) {
-    if (mode_ != Mode::Saving || unsaved_.empty()) return;
+    // Inside a transaction nothing is committed: the action's writes go together at its end.
+    if (mode_ != Mode::Saving || unsaved_.empty() || depth_ > 0) return;
     sqlite3_busy_timeout(db_, waitMs);
     bool ok = Exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
     for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Commit(*it, values_.find(*it)->second);
@@ -450,6 +478,17 @@ void ProgressStore::CommitPending(int waitMs) {
     if (!ok) return;
     unsaved_.clear();
     Recovered();
+    Committed();
+}
+
+void ProgressStore::Committed() {
+    ++commits_;
+    if (commitHook_) commitHook_(commits_);
+}
+
+void ProgressStore::EndTransaction() {
+    if (--depth_ > 0) return;
+    CommitPending(0);
 }
 
 void ProgressStore::Recovered() {

@@ -58,6 +58,26 @@ public:
     bool SetFloat(std::string_view key, float v);
     bool SetString(std::string_view key, std::string_view v);
 
+    // Joins the writes of one player action (a purchase pays and sets the item): while the
+    // outermost Transaction lives, writes are readable at once but held back; when it ends
+    // they are committed together. The file never holds part of an action: if that commit
+    // fails they stay pending together and are retried as one, like any unsaved change.
+    // Transactions nest; only the outermost one commits.
+    class Transaction {
+    public:
+        explicit Transaction(ProgressStore& store) : store_(store) { ++store_.depth_; }
+        ~Transaction() { store_.EndTransaction(); }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        ProgressStore& store_;
+    };
+
+    // Called after each commit reaches the file, with the number of commits so far. Tests
+    // use it to kill the game between two commits; the game sets none.
+    void SetCommitHook(std::function<void(int)> hook) { commitHook_ = std::move(hook); }
+
     // Writes whatever is pending (reopening the file if it could not be used), then checkpoints.
     void Flush();
     // Moves the WAL into the database file, and retries pending writes; costs milliseconds,
@@ -89,14 +109,20 @@ private:
     std::optional<Problem> Connect(Values& loaded);
     std::optional<Problem> ConnectAfterMovingDamage(Values& loaded);
     void Disconnect();
-    bool Snapshot(Values& out) const;
+    // Runs a read on a read-only view of the save; untouched, nothing is made beside the file.
+    bool ReadOnly(const std::function<int(sqlite3*)>& query, bool untouched) const;
+    bool Snapshot(Values& out, bool untouched = false) const;
+    // The save's format number, read untouched; none when there is no readable save.
+    std::optional<long> SavedFormat() const;
     void Wait(const std::string& why);
-    void Freeze(const std::string& why, bool readSave);
+    void Freeze(const std::string& why, bool readSave, bool untouched = false);
     const Value* Find(std::string_view key) const;
     bool Put(std::string_view key, Value v);
     bool Commit(const std::string& key, const Value& v);
     void CommitPending(int waitMs);
     void Recovered();
+    void Committed();
+    void EndTransaction();
 
     Log* log_;
     std::filesystem::path path_;  // where the save lives (empty in memory)
@@ -109,6 +135,9 @@ private:
     Values values_;
     std::set<std::string, std::less<>> unsaved_;  // keys whose last change is not on disk
     bool failing_ = false;                        // a failure was logged and not yet cleared
+    int depth_ = 0;                               // open Transactions
+    int commits_ = 0;                             // commits that reached the file
+    std::function<void(int)> commitHook_;
 };
 
 }  // namespace cl
