@@ -26,6 +26,7 @@ void AudioSystem::Apply(const cl::Ref<cl::Slider>& slider, const char* key, cons
     if (!slider) return;
     volumessss = slider->value;
     if (engine().hasStore()) {
+        cl::ProgressStore::Transaction both(engine().store());  // the volume and its "set" flag
         engine().store().SetFloat(key, volumessss);
         engine().store().SetFloat(setKey, 1.0f);
     }

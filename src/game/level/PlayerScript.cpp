@@ -1,5 +1,6 @@
 #include "level/PlayerScript.hpp"
 
+#include <optional>
 #include <string>
 
 #include "level/Conductor.hpp"
@@ -135,9 +136,13 @@ void PlayerScript::ArriveAtDropOff(cl::GameObject& trigger) {
     SetShown(pickcam, true);
     SetShown(DoorOpenBtn, true);
     if (cl::GameObject* road = AtLevel(MapRoad, "MapRoad")) road->SetActive(false);
-    AddCoins(kDropOffPay);
-    LevelLedger::earned += kDropOffPay;
-    SaveFuel();
+    {
+        std::optional<cl::ProgressStore::Transaction> arrival;  // the fare and the tank saved together
+        if (engine().hasStore()) arrival.emplace(engine().store());
+        AddCoins(kDropOffPay);
+        LevelLedger::earned += kDropOffPay;
+        SaveFuel();
+    }
     SetShown(Map, false);
 }
 

@@ -101,6 +101,8 @@ void MainMenu::Start() {
     // A level may have been left while paused.
     engine().SetTimeScale(1.0f);
     if (engine().hasStore() && engine().store().GetInt("onceOnce") == 0) {
+        // The flag and the gift reach the save together: a kill between them would never pay it.
+        cl::ProgressStore::Transaction gift(engine().store());
         engine().store().SetInt("onceOnce", 1);
         AddCoins(engine().store(), kStartingGift);
     }
@@ -293,8 +295,11 @@ void MainMenu::DiverHiring(int hire) {
         SetShown(notEnoughMsg, true);
         return;
     }
-    AddCoins(store, -price);
-    store.SetInt("D" + std::to_string(hire + 1), 1);
+    {
+        cl::ProgressStore::Transaction hiring(store);  // paid and hired, or neither
+        AddCoins(store, -price);
+        store.SetInt("D" + std::to_string(hire + 1), 1);
+    }
     const auto i = static_cast<std::size_t>(hire);
     if (i < DriverHire.size()) SetShown(DriverHire[i], false);
     if (i < DriverEmploye.size()) SetShown(DriverEmploye[i], true);
@@ -315,8 +320,11 @@ void MainMenu::BuyMode(int wanted) {
         SetShown(notEnoughMsg, true);
         return;
     }
-    AddCoins(store, -kModePrice);
-    store.SetInt(mode->key, 1);
+    {
+        cl::ProgressStore::Transaction unlock(store);  // paid and unlocked, or neither
+        AddCoins(store, -kModePrice);
+        store.SetInt(mode->key, 1);
+    }
     SetShown(this->*mode->lock, false);
 }
 
@@ -326,8 +334,11 @@ void MainMenu::FreeMoney(int money) {
     const auto i = static_cast<std::size_t>(money);
     const FreeMoneyOffer& offer = kFreeMoneyOffers[i];
     cl::ProgressStore& store = engine().store();
-    AddCoins(store, kFreeMoney);
-    store.SetInt(offer.key, 1);
+    {
+        cl::ProgressStore::Transaction taken(store);  // paid once: the coins and the offer's flag go together
+        AddCoins(store, kFreeMoney);
+        store.SetInt(offer.key, 1);
+    }
     if (i < FreeMoneyButtons.size()) SetShown(FreeMoneyButtons[i], false);
     if (offer.link) {
         if (auto url = ConfiguredLink(offer.link))

@@ -137,6 +137,7 @@ void Profile::save() {
     };
     OwnerName = typedOr(OwnerNametext, AvatarNameholder);
     CompanyName = typedOr(ComapnyNametext, CompanyNameholder);
+    cl::ProgressStore::Transaction save(store);  // the whole profile, or none of it
     store.SetString(kOwnerName, OwnerName);
     store.SetString(kCompanyName, CompanyName);
     store.SetInt(kCompanyLogo, CompanyLogoIndex);

@@ -81,6 +81,7 @@ cl::Coroutine Timer24hrs::CheckTimer() {
     } else {
         if (txt_timer) txt_timer->text = kClaim;
         if (store.GetInt(kOnce) == 0) {
+            cl::ProgressStore::Transaction due(store);
             store.SetInt(kOnce, 1);
             store.SetFloat(kRewards, 1.0f);
             rewards = store.GetFloat(kRewardscore) + 1.0f;
@@ -97,14 +98,19 @@ cl::Coroutine Timer24hrs::CheckTimer() {
 void Timer24hrs::ClaimReward() {
     if (!engine().hasStore()) return;
     cl::ProgressStore& store = engine().store();
-    store.SetInt(kOnce, 0);
-    store.SetFloat(kRewards, 0.0f);
-    if (const int day = PayingDay()) {
-        store.SetInt(keys::kCoins, CoinBalance(store.GetInt(keys::kCoins), kDailyCoins[static_cast<std::size_t>(day - 1)]));
-        SetShown(Money, true);
+    {
+        // The coins and the next claim's date go together: a kill between them would pay the next day at once.
+        cl::ProgressStore::Transaction claim(store);
+        store.SetInt(kOnce, 0);
+        store.SetFloat(kRewards, 0.0f);
+        if (const int day = PayingDay()) {
+            store.SetInt(keys::kCoins,
+                         CoinBalance(store.GetInt(keys::kCoins), kDailyCoins[static_cast<std::size_t>(day - 1)]));
+            SetShown(Money, true);
+        }
+        DateTimeExtension::SaveDate(store, Now() + kMinutesBetweenRewards * 60, kSavedDate);
     }
     if (highscoretext) highscoretext->text = std::to_string(store.GetInt(keys::kCoins));
-    DateTimeExtension::SaveDate(store, Now() + kMinutesBetweenRewards * 60, kSavedDate);
     StopAllCoroutines();
     StartCoroutine("CheckTimer");
 }

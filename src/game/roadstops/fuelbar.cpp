@@ -27,9 +27,11 @@ void fuelbar::Start() {
         health = progress.GetFloat(keys::kFuelValue);
         return;
     }
-    progress.SetInt("FuelOnce", 1);
     health = maxhealth;
     // Saved at once: a first level left before a pause or the drop-off must not start the next one empty.
+    // The flag and the tank go together: the flag alone would make every later level start empty.
+    cl::ProgressStore::Transaction first(progress);
+    progress.SetInt("FuelOnce", 1);
     progress.SetFloat(keys::kFuelValue, health);
 }
 

@@ -1,0 +1,148 @@
+// A player action that writes several keys reaches the save whole: killed after any commit of
+// the action, the game leaves a save holding that action's keys as they were before it or as
+// they are after it, never a mix (paid and not bought, claimed and not dated).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/App.hpp"
+#include "menu/MainMenu.hpp"
+#include "menu/Timer24hrs.hpp"
+#include "platform/store/ProgressStore.hpp"
+
+namespace coachline {
+namespace {
+
+namespace fs = std::filesystem;
+using Keys = std::map<std::string, std::string>;
+
+struct Action {
+    const char* name;
+    std::vector<std::string> keys;            // what the action writes
+    std::function<void(cl::ProgressStore&)> given;  // the save before the game starts
+    bool atStart;                             // the action is the menu's first frame itself
+    std::function<void(App&)> act;
+};
+
+template <class T>
+T& Script(App& app) {
+    T* t = app.engine().FindObjectOfType<T>(true);
+    if (!t) std::abort();
+    return *t;
+}
+
+const std::vector<Action>& Actions() {
+    static const std::vector<Action> actions = {
+        {"starting gift", {"onceOnce", "coins"}, [](cl::ProgressStore&) {}, true, [](App&) {}},
+        {"driver hire", {"coins", "D1"}, [](cl::ProgressStore& s) { s.SetInt("coins", 90000); }, false,
+         [](App& app) { Script<MainMenu>(app).DiverHiring(0); }},
+        {"mode unlock", {"coins", "m1"}, [](cl::ProgressStore& s) { s.SetInt("coins", 90000); }, false,
+         [](App& app) { Script<MainMenu>(app).BuyMode(1); }},
+        {"free coins", {"coins", "share"}, [](cl::ProgressStore&) {}, false,
+         [](App& app) { Script<MainMenu>(app).FreeMoney(3); }},
+        {"daily claim", {"coins", "once", "Rewards", "SavedDate"}, [](cl::ProgressStore&) {}, false,
+         [](App& app) { Script<Timer24hrs>(app).ClaimReward(); }},
+    };
+    return actions;
+}
+
+Keys Read(const fs::path& dir, const std::vector<std::string>& keys) {
+    cl::Log log;
+    log.SetEcho(nullptr);
+    auto store = cl::ProgressStore::Open(dir, log);
+    Keys out;
+    for (const auto& e : store->All())
+        for (const auto& k : keys)
+            if (e.key == k) out[k] = e.value;
+    return out;
+}
+
+// Plays the action in a game on the save in `dir`; with killAfter > 0 the process dies at
+// once after that many commits of the action. Returns the number of commits it made.
+int Play(const Action& a, const fs::path& dir, int killAfter) {
+    AppOptions o;
+    o.contentRoot = FindContentRoot("");
+    o.dataDir = dir;
+    o.quiet = true;
+    App app(o);
+    std::string error;
+    if (!app.Boot(error)) std::abort();
+    a.given(app.store());
+    int commits = 0;
+    auto arm = [&] {
+        app.store().SetCommitHook([&commits, killAfter](int) {
+            if (++commits == killAfter) kill(getpid(), SIGKILL);
+        });
+    };
+    if (a.atStart) arm();
+    if (!app.Start()) std::abort();
+    app.Frames(2);
+    if (!a.atStart) arm();
+    a.act(app);
+    app.Frames(2);
+    return commits;
+}
+
+class PurchaseKillTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("coachline-kill-" + std::to_string(getpid()) + "-" +
+                                             std::to_string(std::random_device{}()));
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    fs::path root_;
+};
+
+TEST_F(PurchaseKillTest, KilledAfterAnyCommitTheSaveHoldsTheActionWholeOrNotAtAll) {
+    for (const Action& a : Actions()) {
+        // The save just before the action, and just after it, from an undisturbed run.
+        const fs::path before = root_ / a.name / "before", after = root_ / a.name / "after";
+        int commits = 0;
+        {
+            AppOptions o;
+            o.contentRoot = FindContentRoot("");
+            o.dataDir = before;
+            o.quiet = true;
+            App app(o);
+            std::string error;
+            ASSERT_TRUE(app.Boot(error)) << error;
+            a.given(app.store());
+            if (!a.atStart) {
+                ASSERT_TRUE(app.Start());
+                app.Frames(2);
+            }
+        }
+        const Keys was = Read(before, a.keys);
+        commits = Play(a, after, 0);
+        const Keys is = Read(after, a.keys);
+        ASSERT_NE(was, is) << a.name << ": the action changed nothing";
+        ASSERT_GT(commits, 0) << a.name;
+
+        for (int n = 1; n <= commits; ++n) {
+            const fs::path dir = root_ / a.name / std::to_string(n);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                Play(a, dir, n);
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << a.name << ": not killed at commit " << n;
+            const Keys saved = Read(dir, a.keys);
+            EXPECT_TRUE(saved == was || saved == is) << a.name << ": killed after commit " << n << " of " << commits
+                                                     << ", the save holds part of the action";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace coachline
