@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/App.hpp"
+#include "garage/VehicleSelection.hpp"
 #include "menu/MainMenu.hpp"
 #include "menu/Timer24hrs.hpp"
 #include "platform/store/ProgressStore.hpp"
@@ -27,7 +29,7 @@ using Keys = std::map<std::string, std::string>;
 
 struct Action {
     const char* name;
-    std::vector<std::string> keys;            // what the action writes
+    std::vector<std::string> keys;            // what the action writes; none: whatever it changes
     std::function<void(cl::ProgressStore&)> given;  // the save before the game starts
     bool atStart;                             // the action is the menu's first frame itself
     std::function<void(App&)> act;
@@ -40,17 +42,25 @@ T& Script(App& app) {
     return *t;
 }
 
+void Rich(cl::ProgressStore& s) { s.SetInt("coins", 90000); }
+
 const std::vector<Action>& Actions() {
     static const std::vector<Action> actions = {
         {"starting gift", {"onceOnce", "coins"}, [](cl::ProgressStore&) {}, true, [](App&) {}},
-        {"driver hire", {"coins", "D1"}, [](cl::ProgressStore& s) { s.SetInt("coins", 90000); }, false,
+        {"driver hire", {"coins", "D1"}, Rich, false,
          [](App& app) { Script<MainMenu>(app).DiverHiring(0); }},
-        {"mode unlock", {"coins", "m1"}, [](cl::ProgressStore& s) { s.SetInt("coins", 90000); }, false,
+        {"mode unlock", {"coins", "m1"}, Rich, false,
          [](App& app) { Script<MainMenu>(app).BuyMode(1); }},
-        {"free coins", {"coins", "share"}, [](cl::ProgressStore&) {}, false,
+        {"free coins", {"coins", "share"}, Rich, false,
          [](App& app) { Script<MainMenu>(app).FreeMoney(3); }},
-        {"daily claim", {"coins", "once", "Rewards", "SavedDate"}, [](cl::ProgressStore&) {}, false,
+        {"daily claim", {"coins", "once", "Rewards", "SavedDate"}, Rich, false,
          [](App& app) { Script<Timer24hrs>(app).ClaimReward(); }},
+        {"upgrade", {}, Rich, false, [](App& app) { Script<VehicleSelection>(app).EngineUpgrade(); }},
+        {"skin", {}, Rich, false, [](App& app) { Script<VehicleSelection>(app).BuySkinMethod(3); }},
+        {"paint", {}, Rich, false, [](App& app) { Script<VehicleSelection>(app).BuyColorMethod(3); }},
+        {"logo", {}, Rich, false, [](App& app) { Script<VehicleSelection>(app).BuyLogoMethod(2); }},
+        {"design pack", {}, Rich, false,
+         [](App& app) { Script<VehicleSelection>(app).BuyDesignMethod(0); }},
     };
     return actions;
 }
@@ -61,8 +71,7 @@ Keys Read(const fs::path& dir, const std::vector<std::string>& keys) {
     auto store = cl::ProgressStore::Open(dir, log);
     Keys out;
     for (const auto& e : store->All())
-        for (const auto& k : keys)
-            if (e.key == k) out[k] = e.value;
+        if (keys.empty() || std::find(keys.begin(), keys.end(), e.key) != keys.end()) out[e.key] = e.value;
     return out;
 }
 
@@ -121,9 +130,15 @@ TEST_F(PurchaseKillTest, KilledAfterAnyCommitTheSaveHoldsTheActionWholeOrNotAtAl
                 app.Frames(2);
             }
         }
-        const Keys was = Read(before, a.keys);
         commits = Play(a, after, 0);
-        const Keys is = Read(after, a.keys);
+        std::vector<std::string> keys = a.keys;
+        if (keys.empty()) {
+            const Keys all = Read(before, {}), changed = Read(after, {});
+            for (const auto& [k, v] : changed)
+                if (!all.contains(k) || all.at(k) != v) keys.push_back(k);
+            ASSERT_GE(keys.size(), 2u) << a.name << ": writes " << keys.size() << " key(s)";
+        }
+        const Keys was = Read(before, keys), is = Read(after, keys);
         ASSERT_NE(was, is) << a.name << ": the action changed nothing";
         ASSERT_GT(commits, 0) << a.name;
 
@@ -137,7 +152,7 @@ TEST_F(PurchaseKillTest, KilledAfterAnyCommitTheSaveHoldsTheActionWholeOrNotAtAl
             int status = 0;
             waitpid(pid, &status, 0);
             ASSERT_TRUE(WIFSIGNALED(status)) << a.name << ": not killed at commit " << n;
-            const Keys saved = Read(dir, a.keys);
+            const Keys saved = Read(dir, keys);
             EXPECT_TRUE(saved == was || saved == is) << a.name << ": killed after commit " << n << " of " << commits
                                                      << ", the save holds part of the action";
         }

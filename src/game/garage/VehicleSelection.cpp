@@ -7,6 +7,7 @@
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "state/OneAction.hpp"
 #include "state/CoinBalance.hpp"
 #include "state/GarageCatalogue.hpp"
 #include "state/Prices.hpp"
@@ -239,6 +240,7 @@ void VehicleSelection::Upgrade(const char* stem, int row) {
         PlayOnce(error);
         return;
     }
+    const OneAction purchase(engine());
     SaveInt(kCoins, CoinBalance(coins, -static_cast<std::int64_t>(price)));
     SaveInt(priceKey, price + kUpgradeStep);
     SaveInt(levelKey, level + 1);
@@ -284,13 +286,14 @@ void VehicleSelection::Preview(const Family& f, int index) {
     ShowPreview(f, index);
 }
 
-// One player action, so its store writes stay together.
+// One player action: its store writes commit together.
 void VehicleSelection::Choose(const Family& f, int index) {
     if (f.tint != Tint::Paint && !InRange(f.chooseOp, index, {Pictures(f)})) return;
     if (f.marksClicked) IfClicked = true;
     PlayClick();
     *f.selected = index + f.firstNumber;
     ShowChosen(f, index, true);
+    const OneAction choice(engine());
     SaveInt(f.savedKey, index);
     if (f.lookFlag) {
         SaveInt(f.lookFlag, 1);
@@ -298,7 +301,7 @@ void VehicleSelection::Choose(const Family& f, int index) {
     }
 }
 
-// One player action, so its store writes stay together.
+// One player action: its store writes commit together.
 void VehicleSelection::Buy(const Family& f, int number) {
     const int element = number - f.firstNumber;
     const std::string operation =
@@ -313,6 +316,7 @@ void VehicleSelection::Buy(const Family& f, int number) {
         return;
     }
     const int balance = CoinBalance(coins, -static_cast<std::int64_t>(f.price));
+    const OneAction purchase(engine());
     SaveInt(kCoins, balance);
     if (f.buySavesChoice) SaveInt(f.savedKey, element);
     if (number >= 1 && number <= f.flaggedUpTo) SaveInt(Numbered(f.unlockStem, number), 1);
@@ -425,8 +429,8 @@ void VehicleSelection::BuyDesignMethod(int buy) {
         SetShown(notEnoughMsg, true);
         return;
     }
-    // One player action, so its store writes stay together.
     const int balance = CoinBalance(coins, -static_cast<std::int64_t>(kDesignPrice));
+    const OneAction purchase(engine());
     SaveInt(kCoins, balance);
     if (buy >= 0 && buy < kDesignPacks) SaveInt(Numbered(kDesignFlag, buy + 1), 1);
     ShowBalance(balance);

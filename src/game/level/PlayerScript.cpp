@@ -1,6 +1,5 @@
 #include "level/PlayerScript.hpp"
 
-#include <optional>
 #include <string>
 
 #include "level/Conductor.hpp"
@@ -11,6 +10,7 @@
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "roadstops/fuelbar.hpp"
+#include "state/OneAction.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/SetShown.hpp"
 #include "state/CoinBalance.hpp"
@@ -137,8 +137,7 @@ void PlayerScript::ArriveAtDropOff(cl::GameObject& trigger) {
     SetShown(DoorOpenBtn, true);
     if (cl::GameObject* road = AtLevel(MapRoad, "MapRoad")) road->SetActive(false);
     {
-        std::optional<cl::ProgressStore::Transaction> arrival;  // the fare and the tank saved together
-        if (engine().hasStore()) arrival.emplace(engine().store());
+        const OneAction arrival(engine());  // the fare and the tank saved together
         AddCoins(kDropOffPay);
         LevelLedger::earned += kDropOffPay;
         SaveFuel();
