@@ -14,13 +14,13 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from scenegen import coach, garage_items, level, menu, railway, roadstops, route_icons, route_sounds, sky, sounds, vehicle, vehicle_sounds  # noqa: E402
-from scenegen import mode_scenes, profile_pictures, route_world  # noqa: E402
+from scenegen import mode_scenes, profile_pictures, route_marks, route_world  # noqa: E402
 from scenegen import effects, music, voice  # noqa: E402
 from scenegen.common import write_json  # noqa: E402
 
 # Each part of the content adds its own assets; a name defined twice is a mistake.
 PARTS = [coach, garage_items, level, menu, roadstops, sounds, route_sounds, route_icons, vehicle, vehicle_sounds, railway, sky, profile_pictures, mode_scenes]
-PARTS += [voice, music, effects]
+PARTS += [voice, music, effects, route_marks]
 
 
 def merged_assets():

@@ -200,6 +200,12 @@ std::vector<Reach> Screens() {
              if (!p.Object("signalLight").activeInHierarchy())
                  throw std::runtime_error("the signal light of the dashboard is not shown");
          })},
+        // Once the engine runs, the turn cue speaks under the speedometer and the signal light.
+        {"level 1, the turn cue", kLevelScene, level([](Player& p) {
+             p.Press("engineButton", 90);
+             if (!p.Object("turnCueDisplay").activeInHierarchy())
+                 throw std::runtime_error("the turn cue of the dashboard is not shown");
+         })},
         {"level", kLevelScene, level(Nothing), kTollLevel},
         {"level, engine started", kLevelScene, level(Presses({"engineButton"}, 90)), kTollLevel},
         {"level, steering wheel", kLevelScene, level(Presses({"steeringLayoutButton"})), kTollLevel},

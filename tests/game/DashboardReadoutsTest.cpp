@@ -9,6 +9,7 @@
 #include "level/SignalIndicator.hpp"
 #include "level/Speedometer.hpp"
 #include "level/TrafficSignal.hpp"
+#include "level/TurnCue.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ui/Ui.hpp"
 #include "state/RegisterGame.hpp"
@@ -202,6 +203,35 @@ TEST_F(DashboardReadoutsTest, EngineButtonShowsWhetherTheEngineRuns) {
     coachline::Gameplay::EngineSoundOn = false;
     engine.Frame(kFrame);
     EXPECT_EQ(status->text, look->offText);
+}
+
+// The turn cue reads the shown stretch of the route: the next bend and which way, the stop at its
+// end, or that the bus has left the route; distances to the nearest 10 m.
+TEST(TurnCueWords, SayWhatTheRouteAsksNext) {
+    using coachline::TurnCue;
+    using P = std::vector<cl::Vec3>;
+    const P right{{0, 0, 0}, {0, 0, 200}, {100, 0, 200}};  // north, then east
+    const P left{{0, 0, 0}, {0, 0, 200}, {-100, 0, 200}};
+    const P straight{{0, 0, 0}, {0, 0, 50}, {0, 0, 300}};  // a point mid-leg (the bay) is no bend
+    const struct {
+        const P* route;
+        cl::Vec3 bus;
+        const char* words;
+    } cases[] = {
+        {&right, {0, 0, 10}, "Straight on for 190 m"},
+        {&right, {0, 0, 136}, "Turn right in 60 m"},
+        {&right, {1.5f, 0, 190}, "Turn right now"},
+        {&left, {0, 0, 150}, "Turn left in 50 m"},
+        {&right, {50, 0, 201}, "Drop-off in 50 m"},
+        {&right, {95, 0, 200}, "Drop-off here"},
+        {&right, {60, 0, 230}, "Drop-off in 40 m"},  // 30 m off the road beside the stop's leg
+        {&right, {40, 0, 100}, "Off the route: see the map"},
+        {&straight, {0, 0, 10}, "Straight on for 290 m"},
+        {&straight, {0, 0, 200}, "Drop-off in 100 m"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TurnCue::Words(*c.route, c.bus, "Drop-off", 150.0f, 35.0f), c.words)
+            << "at " << c.bus.x << ", " << c.bus.z;
 }
 
 }  // namespace

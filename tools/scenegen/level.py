@@ -1,7 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
-from . import audio_scene, help_panel, hud
+from . import audio_scene, help_panel, hud, turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -123,7 +123,7 @@ def level_ui(signal_count):
     controls = obj("controls", "ControlsCanvas", [stretch()], [
         vehicle.driving_controls(brake_parts=[{"type": "brake", "Car": "bus"}]),
         dashboard(),
-    ] + hud.dashboard_readouts([f"signal{k}" for k in range(signal_count)]))
+    ] + hud.dashboard_readouts([f"signal{k}" for k in range(signal_count)]) + [turn_cue.turn_cue(LEVELS)])
     door = button("doorButton", "DoorButton", "DOOR", right_column("door"), [binding("BusdoorOpen")], active=False)
     engine = button("engineButton", "EngineButton", "ENGINE", right_column("engine"),
                     [binding("Engine"), binding("EngineOn")], color=hud.ENGINE_OFF)

@@ -177,8 +177,9 @@ def alighting():
 
 
 def cameras():
-    driving = obj("mainCamera", "Main Camera", [camera(fov=60.0, far=250.0)], position=(0, 5.2, -15),
-                  rotation=(12, 0, 0), tag="MainCamera")
+    # High enough over the roof that the lane shows from about 25 m ahead: its arrows, the bays.
+    driving = obj("mainCamera", "Main Camera", [camera(fov=60.0, far=250.0)], position=(0, 7.4, -15),
+                  rotation=(17, 0, 0), tag="MainCamera")
     station = obj("pickCam", "PickCam", [camera(fov=55.0, far=300.0, depth=2.0)], position=(10.5, 3.6, 13.0),
                   rotation=(12, -135, 0), active=False)
     return [driving, station]

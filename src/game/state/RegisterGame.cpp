@@ -28,6 +28,7 @@
 #include "level/PlayerScript.hpp"
 #include "level/RoutePath.hpp"
 #include "level/SignalIndicator.hpp"
+#include "level/TurnCue.hpp"
 #include "level/SitChar.hpp"
 #include "level/Speedometer.hpp"
 #include "level/TractorPoint.hpp"
@@ -130,6 +131,7 @@ void RegisterAllTypes() {
     r.Register<LevelSummary>();
     r.Register<Speedometer>();
     r.Register<SignalIndicator>();
+    r.Register<TurnCue>();
     r.Register<EngineButtonLook>();
 }
 

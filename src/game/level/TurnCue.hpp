@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "level/RoutePath.hpp"
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+#include "platform/Object.hpp"
+#include "platform/Registry.hpp"
+#include "platform/ui/Ui.hpp"
+
+namespace coachline {
+
+// The dashboard's turn cue beside the signal light. While one of the level's routes is shown
+// (the arrows to the pick-up, then the arrows to the drop-off) it says what the route asks next:
+// "Turn right in 60 m", "Pick-up in 80 m", "Straight on for 300 m".
+class TurnCue : public cl::Component {
+public:
+    static constexpr const char* TypeName = "TurnCue";
+
+    cl::Ref<cl::GameObject> bus;
+    std::vector<cl::Ref<RoutePath>> routes;     // per level: the road from the start to the drop-off
+    std::vector<cl::Ref<cl::GameObject>> toPick;  // per level: shown while the way to the pick-up is
+    std::vector<cl::Ref<cl::GameObject>> toDrop;  // per level: shown while the way to the drop-off is
+    cl::Ref<cl::GameObject> display;            // shown only while there is a cue
+    cl::Ref<cl::Text> text;
+    cl::Ref<cl::GameObject> waitFor;            // while this is shown (the start-the-engine hint), no cue
+    float reach = 150.0f;    // metres ahead within which a turn or the stop is announced
+    float offRoute = 25.0f;  // metres from the route beyond which the bus is told it has left it
+
+    void Update() override;
+
+    // The cue for a bus at `at` on the stretch `points` (in driving order, the stop last), read
+    // on the ground plane; `stop` names the stop at its end ("Pick-up", "Drop-off").
+    static std::string Words(const std::vector<cl::Vec3>& points, cl::Vec3 at, const std::string& stop, float reach,
+                             float offRoute);
+
+    static void Describe(cl::TypeBuilder<TurnCue>& t);
+
+private:
+    // The stretch of the chosen level's route that is shown now, and the name of its stop; empty when none is.
+    std::vector<cl::Vec3> ShownStretch(std::string& stop) const;
+};
+
+}  // namespace coachline
