@@ -160,6 +160,25 @@ TEST(ScenarioParser, RefusesBadLinesWithTheReason) {
     }
 }
 
+// A whole file is bounded too: by its number of lines, and by the time its lines add up to.
+TEST(ScenarioParser, RefusesAFileTooLongOrAskingForMoreThanADay) {
+    std::string lines;
+    for (int i = 0; i < kMaxLines + 1; ++i) lines += "frames 1\n";
+    Script tooLong = ScenarioParser::Parse(lines);
+    ASSERT_EQ(tooLong.errors.size(), 1u);
+    EXPECT_EQ(tooLong.errors[0].reason, "a scenario file can have at most 50000 lines; this one has 50001");
+    EXPECT_TRUE(tooLong.commands.empty());
+    EXPECT_TRUE(ScenarioParser::Parse(lines.substr(9)).errors.empty()) << "50000 lines are a file";
+
+    std::string waits;
+    for (int i = 0; i < 25; ++i) waits += "wait 3600\n";
+    Script tooSlow = ScenarioParser::Parse("start\nwait-until scene == 1 within 1800\n" + waits);
+    ASSERT_EQ(tooSlow.errors.size(), 1u);
+    EXPECT_EQ(tooSlow.errors[0].line, 26) << "the line that passes a day is named";
+    EXPECT_EQ(tooSlow.errors[0].reason,
+              "the file's lines add up to more than 86400 seconds (a day) of frames, waits and drives");
+}
+
 TEST(ScenarioParser, AcceptsEveryCommandOfTheLanguage) {
     const char* lines[] = {
         "start",

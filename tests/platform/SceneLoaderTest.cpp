@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/ui/Ui.hpp"
+#include "platform/scene/ContentFile.hpp"
 #include "platform/scene/SceneLoader.hpp"
 
 namespace fs = std::filesystem;
@@ -398,6 +399,10 @@ TEST_F(SceneLoaderTest, BrokenScenesGiveOnePointedErrorLine) {
          "content/prefabs/aim.prefab.json: /root/components/0/target: no object with id 'elsewhere' "
          "(placed at content/scenes/level.scene.json: /objects/0)",
          {{"prefabs/aim.prefab.json", R"({"root": {"name": "R", )" + probe + R"(, "target": "elsewhere"}]}})"}}},
+        {"NUL bytes after the text", std::string(R"({"objects": []})") + std::string(3, '\0') + "{}",
+         "content/scenes/level.scene.json: line 1, column 16: a NUL byte, which JSON text cannot hold"},
+        {"a name of 1025 characters", R"({"objects": [{"name": ")" + std::string(1025, 'n') + R"("}]})",
+         "/objects/0/name: a name or tag can have at most 1024 characters, found 1025"},
         {"prefab cycle",
          R"({"objects": [{"prefab": "loopa"}]})",
          "content/prefabs/loopb.prefab.json: /root/children/0/prefab: prefab cycle loopa -> loopb -> loopa "
@@ -464,6 +469,11 @@ TEST_F(SceneLoaderTest, HostileNestingAndExpansionAreRefusedWithOnePointedLine) 
          {},
          L + "/objects/0/components/0/stops" + Repeat(123, "/0") + ": nested deeper than 128 levels",
          ""},
+        {"a million objects in one flat list",
+         R"({"objects": [)" + Repeat(999999, R"({"name": "A"},)") + R"({"name": "A"}]})",
+         {},
+         L + "/objects/",
+         ": more than 400000 values"},
         {"twenty levels of two prefab children", R"({"objects": [{"prefab": "d0"}]})", doubling,
          "content/prefabs/d",
          ": the scene expands to more than 50000 objects (prefab instances included) "
@@ -486,6 +496,18 @@ TEST_F(SceneLoaderTest, HostileNestingAndExpansionAreRefusedWithOnePointedLine) 
         EXPECT_THAT(error, ::testing::EndsWith(c.end));
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+// A file bigger than any content is refused by its size, before a byte of it is read.
+TEST_F(SceneLoaderTest, OversizedSceneIsRefusedUnread) {
+    Write("scenes/level.scene.json", "{}");
+    fs::resize_file(root_ / "scenes/level.scene.json", cl::kMaxContentBytes + 1);  // sparse: costs no disk
+    auto src = Source();
+    ASSERT_TRUE(src);
+    std::string error;
+    EXPECT_EQ(src->Prepare(1, error), nullptr);
+    EXPECT_EQ(error, "content/scenes/level.scene.json: " + std::to_string(cl::kMaxContentBytes + 1) +
+                         " bytes, more than a content file may hold (16 MB)");
 }
 
 TEST_F(SceneLoaderTest, EnumeratedFieldsTakeOnlyTheirNames) {

@@ -432,11 +432,32 @@ std::optional<Command> ScenarioParser::ParseLine(int number, std::string_view li
     return std::nullopt;
 }
 
+namespace {
+
+// The longest time a command may run: what the file's total is measured by.
+double ScriptedSeconds(const Command& c) {
+    if (const auto* f = std::get_if<Command::Frames>(&c.body)) return f->count / 60.0;
+    if (const auto* w = std::get_if<Command::Wait>(&c.body)) return w->seconds;
+    if (const auto* u = std::get_if<Command::WaitUntil>(&c.body)) return u->within;
+    if (const auto* d = std::get_if<Command::Drive>(&c.body)) return d->seconds;
+    return 0.0;
+}
+
+}  // namespace
+
 Script ScenarioParser::Parse(std::string_view source) {
     // Editors on some systems start a UTF-8 file with a byte-order mark; it is not text.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (source.starts_with(kByteOrderMark)) source.remove_prefix(kByteOrderMark.size());
     Script script;
+    const auto lines = std::count(source.begin(), source.end(), '\n') + (source.ends_with('\n') ? 0 : 1);
+    if (lines > kMaxLines) {
+        script.errors.push_back({kMaxLines + 1, "", "a scenario file can have at most " + std::to_string(kMaxLines) +
+                                                        " lines; this one has " + std::to_string(lines)});
+        return script;
+    }
+    double scripted = 0.0;
+    bool overTime = false;
     int number = 0;
     std::size_t pos = 0;
     while (pos < source.size()) {
@@ -447,8 +468,16 @@ Script ScenarioParser::Parse(std::string_view source) {
         ++number;
         std::string error;
         if (auto c = ParseLine(number, line, error)) {
-            script.commands.push_back(std::move(*c));
-        } else if (!error.empty()) {
+            scripted += ScriptedSeconds(*c);
+            if (scripted > kMaxScriptSeconds && !overTime) {
+                overTime = true;
+                error = "the file's lines add up to more than " + std::to_string(static_cast<int>(kMaxScriptSeconds)) +
+                        " seconds (a day) of frames, waits and drives";
+            } else {
+                script.commands.push_back(std::move(*c));
+            }
+        }
+        if (!error.empty()) {
             TokenisedLine tl;
             std::string ignored;
             const bool readable = Tokenise(line, tl, ignored);

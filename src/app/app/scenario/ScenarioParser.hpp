@@ -15,6 +15,10 @@ inline constexpr int kMaxFrames = 216000;  // an hour at 60 frames a second
 inline constexpr double kMaxSeconds = 3600.0;
 inline constexpr double kMaxTimeScale = 100.0;
 inline constexpr double kMaxClockMinutes = 5256000.0;  // ten years
+// A whole file: its lines, and the time its lines may run (frames, waits, wait-untils' limits
+// and drives added up), so no file asks for more than a day or costs memory by its length.
+inline constexpr int kMaxLines = 50000;
+inline constexpr double kMaxScriptSeconds = 86400.0;
 
 struct SyntaxError {
     int line = 0;

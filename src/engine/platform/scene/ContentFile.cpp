@@ -56,7 +56,7 @@ public:
     // Set when the text was refused: a syntax error (with the byte it stopped at) or the depth.
     std::optional<std::size_t> syntaxAt() const { return syntaxAt_; }
     const std::string& syntax() const { return syntax_; }
-    const std::string& tooDeep() const { return tooDeep_; }
+    const std::string& tooDeep() const { return tooDeep_.empty() ? tooBig_ : tooDeep_; }
 
 private:
     struct Level {
@@ -75,14 +75,21 @@ private:
         return &(*top.node)[top.key];
     }
     bool Value(Json&& v) {
+        if (!Count()) return false;
         *Slot() = std::move(v);
         return true;
+    }
+    bool Count() {
+        if (++values_ <= kMaxJsonValues) return true;
+        tooBig_ = Pointer() + ": more than " + std::to_string(kMaxJsonValues) + " values";
+        return false;
     }
     bool Open(Json&& empty) {
         if (levels_.size() >= kMaxJsonDepth) {
             tooDeep_ = Pointer() + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
             return false;
         }
+        if (!Count()) return false;
         Json* slot = Slot();
         *slot = std::move(empty);
         levels_.push_back(Level{slot, {}});
@@ -109,11 +116,22 @@ private:
     std::optional<std::size_t> syntaxAt_;
     std::string syntax_;
     std::string tooDeep_;
+    std::string tooBig_;
+    std::size_t values_ = 0;
 };
 
 }  // namespace
 
 bool ParseJsonText(const std::string& text, const std::string& display, nlohmann::json& out, std::string& error) {
+    // The parser takes a NUL byte for the end of the text, so what follows it would be dropped unseen.
+    if (const auto nul = text.find('\0'); nul != std::string::npos) {
+        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+        const auto lineStart = text.rfind('\n', nul);
+        const auto column = nul - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+        error = display + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+                ": a NUL byte, which JSON text cannot hold";
+        return false;
+    }
     nlohmann::json doc;
     BoundedDomBuilder builder(doc);
     bool ok = false;
@@ -154,14 +172,23 @@ bool ReadJsonFile(const fs::path& file, const std::string& display, nlohmann::js
         error = display + ": no such file";
         return false;
     }
+    if (const auto size = fs::file_size(file, ec); !ec && size > kMaxContentBytes) {
+        error = display + ": " + std::to_string(size) + " bytes, more than a content file may hold (" +
+                std::to_string(kMaxContentBytes >> 20) + " MB)";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = display + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseJsonText(text.str(), display, out, error);
+    // Read straight into one string of the file's size: a stream's copy would double the cost.
+    std::string text(static_cast<std::size_t>(fs::file_size(file, ec)), '\0');
+    if (ec || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        error = display + ": cannot be read";
+        return false;
+    }
+    return ParseJsonText(text, display, out, error);
 }
 
 std::string JsonPointerToken(std::string_view key) {

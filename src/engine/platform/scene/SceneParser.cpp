@@ -30,6 +30,13 @@ FieldResult ReadString(const Json& v, std::string& out) {
     NoReferences none;
     return FieldTraits<std::string>::Load(out, v, none);
 }
+// Object names and tags are looked up by path and compared every frame: a name is a word, not a text.
+FieldResult ReadName(const Json& v, std::string& out) {
+    if (v.is_string() && v.get_ref<const std::string&>().size() > SceneParser::kMaxNameLength)
+        return FieldError{"", "a name or tag can have at most " + std::to_string(SceneParser::kMaxNameLength) +
+                                  " characters, found " + std::to_string(v.get_ref<const std::string&>().size())};
+    return ReadString(v, out);
+}
 FieldResult ReadBool(const Json& v, bool& out) {
     NoReferences none;
     return FieldTraits<bool>::Load(out, v, none);
@@ -50,8 +57,8 @@ FieldResult ReadLayer(const Json& v, int& out) {
 using PropertyReader = FieldResult (*)(const Json&, ObjectSpec&);
 const std::map<std::string, PropertyReader, std::less<>>& Properties() {
     static const std::map<std::string, PropertyReader, std::less<>> table = {
-        {"name", [](const Json& v, ObjectSpec& o) { return ReadString(v, o.name); }},
-        {"tag", [](const Json& v, ObjectSpec& o) { return ReadString(v, o.tag); }},
+        {"name", [](const Json& v, ObjectSpec& o) { return ReadName(v, o.name); }},
+        {"tag", [](const Json& v, ObjectSpec& o) { return ReadName(v, o.tag); }},
         {"layer", [](const Json& v, ObjectSpec& o) { return ReadLayer(v, o.layer); }},
         {"active", [](const Json& v, ObjectSpec& o) { return ReadBool(v, o.active); }},
         {"position", [](const Json& v, ObjectSpec& o) { return ReadVec3(v, o.position); }},

@@ -17,6 +17,7 @@ public:
     // time or stack: objects after prefab expansion, and objects and instances nested.
     static constexpr std::size_t kMaxObjects = 50000;
     static constexpr int kMaxNesting = 100;
+    static constexpr std::size_t kMaxNameLength = 1024;
 
     explicit SceneParser(std::filesystem::path contentRoot);
 
