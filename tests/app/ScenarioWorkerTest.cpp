@@ -33,7 +33,7 @@ protected:
         // Hours of frames: far longer than any test waits.
         std::ofstream scn(stuck());
         scn << "start\n";
-        for (int i = 0; i < 5000; ++i) scn << "frames 216000\n";
+        for (int i = 0; i < 24; ++i) scn << "frames 216000\n";  // a day: the most a file may ask for
     }
     void TearDown() override { fs::remove_all(dir_); }
 
