@@ -55,12 +55,21 @@ int Fail(const std::string& msg) {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for: the options, then the command and what follows it.
+struct CommandLine {
     coachline::AppOptions options;
-    std::filesystem::path content;
     long level = 0, mode = 0;
+    std::string command;
+    std::vector<std::string> args;
+};
+
+// Reads the options and the command into `line`; -1 to go on, else the code to exit with
+// (after the help text or an error).
+int ParseCommandLine(int argc, char** argv, CommandLine& line) {
+    coachline::AppOptions& options = line.options;
+    std::filesystem::path content;
+    long& level = line.level;
+    long& mode = line.mode;
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -97,50 +106,69 @@ int main(int argc, char** argv) {
         }
     }
     options.contentRoot = content.empty() ? coachline::FindContentRoot(argv[0]) : content;
-    const std::string command = rest.empty() ? "play" : rest.front();
+    line.command = rest.empty() ? "play" : rest.front();
     if (!rest.empty()) rest.erase(rest.begin());
+    line.args = std::move(rest);
+    return -1;
+}
 
-    if (command == "scenario") {
-        // Options given before the command apply too; the scenario's own come after it.
-        std::vector<std::string> args;
-        if (!options.dataDir.empty()) args.insert(args.end(), {"--data-dir", options.dataDir.string()});
-        if (options.quiet) args.push_back("--quiet");
-        if (options.seed != 1) args.insert(args.end(), {"--seed", std::to_string(options.seed)});
-        args.insert(args.end(), rest.begin(), rest.end());
+int RunScenarios(const CommandLine& line) {
+    const coachline::AppOptions& options = line.options;
+    // Options given before the command apply too; the scenario's own come after it.
+    std::vector<std::string> args;
+    if (!options.dataDir.empty()) args.insert(args.end(), {"--data-dir", options.dataDir.string()});
+    if (options.quiet) args.push_back("--quiet");
+    if (options.seed != 1) args.insert(args.end(), {"--seed", std::to_string(options.seed)});
+    args.insert(args.end(), line.args.begin(), line.args.end());
 #ifdef COACHLINE_HAS_DESKTOP
-        return coachline::RunScenarioCommand(args, options.contentRoot, stdout, stderr, coachline::DesktopPresenterFactory());
+    return coachline::RunScenarioCommand(args, options.contentRoot, stdout, stderr, coachline::DesktopPresenterFactory());
 #else
-        return coachline::RunScenarioCommand(args, options.contentRoot, stdout, stderr);
+    return coachline::RunScenarioCommand(args, options.contentRoot, stdout, stderr);
 #endif
-    }
-    if (command == "validate") {
-        coachline::RegisterAllTypes();
-        std::vector<std::filesystem::path> files(rest.begin(), rest.end());
-        const auto errors = cl::ValidateContent(options.contentRoot, files);
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-        if (errors.empty()) std::printf("content ok: %s\n", options.contentRoot.string().c_str());
-        return errors.empty() ? 0 : 1;
-    }
-    if (command == "demo" || command == "play") {
-        if (command == "play") {
+}
+
+int Validate(const CommandLine& line) {
+    coachline::RegisterAllTypes();
+    std::vector<std::filesystem::path> files(line.args.begin(), line.args.end());
+    const auto errors = cl::ValidateContent(line.options.contentRoot, files);
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (errors.empty()) std::printf("content ok: %s\n", line.options.contentRoot.string().c_str());
+    return errors.empty() ? 0 : 1;
+}
+
+int Demo(const CommandLine& line) {
+    return coachline::RunDemo(line.options, static_cast<int>(line.level), static_cast<int>(line.mode));
+}
+
+// A window where a display exists, else the demo.
+int Play(CommandLine& line) {
 #ifdef COACHLINE_HAS_DESKTOP
-            if (coachline::DesktopAvailable()) {
-                options.systemClock = true;
-                coachline::App app(options);
-                std::string error;
-                if (!app.Boot(error)) return Fail(error);
-                coachline::MainMenu::mode = static_cast<int>(mode);
-                coachline::MainMenu::LevelNumber = static_cast<int>(level);
-                // Only the player's own window opens pages; scenario windows keep recording them.
-                app.SetUrlOpener(std::make_shared<cl::DesktopUrlOpener>());
-                return coachline::RunDesktop(app);
-            }
-            std::fprintf(stderr, "coachline: no display; playing the headless demo\n");
-#else
-            std::fprintf(stderr, "coachline: this build has no desktop window; playing the headless demo\n");
-#endif
-        }
-        return coachline::RunDemo(options, static_cast<int>(level), static_cast<int>(mode));
+    if (coachline::DesktopAvailable()) {
+        line.options.systemClock = true;
+        coachline::App app(line.options);
+        std::string error;
+        if (!app.Boot(error)) return Fail(error);
+        coachline::MainMenu::mode = static_cast<int>(line.mode);
+        coachline::MainMenu::LevelNumber = static_cast<int>(line.level);
+        // Only the player's own window opens pages; scenario windows keep recording them.
+        app.SetUrlOpener(std::make_shared<cl::DesktopUrlOpener>());
+        return coachline::RunDesktop(app);
     }
-    return Fail("unknown command '" + command + "' (see --help)");
+    std::fprintf(stderr, "coachline: no display; playing the headless demo\n");
+#else
+    std::fprintf(stderr, "coachline: this build has no desktop window; playing the headless demo\n");
+#endif
+    return Demo(line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    if (const int code = ParseCommandLine(argc, argv, line); code >= 0) return code;
+    if (line.command == "scenario") return RunScenarios(line);
+    if (line.command == "validate") return Validate(line);
+    if (line.command == "demo") return Demo(line);
+    if (line.command == "play") return Play(line);
+    return Fail("unknown command '" + line.command + "' (see --help)");
 }

@@ -352,12 +352,7 @@ void DesktopWindow::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.keysym.scancode < IM_ARRAYSIZE(io.KeysDown))
-                    io.KeysDown[e.key.keysym.scancode] = e.type == SDL_KEYDOWN;
-                if (e.type == SDL_KEYDOWN && !e.key.repeat && AnswerCard(e.key.keysym.sym)) break;
-                if (auto* keys = app_.engine().Service<cl::Keyboard>(); keys && options_.player && keysFree_)
-                    DrivingControls::Key(*keys, e.key.keysym.scancode, e.type == SDL_KEYDOWN);
-                if (e.type == SDL_KEYDOWN) HandleKey(e.key);
+                HandleKeyEvent(e.key, e.type == SDL_KEYDOWN);
                 break;
             case SDL_TEXTINPUT:
                 if (typing_)
@@ -372,50 +367,18 @@ void DesktopWindow::PumpEvents() {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                const cl::Vec2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                io.MousePos = {p.x, p.y};
-                if (e.button.button >= 1 && e.button.button <= 3) imguiButtons_.Push(e.button.button - 1, down);
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-                if (down)
-                    PointerDown(p);
-                else
-                    PointerUp(p);
+            case SDL_MOUSEBUTTONUP:
+                HandleMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
-            }
             case SDL_MOUSEWHEEL:
                 io.MouseWheel += static_cast<float>(e.wheel.y);
                 io.MouseWheelH += static_cast<float>(e.wheel.x);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                // The first finger is the pointer (the overlay sees it too); others touch the game alone.
-                const cl::Vec2 p{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
-                const bool other =
-                    std::find(otherFingers_.begin(), otherFingers_.end(), e.tfinger.fingerId) != otherFingers_.end() ||
-                    (fingerDown_ && e.tfinger.fingerId != finger_);
-                if (other) {
-                    OtherFinger(e.type, e.tfinger.fingerId, p);
-                } else if (e.type == SDL_FINGERDOWN && !fingerDown_) {
-                    fingerDown_ = true;
-                    finger_ = e.tfinger.fingerId;
-                    io.MousePos = {p.x, p.y};
-                    imguiButtons_.Push(0, true);
-                    PointerDown(p);
-                } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
-                    io.MousePos = {p.x, p.y};
-                    if (e.type == SDL_FINGERMOTION) {
-                        PointerMove(p);
-                    } else {
-                        fingerDown_ = false;
-                        imguiButtons_.Push(0, false);
-                        PointerUp(p);
-                    }
-                }
+            case SDL_FINGERUP:
+                HandleFinger(e.type, e.tfinger);
                 break;
-            }
             case SDL_CONTROLLERDEVICEADDED:
                 controls_.DeviceAdded(e.cdevice.which);
                 break;
@@ -424,9 +387,7 @@ void DesktopWindow::PumpEvents() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (e.type == SDL_CONTROLLERBUTTONDOWN && options_.player && AnswerCardFromPad(e.cbutton.button)) break;
-                if (auto* pad = app_.engine().Service<cl::Gamepad>(); pad && options_.player && keysFree_)
-                    controls_.Button(*pad, e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
+                HandlePadButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             default:
                 break;
@@ -437,6 +398,59 @@ void DesktopWindow::PumpEvents() {
     io.KeyShift = (mods & KMOD_SHIFT) != 0;
     io.KeyAlt = (mods & KMOD_ALT) != 0;
     io.KeySuper = (mods & KMOD_GUI) != 0;
+}
+
+void DesktopWindow::HandleKeyEvent(const SDL_KeyboardEvent& key, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (key.keysym.scancode < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[key.keysym.scancode] = down;
+    if (down && !key.repeat && AnswerCard(key.keysym.sym)) return;
+    if (auto* keys = app_.engine().Service<cl::Keyboard>(); keys && options_.player && keysFree_)
+        DrivingControls::Key(*keys, key.keysym.scancode, down);
+    if (down) HandleKey(key);
+}
+
+void DesktopWindow::HandleMouseButton(const SDL_MouseButtonEvent& button, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    const cl::Vec2 p = ToPixels(static_cast<float>(button.x), static_cast<float>(button.y));
+    io.MousePos = {p.x, p.y};
+    if (button.button >= 1 && button.button <= 3) imguiButtons_.Push(button.button - 1, down);
+    if (button.button != SDL_BUTTON_LEFT || button.which == SDL_TOUCH_MOUSEID) return;
+    if (down)
+        PointerDown(p);
+    else
+        PointerUp(p);
+}
+
+void DesktopWindow::HandleFinger(Uint32 type, const SDL_TouchFingerEvent& touch) {
+    ImGuiIO& io = ImGui::GetIO();
+    // The first finger is the pointer (the overlay sees it too); others touch the game alone.
+    const cl::Vec2 p{touch.x * static_cast<float>(width_), touch.y * static_cast<float>(height_)};
+    const bool other = std::find(otherFingers_.begin(), otherFingers_.end(), touch.fingerId) != otherFingers_.end() ||
+                       (fingerDown_ && touch.fingerId != finger_);
+    if (other) {
+        OtherFinger(type, touch.fingerId, p);
+    } else if (type == SDL_FINGERDOWN && !fingerDown_) {
+        fingerDown_ = true;
+        finger_ = touch.fingerId;
+        io.MousePos = {p.x, p.y};
+        imguiButtons_.Push(0, true);
+        PointerDown(p);
+    } else if (fingerDown_ && touch.fingerId == finger_) {
+        io.MousePos = {p.x, p.y};
+        if (type == SDL_FINGERMOTION) {
+            PointerMove(p);
+        } else {
+            fingerDown_ = false;
+            imguiButtons_.Push(0, false);
+            PointerUp(p);
+        }
+    }
+}
+
+void DesktopWindow::HandlePadButton(const SDL_ControllerButtonEvent& button, bool down) {
+    if (down && options_.player && AnswerCardFromPad(button.button)) return;
+    if (auto* pad = app_.engine().Service<cl::Gamepad>(); pad && options_.player && keysFree_)
+        controls_.Button(*pad, button, down);
 }
 
 void DesktopWindow::BuildUi(double realTime) {

@@ -71,8 +71,17 @@ public:
 private:
     DesktopWindow(GameHost& app, const Options& options);
     bool Init(std::string& error);
+    // Hands each waiting SDL event to the overlay, the house ads' card and the game.
     void PumpEvents();
+    // A key goes to the overlay, then to the card if one is up, else to the driving keys.
+    void HandleKeyEvent(const SDL_KeyboardEvent& key, bool down);
+    // The window's own keys (overlay, full screen, screenshot) and the text entry's.
     void HandleKey(const SDL_KeyboardEvent& key);
+    // The left button is the pointer; the overlay sees the first three.
+    void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down);
+    // The first finger down is the pointer; each other finger a touch of its own.
+    void HandleFinger(Uint32 type, const SDL_TouchFingerEvent& touch);
+    void HandlePadButton(const SDL_ControllerButtonEvent& button, bool down);
     // A key or pad button while a house ad's card is up answers the card, not the game.
     bool AnswerCard(SDL_Keycode key);
     bool AnswerCardFromPad(Uint8 button);

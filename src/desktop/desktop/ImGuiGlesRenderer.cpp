@@ -122,38 +122,8 @@ void ImGuiGlesRenderer::Render(const ImDrawData* data, GLuint plainTexture, GLui
     const int fbWidth = static_cast<int>(data->DisplaySize.x * data->FramebufferScale.x);
     const int fbHeight = static_cast<int>(data->DisplaySize.y * data->FramebufferScale.y);
     if (fbWidth <= 0 || fbHeight <= 0) return;
-
-    glViewport(0, 0, fbWidth, fbHeight);
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_SCISSOR_TEST);
-
-    const float l = data->DisplayPos.x;
-    const float r = data->DisplayPos.x + data->DisplaySize.x;
-    const float t = data->DisplayPos.y;
-    const float b = data->DisplayPos.y + data->DisplaySize.y;
-    const float projection[16] = {
-        2.0f / (r - l),    0, 0,   0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r),
-        (t + b) / (b - t), 0, 1.0f};
-    plain_.Use();
-    glUniformMatrix4fv(plainProjection_, 1, GL_FALSE, projection);
-    program_.Use();
-    glUniform1i(texture_, 0);
-    glUniformMatrix4fv(projection_, 1, GL_FALSE, projection);
-    bool plainInUse = false;
-    bool exactInUse = false;
-    GLuint boundTexture = 0;
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, clampSampler_);
-
-    const ImVec2 clipOffset = data->DisplayPos;
-    const ImVec2 clipScale = data->FramebufferScale;
+    SetUpState(*data, fbWidth, fbHeight);
+    Bound bound{plainTexture, exactTexture};
     for (int n = 0; n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
@@ -166,39 +136,71 @@ void ImGuiGlesRenderer::Render(const ImDrawData* data, GLuint plainTexture, GLui
                 if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
                 continue;
             }
-            const ImVec2 lo{(cmd.ClipRect.x - clipOffset.x) * clipScale.x,
-                            (cmd.ClipRect.y - clipOffset.y) * clipScale.y};
-            const ImVec2 hi{(cmd.ClipRect.z - clipOffset.x) * clipScale.x,
-                            (cmd.ClipRect.w - clipOffset.y) * clipScale.y};
-            if (hi.x <= lo.x || hi.y <= lo.y) continue;
-            glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(fbHeight - hi.y), static_cast<GLsizei>(hi.x - lo.x),
-                      static_cast<GLsizei>(hi.y - lo.y));
-            const auto texture = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd.GetTexID()));
-            const bool plain = plainTexture != 0 && texture == plainTexture;
-            if (plain != plainInUse) {
-                (plain ? plain_ : program_).Use();
-                plainInUse = plain;
-            }
-            if (!plain && texture != boundTexture) {
-                glBindTexture(GL_TEXTURE_2D, texture);
-                const bool exact = exactTexture != 0 && texture == exactTexture;
-                if (exact != exactInUse) {
-                    glBindSampler(0, exact ? exactSampler_ : clampSampler_);
-                    exactInUse = exact;
-                }
-                boundTexture = texture;
-            }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
-                           sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));
-            ++drawCalls_;
-            triangles_ += cmd.ElemCount / 3;
+            DrawCommand(cmd, *data, fbHeight, bound);
         }
     }
     glBindSampler(0, 0);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+}
+
+void ImGuiGlesRenderer::SetUpState(const ImDrawData& data, int fbWidth, int fbHeight) {
+    glViewport(0, 0, fbWidth, fbHeight);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+
+    const float l = data.DisplayPos.x;
+    const float r = data.DisplayPos.x + data.DisplaySize.x;
+    const float t = data.DisplayPos.y;
+    const float b = data.DisplayPos.y + data.DisplaySize.y;
+    const float projection[16] = {
+        2.0f / (r - l),    0, 0,   0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r),
+        (t + b) / (b - t), 0, 1.0f};
+    plain_.Use();
+    glUniformMatrix4fv(plainProjection_, 1, GL_FALSE, projection);
+    program_.Use();
+    glUniform1i(texture_, 0);
+    glUniformMatrix4fv(projection_, 1, GL_FALSE, projection);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clampSampler_);
+}
+
+void ImGuiGlesRenderer::DrawCommand(const ImDrawCmd& cmd, const ImDrawData& data, int fbHeight, Bound& bound) {
+    const ImVec2 clipOffset = data.DisplayPos;
+    const ImVec2 clipScale = data.FramebufferScale;
+    const ImVec2 lo{(cmd.ClipRect.x - clipOffset.x) * clipScale.x, (cmd.ClipRect.y - clipOffset.y) * clipScale.y};
+    const ImVec2 hi{(cmd.ClipRect.z - clipOffset.x) * clipScale.x, (cmd.ClipRect.w - clipOffset.y) * clipScale.y};
+    if (hi.x <= lo.x || hi.y <= lo.y) return;
+    glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(fbHeight - hi.y), static_cast<GLsizei>(hi.x - lo.x),
+              static_cast<GLsizei>(hi.y - lo.y));
+    const auto texture = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd.GetTexID()));
+    const bool plain = bound.plainTexture != 0 && texture == bound.plainTexture;
+    if (plain != bound.plainInUse) {
+        (plain ? plain_ : program_).Use();
+        bound.plainInUse = plain;
+    }
+    if (!plain && texture != bound.texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        const bool exact = bound.exactTexture != 0 && texture == bound.exactTexture;
+        if (exact != bound.exactInUse) {
+            glBindSampler(0, exact ? exactSampler_ : clampSampler_);
+            bound.exactInUse = exact;
+        }
+        bound.texture = texture;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                   sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));
+    ++drawCalls_;
+    triangles_ += cmd.ElemCount / 3;
 }
 
 }  // namespace coachline

@@ -6,6 +6,7 @@
 
 #include "desktop/GlProgram.hpp"
 
+struct ImDrawCmd;
 struct ImDrawData;
 
 namespace coachline {
@@ -30,6 +31,18 @@ public:
     std::size_t lastTriangles() const { return triangles_; }
 
 private:
+    // The frame's GL state as commands change it: the program and the texture in use.
+    struct Bound {
+        GLuint plainTexture, exactTexture;  // as Render was given them
+        bool plainInUse = false;
+        bool exactInUse = false;
+        GLuint texture = 0;
+    };
+    // Blending, the scissor, the projection of the display onto both programs, the buffers.
+    void SetUpState(const ImDrawData& data, int fbWidth, int fbHeight);
+    // One command of the bound lists, in its clip rect.
+    void DrawCommand(const ImDrawCmd& cmd, const ImDrawData& data, int fbHeight, Bound& bound);
+
     GlProgram program_;
     GLint projection_ = -1;
     GLint texture_ = -1;

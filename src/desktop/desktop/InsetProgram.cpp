@@ -18,10 +18,9 @@ uniform float uRoofShade;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat4 model = InstanceModel();
     mat3 basis = mat3(model);
-    vec3 scale = vec3(length(basis[0]), length(basis[1]), length(basis[2]));
-    vec3 n = normalize(basis * (aNormal / max(scale * scale, vec3(1e-8))));
+    vec3 n = WorldNormal(basis, AxisScale(basis));
     vec3 light = uLightColor * max(dot(n, uLightDir), 0.0) + uAmbient * (0.78 + 0.22 * n.y);
     light *= mix(1.0, uRoofShade, step(0.5, abs(aNormal.y)));
     // A glowing lamp keeps its own colour.

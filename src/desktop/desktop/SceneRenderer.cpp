@@ -87,6 +87,20 @@ float FogModeNumber(cl::FogMode mode) {
     return 0.0f;
 }
 
+// The fog's formula as the shaders take it: linear from its start to its end, exponential, or
+// exponential squared; none when fog is off.
+glm::vec4 FogFormula(const cl::RenderSettings& rs) {
+    const float mode = rs.fog ? FogModeNumber(rs.fogMode) : 0.0f;
+    constexpr float kLog2e = 1.44269504f;
+    if (mode == 1.0f) {
+        const float span = std::max(rs.fogEndDistance - rs.fogStartDistance, 0.001f);
+        return {-1.0f / span, rs.fogEndDistance / span, 0.0f, 0.0f};
+    }
+    if (mode == 2.0f) return {0.0f, 1.0f, rs.fogDensity * kLog2e, 0.0f};
+    if (mode == 3.0f) return {0.0f, 1.0f, 0.0f, rs.fogDensity * rs.fogDensity * kLog2e};
+    return kNoFog;
+}
+
 bool HasFloat(const cl::Material& m, std::string_view prop) { return m.floats.find(prop) != m.floats.end(); }
 
 bool HasColor(const cl::Material& m, std::string_view prop) { return m.colors.find(prop) != m.colors.end(); }
@@ -239,8 +253,24 @@ void SceneRenderer::GatherAtmosphere() {
     Atmosphere& a = atmosphere_;
     const cl::RenderSettings& rs = engine_.renderSettings();
     a.ambient = Rgb(rs.ambientLight);
-    a.pointCount = 0;
-    a.flash = 0.0f;
+    const cl::Vec3 flashColour = GatherLights();
+    const float exposure = ReadSky(rs.skybox);
+    // A dark sky or a weak sun switches on the lit windows.
+    const float sunLuma = glm::dot(a.sunColor, cl::Vec3(0.299f, 0.587f, 0.114f));
+    a.night =
+        std::max(std::clamp((0.75f - exposure) / 0.5f, 0.0f, 1.0f), std::clamp((0.45f - sunLuma) / 0.3f, 0.0f, 1.0f));
+    a.flash = std::clamp(glm::dot(flashColour, cl::Vec3(0.299f, 0.587f, 0.114f)), 0.0f, 2.0f);
+    if (a.flash > 0.0f) {
+        a.ambient += flashColour * 0.45f;
+        a.exposure = std::max(a.exposure, std::min(0.6f, 0.3f * a.flash));
+    }
+    a.fog = FogFormula(rs);
+    // Fog is lit by the sky: it darkens with it at night instead of glowing.
+    a.fogColor = Rgb(rs.fogColor) * (rs.skybox ? std::max(a.exposure, 0.12f) : 1.0f);
+}
+
+cl::Vec3 SceneRenderer::GatherLights() {
+    Atmosphere& a = atmosphere_;
     bool haveSun = false;
     cl::Vec3 flashColour{0.0f};
     // The point and spot lights nearest the eye are the ones drawn.
@@ -276,6 +306,7 @@ void SceneRenderer::GatherAtmosphere() {
     }
     std::stable_sort(lamps_.begin(), lamps_.end(),
                      [](const Lamp& x, const Lamp& y) { return x.distance < y.distance; });
+    a.pointCount = 0;
     for (const Lamp& lamp : lamps_) {
         if (a.pointCount >= static_cast<int>(a.pointPos.size())) break;
         const auto k = static_cast<std::size_t>(a.pointCount++);
@@ -287,47 +318,28 @@ void SceneRenderer::GatherAtmosphere() {
         a.toSun = glm::normalize(cl::Vec3(0.3f, 0.8f, 0.3f));
         a.sunColor = cl::Vec3(0.0f);
     }
+    return flashColour;
+}
 
+float SceneRenderer::ReadSky(const cl::Material* sky) {
+    Atmosphere& a = atmosphere_;
     float exposure = 1.0f;
     a.exposure = 1.0f;
     a.zenith = kDayZenith;
     a.horizon = kDayHorizon;
     a.ground = kDayGround;
-    if (const cl::Material* sky = rs.skybox) {
-        if (HasFloat(*sky, "_Exposure")) {
-            exposure = std::max(sky->GetFloat("_Exposure"), 0.0f);
-            a.exposure = SkyBrightness(exposure);
-            a.ambient *= 0.35f + 0.65f * a.exposure;
-        }
-        if (HasColor(*sky, "_SkyTint")) {
-            a.zenith = Rgb(sky->GetColor("_SkyTint"));
-            a.horizon = glm::mix(a.zenith, cl::Vec3(1.0f), 0.6f);
-        }
-        if (HasColor(*sky, "_GroundColor")) a.ground = Rgb(sky->GetColor("_GroundColor"));
+    if (!sky) return exposure;
+    if (HasFloat(*sky, "_Exposure")) {
+        exposure = std::max(sky->GetFloat("_Exposure"), 0.0f);
+        a.exposure = SkyBrightness(exposure);
+        a.ambient *= 0.35f + 0.65f * a.exposure;
     }
-    // A dark sky or a weak sun switches on the lit windows.
-    const float sunLuma = glm::dot(a.sunColor, cl::Vec3(0.299f, 0.587f, 0.114f));
-    a.night =
-        std::max(std::clamp((0.75f - exposure) / 0.5f, 0.0f, 1.0f), std::clamp((0.45f - sunLuma) / 0.3f, 0.0f, 1.0f));
-    a.flash = std::clamp(glm::dot(flashColour, cl::Vec3(0.299f, 0.587f, 0.114f)), 0.0f, 2.0f);
-    if (a.flash > 0.0f) {
-        a.ambient += flashColour * 0.45f;
-        a.exposure = std::max(a.exposure, std::min(0.6f, 0.3f * a.flash));
+    if (HasColor(*sky, "_SkyTint")) {
+        a.zenith = Rgb(sky->GetColor("_SkyTint"));
+        a.horizon = glm::mix(a.zenith, cl::Vec3(1.0f), 0.6f);
     }
-
-    const float mode = rs.fog ? FogModeNumber(rs.fogMode) : 0.0f;
-    a.fog = kNoFog;
-    constexpr float kLog2e = 1.44269504f;
-    if (mode == 1.0f) {
-        const float span = std::max(rs.fogEndDistance - rs.fogStartDistance, 0.001f);
-        a.fog = {-1.0f / span, rs.fogEndDistance / span, 0.0f, 0.0f};
-    } else if (mode == 2.0f) {
-        a.fog = {0.0f, 1.0f, rs.fogDensity * kLog2e, 0.0f};
-    } else if (mode == 3.0f) {
-        a.fog = {0.0f, 1.0f, 0.0f, rs.fogDensity * rs.fogDensity * kLog2e};
-    }
-    // Fog is lit by the sky: it darkens with it at night instead of glowing.
-    a.fogColor = Rgb(rs.fogColor) * (rs.skybox ? std::max(a.exposure, 0.12f) : 1.0f);
+    if (HasColor(*sky, "_GroundColor")) a.ground = Rgb(sky->GetColor("_GroundColor"));
+    return exposure;
 }
 
 void SceneRenderer::AddItem(const GpuMesh& mesh, const cl::Material* material, GLuint texture, glm::vec4 color,
@@ -694,12 +706,22 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         }
         glBindFramebuffer(GL_FRAMEBUFFER, kept->target.framebuffer());
     }
-    const int vx = kept ? 0 : x, vy = kept ? 0 : y;
-    glViewport(vx, vy, w, h);
-    glScissor(vx, vy, w, h);
+    const glm::ivec4 area{kept ? 0 : x, kept ? 0 : y, w, h};
+    glViewport(area.x, area.y, w, h);
+    glScissor(area.x, area.y, w, h);
     glEnable(GL_SCISSOR_TEST);
 
-    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const CameraView view = ViewOf(cam, static_cast<float>(w) / static_cast<float>(h));
+    ChooseCameraLook(cam);
+    ClearView(cam, kept != nullptr, inset, area, width, height);
+    CullItems(cam, view);
+    SortItems();
+    UploadInstances();
+    DrawItems(view, cam.orthographic, kept != nullptr, stamp);
+    if (kept) kept->target.CopyOnto(target_, x, y);
+}
+
+SceneRenderer::CameraView SceneRenderer::ViewOf(const cl::Camera& cam, float aspect) {
     const float nearClip = std::max(cam.nearClipPlane, 0.01f);
     const float farClip = std::max(cam.farClipPlane, nearClip + 0.01f);
     cl::Mat4 proj;
@@ -715,7 +737,10 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
     const cl::Mat4 camWorld = glm::translate(cl::Mat4(1.0f), camPos) * glm::mat4_cast(t.rotation());
     // The scene looks down +z; GL looks down -z.
     const cl::Mat4 view = glm::scale(cl::Mat4(1.0f), cl::Vec3(1, 1, -1)) * glm::inverse(camWorld);
-    const cl::Mat4 viewProj = proj * view;
+    return {proj * view, camPos, farClip};
+}
+
+void SceneRenderer::ChooseCameraLook(const cl::Camera& cam) {
     cameraFog_ = cam.orthographic ? kNoFog : atmosphere_.fog;
     cameraFogKind_ = cameraFog_ == kNoFog                          ? FogKind::None
                      : cameraFog_.z == 0.0f && cameraFog_.w == 0.0f ? FogKind::Linear
@@ -723,7 +748,10 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
     cameraShadows_ = shadowOn_ && !cam.orthographic;
     // A map's scale does not shrink with distance: it keeps its detail.
     cameraFarFrom_ = cam.orthographic ? std::numeric_limits<float>::max() : kFarFrom;
+}
 
+void SceneRenderer::ClearView(const cl::Camera& cam, bool kept, bool inset, const glm::ivec4& area, int width,
+                              int height) {
     glDepthMask(GL_TRUE);
     if (cam.orthographic || kept) {
         const glm::vec4 bg = cam.background.ToFloat();
@@ -735,16 +763,18 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
     if (!inset) {
         // A mini-map over this view hides what lies under it: those pixels are not worth shading.
         CoverLaterInsets(cam, width, height);
-        glViewport(vx, vy, w, h);
-        glScissor(vx, vy, w, h);
+        glViewport(area.x, area.y, area.z, area.w);
+        glScissor(area.x, area.y, area.z, area.w);
     }
+}
 
-    const auto planes = FrustumPlanes(viewProj);
+void SceneRenderer::CullItems(const cl::Camera& cam, const CameraView& view) {
+    const auto planes = FrustumPlanes(view.viewProj);
     order_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         DrawItem& d = items_[i];
         if (!SphereVisible(planes, d.centre, d.radius)) continue;
-        d.sortKey = glm::dot(d.centre - camPos, d.centre - camPos);
+        d.sortKey = glm::dot(d.centre - view.eye, d.centre - view.eye);
         const float size2 = d.radius * d.radius;
         const bool small = size2 < kCoarseBelow * kCoarseBelow * d.sortKey;
         const bool middling = size2 < kMediumBelow * kMediumBelow * d.sortKey;
@@ -763,7 +793,9 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         d.program = d.variant.Index();
         order_.push_back(i);
     }
-    // Opaque grouped into instanced draws, near first within a group; transparent after, far first.
+}
+
+void SceneRenderer::SortItems() {
     std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
         const DrawItem& da = items_[a];
         const DrawItem& db = items_[b];
@@ -777,34 +809,34 @@ void SceneRenderer::DrawCamera(const cl::Camera& cam, int width, int height, uns
         if (da.twoSided != db.twoSided) return db.twoSided;
         return da.sortKey < db.sortKey || (da.sortKey == db.sortKey && a < b);
     });
-    UploadInstances();
+}
 
+void SceneRenderer::DrawItems(const CameraView& view, bool skyless, bool plain, unsigned stamp) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    bool skyDrawn = cam.orthographic;
+    bool skyDrawn = skyless;
     for (std::size_t first = 0; first < order_.size();) {
         const bool transparent = items_[order_[first]].transparent;
         if (transparent && !skyDrawn) {
             skyDrawn = true;
-            DrawSky(viewProj, camPos, farClip);
+            DrawSky(view.viewProj, view.eye, view.farClip);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
         const std::size_t end = GroupEnd(first, false);
-        if (kept)
-            DrawPlainGroup(first, end, viewProj, stamp);
+        if (plain)
+            DrawPlainGroup(first, end, view.viewProj, stamp);
         else
-            DrawGroup(first, end, viewProj, camPos, stamp);
+            DrawGroup(first, end, view.viewProj, view.eye, stamp);
         first = end;
     }
-    if (!skyDrawn) DrawSky(viewProj, camPos, farClip);
+    if (!skyDrawn) DrawSky(view.viewProj, view.eye, view.farClip);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (kept) kept->target.CopyOnto(target_, x, y);
 }
 
 SceneRenderer::KeptInset& SceneRenderer::KeptInsetFor(const cl::Camera& cam) {

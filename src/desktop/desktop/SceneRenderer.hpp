@@ -113,7 +113,14 @@ private:
     // The variant's program, built the first time it is asked for; null (logged once) when it
     // does not build.
     SceneProgram* Program(const SurfaceVariant& variant);
+    // The frame's sun, lamps, sky, night and fog into atmosphere_.
     void GatherAtmosphere();
+    // The sun, the lamps nearest the eye; returns the colour of the flashes (directional
+    // lights beyond the sun).
+    cl::Vec3 GatherLights();
+    // The sky's colours and brightness from its material (null: the day's); returns its
+    // exposure as the material gives it.
+    float ReadSky(const cl::Material* sky);
     void GatherItems();
     // The biggest opaque level slabs of items_, which the sky need not be drawn under.
     void GatherGround();
@@ -132,7 +139,28 @@ private:
     bool InitShadows();
     // The sun's depth map around what `cam` looks at.
     void DrawShadows(const cl::Camera& cam);
+    // One camera's pass into its viewport: its view, what of items_ it sees, in drawing order,
+    // drawn with the sky behind the opaque ones.
     void DrawCamera(const cl::Camera& cam, int width, int height, unsigned stamp);
+    // What a camera sees from where: projection times view, its eye and its far plane.
+    struct CameraView {
+        cl::Mat4 viewProj;
+        cl::Vec3 eye;
+        float farClip;
+    };
+    static CameraView ViewOf(const cl::Camera& cam, float aspect);
+    // The fog, the sun's map and the detail distance of the camera about to be drawn.
+    void ChooseCameraLook(const cl::Camera& cam);
+    // Clears the camera's `area` (x, y, w, h in the bound buffer): colour too where nothing
+    // behind it shows through; a full view first hides the insets drawn over it.
+    void ClearView(const cl::Camera& cam, bool kept, bool inset, const glm::ivec4& area, int width, int height);
+    // Fills order_ with the items in view, each with its mesh detail and program chosen.
+    void CullItems(const cl::Camera& cam, const CameraView& view);
+    // Opaque grouped into instanced draws, near first within a group; transparent after, far first.
+    void SortItems();
+    // Draws order_ (with the plain program when `plain`), the sky after the opaque ones unless
+    // `skyless`.
+    void DrawItems(const CameraView& view, bool skyless, bool plain, unsigned stamp);
     // Marks the near plane where cameras after `cam` draw over it, so its pixels there are
     // never shaded.
     void CoverLaterInsets(const cl::Camera& cam, int width, int height);

@@ -65,6 +65,36 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvRect;
 layout(location = 9) in vec4 iParams;
+mat4 InstanceModel() {
+    return mat4(iModel0, iModel1, iModel2, iModel3);
+}
+vec3 AxisScale(mat3 basis) {
+    return vec3(length(basis[0]), length(basis[1]), length(basis[2]));
+}
+// The vertex's normal in the world: the inverse transpose of a rotation times a scale.
+vec3 WorldNormal(mat3 basis, vec3 scale) {
+    return normalize(basis * (aNormal / max(scale * scale, vec3(1e-8))));
+}
+)";
+
+// What the scene's vertex program hands its fragment programs; VARYING is `out` in the one and
+// `in` in the other.
+constexpr const char* kSceneVaryings = R"(
+VARYING vec3 vWorld;
+VARYING vec3 vNormal;
+VARYING vec2 vUv;
+VARYING vec3 vLocal;
+VARYING vec3 vLocalN;
+flat VARYING vec4 vColor;
+flat VARYING vec3 vHalfSize;
+flat VARYING vec3 vAlongAxis;
+flat VARYING vec3 vParams;
+flat VARYING float vGlow;
+VARYING vec3 vShadow;  // where the sun's map sees this point, lifted off the surface a little
+// What is smooth across a triangle (constant across a flat face), worked out per vertex: the
+// sun's Lambert term before the shadow, the hemisphere ambient's weight and how much of the
+// sky's fill a side can take.
+VARYING vec3 vLight;
 )";
 
 constexpr const char* kSceneVertex = R"(
@@ -72,29 +102,13 @@ uniform mat4 uViewProj;
 uniform vec3 uMeshHalf;
 uniform mat4 uShadowMatrix;
 uniform vec3 uLightDir;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec3 vLocal;
-out vec3 vLocalN;
-flat out vec4 vColor;
-flat out vec3 vHalfSize;
-flat out vec3 vAlongAxis;
-flat out vec3 vParams;
-flat out float vGlow;
-out vec3 vShadow;  // where the sun's map sees this point, lifted off the surface a little
-// What is smooth across a triangle (constant across a flat face), worked out per vertex: the
-// sun's Lambert term before the shadow, the hemisphere ambient's weight and how much of the
-// sky's fill a side can take.
-out vec3 vLight;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat4 model = InstanceModel();
     mat3 basis = mat3(model);
-    vec3 scale = vec3(length(basis[0]), length(basis[1]), length(basis[2]));
+    vec3 scale = AxisScale(basis);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    // The inverse transpose of a rotation times a scale.
-    vec3 n = normalize(basis * (aNormal / max(scale * scale, vec3(1e-8))));
+    vec3 n = WorldNormal(basis, scale);
     vNormal = n;
     vUv = iUvRect.xy + aUv * iUvRect.zw;
     vLocal = aPos * scale;
@@ -120,18 +134,6 @@ precision highp int;
 )";
 
 constexpr const char* kSceneUniforms = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec3 vLocal;
-in vec3 vLocalN;
-flat in vec4 vColor;
-flat in vec3 vHalfSize;
-flat in vec3 vAlongAxis;
-flat in vec3 vParams;
-flat in float vGlow;
-in vec3 vShadow;
-in vec3 vLight;
 out vec4 fragColor;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;  // towards the sun, of unit length
@@ -227,16 +229,24 @@ float Band(float x, float halfWidth) {
 }
 )";
 
-constexpr const char* kStandard = R"(
+// After a surface's body: Surface gives the pixel's colour and alpha from its normal and its
+// direction to the eye (both of unit length) and its distance from the eye; the fog goes over.
+constexpr const char* kSceneMain = R"(
 void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uCamPos - vWorld;
+    float dist = length(toEye);
+    vec4 surface = Surface(n, toEye / dist, dist);
+    fragColor = vec4(ApplyFog(surface.rgb, dist), surface.a);
+}
+)";
+
+constexpr const char* kStandard = R"(
+vec4 Surface(vec3 n, vec3 v, float dist) {
     vec4 base = vColor;
 #if TEXTURED
     base *= texture(uTex, vUv);
 #endif
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uCamPos - vWorld;
-    float dist = length(toEye);
-    vec3 v = toEye / dist;
     float sun = Sunlight();
     vec3 colour = base.rgb * Diffuse(n, vLight.x, sun);
 #if !FAR
@@ -247,7 +257,7 @@ void main() {
     colour = mix(colour, colour * 0.6 + mirrored * 0.5, vParams.z * 0.5);
 #endif
     colour = mix(colour, base.rgb, vGlow);
-    fragColor = vec4(ApplyFog(colour, dist), base.a);
+    return vec4(colour, base.a);
 }
 )";
 
@@ -255,10 +265,7 @@ void main() {
 // longer horizontal side of the object; dashes follow world position so pieces line up. Far
 // pieces keep the lines and take the noise at its mean.
 constexpr const char* kRoad = R"(
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uCamPos - vWorld;
-    float dist = length(toEye);
+vec4 Surface(vec3 n, vec3 v, float dist) {
     bool alongZ = vHalfSize.z >= vHalfSize.x;
     float across = alongZ ? vLocal.x : vLocal.z;
     float halfWidth = alongZ ? vHalfSize.x : vHalfSize.z;
@@ -301,20 +308,16 @@ void main() {
     float sun = Sunlight();
     vec3 colour = albedo * Diffuse(n, vLight.x, sun);
 #if !FAR
-    colour += Highlight(n, toEye / dist, sun, 0.05 * detail, 12.0);
+    colour += Highlight(n, v, sun, 0.05 * detail, 12.0);
 #endif
-    fragColor = vec4(ApplyFog(colour, dist), 1.0);
+    return vec4(colour, 1.0);
 }
 )";
 
 // Facades: floors of 3.2 m with bays of about 2.8 m, shop windows on the ground floor, and a
 // share of the windows lit after dark.
 constexpr const char* kBuilding = R"(
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uCamPos - vWorld;
-    float dist = length(toEye);
-    vec3 v = toEye / dist;
+vec4 Surface(vec3 n, vec3 v, float dist) {
     vec3 base = vColor.rgb * (0.88 + 0.24 * hash12(vec2(vParams.x, 3.7)));
     // Both faces' paths run for every pixel on a software rasteriser, so the light is
     // gathered once: a dull highlight on the roof, a sharp one in the windows.
@@ -370,14 +373,12 @@ void main() {
         colour = mix(colour, colour * 0.7, frame);
         colour = mix(colour, warm * 1.15, window * lit);
     }
-    fragColor = vec4(ApplyFog(colour, dist), 1.0);
+    return vec4(colour, 1.0);
 }
 )";
 
 constexpr const char* kGrass = R"(
-void main() {
-    vec3 n = normalize(vNormal);
-    float dist = length(uCamPos - vWorld);
+vec4 Surface(vec3 n, vec3 v, float dist) {
     vec2 p = vWorld.xz;
     vec3 base = vColor.rgb;
     vec3 dry = base * vec3(1.28, 1.16, 0.68);
@@ -389,16 +390,14 @@ void main() {
     albedo *= 1.0 + (hash12(p * 22.0) - 0.5) * 0.22 * fade;
 #endif
     vec3 colour = albedo * Diffuse(n, vLight.x, Sunlight());
-    fragColor = vec4(ApplyFog(colour, dist), vColor.a);
+    return vec4(colour, vColor.a);
 }
 )";
 
 // Leaves: clumps of light and shade, a bumpy normal and soft wrap lighting; far trees keep the
 // clumps and leave the bumps out.
 constexpr const char* kFoliage = R"(
-void main() {
-    vec3 n = normalize(vNormal);
-    float dist = length(uCamPos - vWorld);
+vec4 Surface(vec3 n, vec3 v, float dist) {
     float sun = Sunlight();
 #if FAR
     float sunTerm = vLight.x;
@@ -412,17 +411,13 @@ void main() {
     vec3 albedo = vColor.rgb * mix(0.55, 1.2, clump);
     albedo *= vec3(1.0 + 0.12 * (hash12(vec2(vParams.x, 1.3)) - 0.5), 1.0, 1.0 - 0.1 * hash12(vec2(vParams.x, 8.1)));
     vec3 colour = albedo * Diffuse(n, sunTerm, sun);
-    fragColor = vec4(ApplyFog(colour, dist), 1.0);
+    return vec4(colour, 1.0);
 }
 )";
 
 // Tinted glass that mirrors the sky at grazing angles and catches the sun.
 constexpr const char* kGlass = R"(
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uCamPos - vWorld;
-    float dist = length(toEye);
-    vec3 v = toEye / dist;
+vec4 Surface(vec3 n, vec3 v, float dist) {
     vec3 r = reflect(-v, n);
     float t = 1.0 - max(dot(n, v), 0.0);
     float fres = 0.18 + 0.82 * t * t * t;
@@ -433,19 +428,15 @@ void main() {
     vec3 colour = mix(tint * (uAmbient + uLightColor * 0.35), SkyAlong(r), fres * 0.85);
     colour += uLightColor * 2.5 * Peak(max(dot(r, uLightDir), 0.0), 220.0);
     float alpha = clamp(vColor.a + fres * 0.45, 0.0, 1.0);
-    fragColor = vec4(ApplyFog(colour, dist), alpha);
+    return vec4(colour, alpha);
 }
 )";
 
-constexpr const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+// After the mesh inputs.
+constexpr const char* kDepthVertex = R"(
 uniform mat4 uViewProj;
 void main() {
-    gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    gl_Position = uViewProj * InstanceModel() * vec4(aPos, 1.0);
 }
 )";
 
@@ -494,18 +485,20 @@ std::string Features(const SurfaceVariant& v) {
 }  // namespace
 
 std::string SceneVertexSource(const SurfaceVariant& variant) {
-    return std::string("#version 300 es\n") + Features(variant) + kMeshInputs + kSceneVertex;
+    return std::string("#version 300 es\n") + Features(variant) + kMeshInputs + "#define VARYING out\n" +
+           kSceneVaryings + kSceneVertex;
 }
 
 std::string SceneFragmentSource(const SurfaceVariant& variant) {
     constexpr std::array<const char*, 6> bodies{kStandard, kRoad, kBuilding, kGrass, kFoliage, kGlass};
-    return std::string(kSceneHeader) + Features(variant) + kSceneUniforms + kSceneNoise + kSceneLighting +
-           bodies[static_cast<std::size_t>(variant.kind)];
+    return std::string(kSceneHeader) + Features(variant) + "#define VARYING in\n" + kSceneVaryings + kSceneUniforms +
+           kSceneNoise + kSceneLighting +
+           bodies[static_cast<std::size_t>(variant.kind)] + kSceneMain;
 }
 
 std::string MeshInputs() { return kMeshInputs; }
 
-std::string DepthVertexSource() { return kDepthVertex; }
+std::string DepthVertexSource() { return std::string("#version 300 es\n") + kMeshInputs + kDepthVertex; }
 
 std::string DepthFragmentSource() { return kDepthFragment; }
 

@@ -25,7 +25,8 @@ constexpr float kFarFrom = 70.0f;
 // GLSL ES 3.00 sources of the scene pass and the sun's shadow pass.
 // The variant's features are compiled in or left out.
 std::string SceneVertexSource(const SurfaceVariant& variant);
-// A mesh's vertex and per-instance (MeshInstance) inputs, for any program drawing the scene's meshes.
+// A mesh's vertex and per-instance (MeshInstance) inputs, for any program drawing the scene's
+// meshes, with the functions that read them: InstanceModel, AxisScale and WorldNormal.
 std::string MeshInputs();
 std::string SceneFragmentSource(const SurfaceVariant& variant);
 // The sun's depth map: positions only.

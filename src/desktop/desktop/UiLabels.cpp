@@ -100,7 +100,20 @@ bool UiLabels::Bake(const ImFont& font, float pixels, ImU32 colour, ImU32 shadow
     int aw = 0, ah = 0;
     font.ContainerAtlas->GetTexDataAsAlpha8(&atlas, &aw, &ah);
     if (!atlas || aw <= 0 || ah <= 0) return false;
+    atlas_ = atlas;
+    atlasWidth_ = aw;
+    atlasHeight_ = ah;
     const bool shaded = (shadow & IM_COL32_A_MASK) != 0;
+    if (!Measure(font, pixels, shaded, dx, dy, line, e) || !Place(e.w, e.h, e.x, e.y)) return false;
+    canvas_.assign(static_cast<std::size_t>(e.w) * static_cast<std::size_t>(e.h) * 4, 0.0f);
+    if (shaded) PaintLine(font, pixels, line, static_cast<float>(dx), static_cast<float>(dy), shadow, e);
+    PaintLine(font, pixels, line, 0.0f, 0.0f, colour, e);
+    Upload(e);
+    return true;
+}
+
+bool UiLabels::Measure(const ImFont& font, float pixels, bool shaded, int dx, int dy, std::string_view line,
+                       Entry& e) {
     float lx = 1e9f, ly = 1e9f, hx = -1e9f, hy = -1e9f;
     const auto grow = [&](const Quad& q) {
         lx = std::min(lx, q.x0);
@@ -115,54 +128,57 @@ bool UiLabels::Bake(const ImFont& font, float pixels, ImU32 colour, ImU32 shadow
     e.top = static_cast<int>(std::floor(ly));
     e.w = static_cast<int>(std::ceil(hx)) - e.left;
     e.h = static_cast<int>(std::ceil(hy)) - e.top;
-    if (!Place(e.w, e.h, e.x, e.y)) return false;
+    return true;
+}
 
-    canvas_.assign(static_cast<std::size_t>(e.w) * static_cast<std::size_t>(e.h) * 4, 0.0f);
-    const auto coverage = [&](float u, float v) {
-        // Bilinear, clamped at the atlas's edges, as the GPU reads it.
-        const float tx = u * static_cast<float>(aw) - 0.5f, ty = v * static_cast<float>(ah) - 0.5f;
-        const float fx = std::floor(tx), fy = std::floor(ty);
-        const float ax = tx - fx, ay = ty - fy;
-        const auto at = [&](float x, float y) {
-            const int ix = std::clamp(static_cast<int>(x), 0, aw - 1), iy = std::clamp(static_cast<int>(y), 0, ah - 1);
-            return static_cast<float>(atlas[static_cast<std::size_t>(iy) * static_cast<std::size_t>(aw) +
-                                            static_cast<std::size_t>(ix)]) / 255.0f;
-        };
-        const float top = at(fx, fy) * (1 - ax) + at(fx + 1, fy) * ax;
-        const float bottom = at(fx, fy + 1) * (1 - ax) + at(fx + 1, fy + 1) * ax;
-        return top * (1 - ay) + bottom * ay;
+float UiLabels::Coverage(float u, float v) const {
+    // Bilinear, clamped at the atlas's edges, as the GPU reads it.
+    const int aw = atlasWidth_, ah = atlasHeight_;
+    const float tx = u * static_cast<float>(aw) - 0.5f, ty = v * static_cast<float>(ah) - 0.5f;
+    const float fx = std::floor(tx), fy = std::floor(ty);
+    const float ax = tx - fx, ay = ty - fy;
+    const auto at = [&](float x, float y) {
+        const int ix = std::clamp(static_cast<int>(x), 0, aw - 1), iy = std::clamp(static_cast<int>(y), 0, ah - 1);
+        return static_cast<float>(
+                   atlas_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(aw) + static_cast<std::size_t>(ix)]) /
+               255.0f;
     };
-    const auto paint = [&](ImU32 c) {
-        const float r = static_cast<float>((c >> IM_COL32_R_SHIFT) & 0xFF) / 255.0f;
-        const float g = static_cast<float>((c >> IM_COL32_G_SHIFT) & 0xFF) / 255.0f;
-        const float b = static_cast<float>((c >> IM_COL32_B_SHIFT) & 0xFF) / 255.0f;
-        const float a = static_cast<float>((c >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f;
-        return [=, this, &e, &coverage](const Quad& q) {
-            // Pixels whose centres the quad covers, each blended over what is there.
-            const int x0 = std::max(0, static_cast<int>(std::ceil(q.x0 - 0.5f)) - e.left);
-            const int x1 = std::min(e.w, static_cast<int>(std::ceil(q.x1 - 0.5f)) - e.left);
-            const int y0 = std::max(0, static_cast<int>(std::ceil(q.y0 - 0.5f)) - e.top);
-            const int y1 = std::min(e.h, static_cast<int>(std::ceil(q.y1 - 0.5f)) - e.top);
-            for (int y = y0; y < y1; ++y) {
-                const float py = static_cast<float>(y + e.top) + 0.5f;
-                const float v = q.v0 + (py - q.y0) / (q.y1 - q.y0) * (q.v1 - q.v0);
-                for (int x = x0; x < x1; ++x) {
-                    const float px = static_cast<float>(x + e.left) + 0.5f;
-                    const float u = q.u0 + (px - q.x0) / (q.x1 - q.x0) * (q.u1 - q.u0);
-                    const float sa = a * coverage(u, v);
-                    float* d = &canvas_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(e.w) +
-                                         static_cast<std::size_t>(x)) * 4];
-                    d[0] = r * sa + d[0] * (1 - sa);
-                    d[1] = g * sa + d[1] * (1 - sa);
-                    d[2] = b * sa + d[2] * (1 - sa);
-                    d[3] = sa + d[3] * (1 - sa);
-                }
+    const float top = at(fx, fy) * (1 - ax) + at(fx + 1, fy) * ax;
+    const float bottom = at(fx, fy + 1) * (1 - ax) + at(fx + 1, fy + 1) * ax;
+    return top * (1 - ay) + bottom * ay;
+}
+
+void UiLabels::PaintLine(const ImFont& font, float pixels, std::string_view line, float dx, float dy, ImU32 c,
+                         const Entry& e) {
+    const float r = static_cast<float>((c >> IM_COL32_R_SHIFT) & 0xFF) / 255.0f;
+    const float g = static_cast<float>((c >> IM_COL32_G_SHIFT) & 0xFF) / 255.0f;
+    const float b = static_cast<float>((c >> IM_COL32_B_SHIFT) & 0xFF) / 255.0f;
+    const float a = static_cast<float>((c >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f;
+    ForEachGlyph(font, pixels, line, dx, dy, [&](const Quad& q) {
+        // Pixels whose centres the quad covers, each blended over what is there.
+        const int x0 = std::max(0, static_cast<int>(std::ceil(q.x0 - 0.5f)) - e.left);
+        const int x1 = std::min(e.w, static_cast<int>(std::ceil(q.x1 - 0.5f)) - e.left);
+        const int y0 = std::max(0, static_cast<int>(std::ceil(q.y0 - 0.5f)) - e.top);
+        const int y1 = std::min(e.h, static_cast<int>(std::ceil(q.y1 - 0.5f)) - e.top);
+        for (int y = y0; y < y1; ++y) {
+            const float py = static_cast<float>(y + e.top) + 0.5f;
+            const float v = q.v0 + (py - q.y0) / (q.y1 - q.y0) * (q.v1 - q.v0);
+            for (int x = x0; x < x1; ++x) {
+                const float px = static_cast<float>(x + e.left) + 0.5f;
+                const float u = q.u0 + (px - q.x0) / (q.x1 - q.x0) * (q.u1 - q.u0);
+                const float sa = a * Coverage(u, v);
+                float* d = &canvas_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(e.w) +
+                                     static_cast<std::size_t>(x)) * 4];
+                d[0] = r * sa + d[0] * (1 - sa);
+                d[1] = g * sa + d[1] * (1 - sa);
+                d[2] = b * sa + d[2] * (1 - sa);
+                d[3] = sa + d[3] * (1 - sa);
             }
-        };
-    };
-    if (shaded) ForEachGlyph(font, pixels, line, static_cast<float>(dx), static_cast<float>(dy), paint(shadow));
-    ForEachGlyph(font, pixels, line, 0.0f, 0.0f, paint(colour));
+        }
+    });
+}
 
+void UiLabels::Upload(const Entry& e) {
     texels_.resize(canvas_.size());
     for (std::size_t i = 0; i < canvas_.size(); i += 4) {
         const float a = canvas_[i + 3];
@@ -176,7 +192,6 @@ bool UiLabels::Bake(const ImFont& font, float pixels, ImU32 colour, ImU32 shadow
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, e.x, e.y, e.w, e.h, GL_RGBA, GL_UNSIGNED_BYTE, texels_.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    return true;
 }
 
 bool UiLabels::Draw(ImDrawList& list, const ImFont& font, float pixels, ImVec2 pos, ImU32 colour, ImU32 shadow,

@@ -37,8 +37,19 @@ private:
     };
     bool Init();
     bool Place(int w, int h, int& x, int& y);
+    // Draws the line (and its shadow `dx`, `dy` off) into a free place of the texture.
     bool Bake(const ImFont& font, float pixels, ImU32 colour, ImU32 shadow, int dx, int dy, std::string_view line,
               Entry& e);
+    // The line's picture's corner and size on whole pixels; false when it shows nothing.
+    static bool Measure(const ImFont& font, float pixels, bool shaded, int dx, int dy, std::string_view line,
+                        Entry& e);
+    // The font atlas's coverage at (u, v).
+    float Coverage(float u, float v) const;
+    // Blends the line's glyphs in colour `c` over canvas_, from (dx, dy).
+    void PaintLine(const ImFont& font, float pixels, std::string_view line, float dx, float dy, ImU32 c,
+                   const Entry& e);
+    // canvas_ into the texture at the entry's place, straight (not premultiplied).
+    void Upload(const Entry& e);
 
     static constexpr int kSize = 1024;
     GLuint texture_ = 0;

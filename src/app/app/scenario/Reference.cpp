@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <functional>
 
 #include "platform/Engine.hpp"
 
@@ -52,140 +51,152 @@ std::optional<Reference> Reference::Parse(std::string_view text, std::string& er
         return std::nullopt;
     }
     const char lead = s.front();
+    s.remove_prefix(1);
+    bool read = false;
     if (lead == '@') {
         r.root_ = Root::Instance;
-        s.remove_prefix(1);
-        std::size_t n = 0;
-        while (n < s.size() && IsIdentChar(s[n])) ++n;
-        if (n == 0) {
-            error = "expected a class name after '@' in '" + r.text_ + "'";
-            return std::nullopt;
-        }
-        r.head_ = std::string(s.substr(0, n));
-        s.remove_prefix(n);
-        if (!s.empty() && s.front() == '[') {
-            error = "an index must follow a field, as in @Class.field[0], in '" + r.text_ + "'";
-            return std::nullopt;
-        }
-        while (!s.empty() && s.front() == '.') {
-            s.remove_prefix(1);
-            n = 0;
-            while (n < s.size() && IsIdentChar(s[n])) ++n;
-            if (n == 0) {
-                error = "expected a field name after '.' in '" + r.text_ + "'";
-                return std::nullopt;
-            }
-            FieldStep step{std::string(s.substr(0, n)), std::nullopt};
-            s.remove_prefix(n);
-            if (!ReadBracket(s, step.index, error)) {
-                error += " in '" + r.text_ + "'";
-                return std::nullopt;
-            }
-            r.fields_.push_back(std::move(step));
-        }
+        read = r.ParseInstance(s, error);
     } else if (lead == '#') {
         r.root_ = Root::Tag;
-        s.remove_prefix(1);
-        const auto end = s.find_first_of("[/");
-        r.head_ = std::string(s.substr(0, end));
-        if (r.head_.empty()) {
-            error = "expected a tag after '#' in '" + r.text_ + "'";
-            return std::nullopt;
-        }
-        s.remove_prefix(end == std::string_view::npos ? s.size() : end);
-        std::optional<std::size_t> index;
-        if (!ReadBracket(s, index, error)) {
-            error += " in '" + r.text_ + "'";
-            return std::nullopt;
-        }
-        r.tagIndex_ = index.value_or(0);
+        read = r.ParseTag(s, error);
     } else if (lead == '/') {
         r.root_ = Root::Path;
-        s.remove_prefix(1);
-        const auto end = s.find('/');
-        r.head_ = std::string(s.substr(0, end));
-        if (r.head_.empty()) {
-            error = "expected an object name after '/' in '" + r.text_ + "'";
-            return std::nullopt;
-        }
-        s.remove_prefix(end == std::string_view::npos ? s.size() : end);
+        read = r.ParsePathRoot(s, error);
     } else {
         error = "a reference starts with '@', '#' or '/', found '" + r.text_ + "'";
-        return std::nullopt;
     }
+    if (!read || !r.ParseChildren(s, error)) return std::nullopt;
+    return r;
+}
 
+bool Reference::ParseInstance(std::string_view& s, std::string& error) {
+    std::size_t n = 0;
+    while (n < s.size() && IsIdentChar(s[n])) ++n;
+    if (n == 0) {
+        error = "expected a class name after '@' in '" + text_ + "'";
+        return false;
+    }
+    head_ = std::string(s.substr(0, n));
+    s.remove_prefix(n);
+    if (!s.empty() && s.front() == '[') {
+        error = "an index must follow a field, as in @Class.field[0], in '" + text_ + "'";
+        return false;
+    }
+    while (!s.empty() && s.front() == '.') {
+        s.remove_prefix(1);
+        n = 0;
+        while (n < s.size() && IsIdentChar(s[n])) ++n;
+        if (n == 0) {
+            error = "expected a field name after '.' in '" + text_ + "'";
+            return false;
+        }
+        FieldStep step{std::string(s.substr(0, n)), std::nullopt};
+        s.remove_prefix(n);
+        if (!ReadBracket(s, step.index, error)) {
+            error += " in '" + text_ + "'";
+            return false;
+        }
+        fields_.push_back(std::move(step));
+    }
+    return true;
+}
+
+bool Reference::ParseTag(std::string_view& s, std::string& error) {
+    const auto end = s.find_first_of("[/");
+    head_ = std::string(s.substr(0, end));
+    if (head_.empty()) {
+        error = "expected a tag after '#' in '" + text_ + "'";
+        return false;
+    }
+    s.remove_prefix(end == std::string_view::npos ? s.size() : end);
+    std::optional<std::size_t> index;
+    if (!ReadBracket(s, index, error)) {
+        error += " in '" + text_ + "'";
+        return false;
+    }
+    tagIndex_ = index.value_or(0);
+    return true;
+}
+
+bool Reference::ParsePathRoot(std::string_view& s, std::string& error) {
+    const auto end = s.find('/');
+    head_ = std::string(s.substr(0, end));
+    if (head_.empty()) {
+        error = "expected an object name after '/' in '" + text_ + "'";
+        return false;
+    }
+    s.remove_prefix(end == std::string_view::npos ? s.size() : end);
+    return true;
+}
+
+bool Reference::ParseChildren(std::string_view s, std::string& error) {
     while (!s.empty()) {
         if (s.front() != '/') {
-            error = "unexpected '" + std::string(s) + "' in '" + r.text_ + "'";
-            return std::nullopt;
+            error = "unexpected '" + std::string(s) + "' in '" + text_ + "'";
+            return false;
         }
         s.remove_prefix(1);
         const auto end = s.find('/');
         const std::string_view part = s.substr(0, end);
         if (part.empty()) {
-            error = "empty child name in '" + r.text_ + "'";
-            return std::nullopt;
+            error = "empty child name in '" + text_ + "'";
+            return false;
         }
-        r.children_.push_back({std::string(part), ParseIndex(part)});
+        children_.push_back({std::string(part), ParseIndex(part)});
         s.remove_prefix(end == std::string_view::npos ? s.size() : end);
     }
-    return r;
+    return true;
 }
 
 cl::GameObject* Reference::Resolve(const cl::Engine& engine, std::string& why) const {
     if (root_ == Root::Path) {
-        // A path names objects; a number that names no child counts children instead.
-        std::function<cl::GameObject*(cl::GameObject*, std::size_t)> walk = [&](cl::GameObject* at,
-                                                                                std::size_t step) -> cl::GameObject* {
-            if (step == children_.size()) return at;
-            const ChildStep& c = children_[step];
-            if (c.parent()) return at->parent() ? walk(at->parent(), step + 1) : nullptr;
-            bool named = false;
-            for (cl::GameObject* ch : at->children()) {
-                if (ch->destroyed() || ch->name != c.name) continue;
-                named = true;
-                if (cl::GameObject* found = walk(ch, step + 1)) return found;
-            }
-            if (!named && c.index) {
-                if (cl::GameObject* ch = at->Child(*c.index); ch && !ch->destroyed()) return walk(ch, step + 1);
-            }
-            return nullptr;
-        };
         for (cl::GameObject* r : engine.Roots()) {
             if (r->name != head_) continue;
-            if (cl::GameObject* found = walk(r, 0)) return found;
+            if (cl::GameObject* found = WalkPath(r, 0)) return found;
         }
         why = "no object at " + text_;
         return nullptr;
     }
-
     cl::GameObject* at = ResolveRoot(engine, why);
     for (const ChildStep& c : children_) {
         if (!at) return nullptr;
-        cl::GameObject* next = nullptr;
-        if (c.parent()) {
-            next = at->parent();
-            if (!next) {
-                why = at->Path() + " is a scene root: it has no parent";
-                return nullptr;
-            }
-        } else if (c.index) {
-            next = at->Child(*c.index);
-            if (!next || next->destroyed()) {
-                why = at->Path() + " has " + Plural(at->children().size(), "child", "children") + ", no child " +
-                      std::to_string(*c.index);
-                return nullptr;
-            }
-        } else {
-            next = at->FindChild(c.name);
-            if (!next) {
-                why = at->Path() + " has no child '" + c.name + "'";
-                return nullptr;
-            }
-        }
-        at = next;
+        at = Step(*at, c, why);
     }
     return at;
+}
+
+cl::GameObject* Reference::WalkPath(cl::GameObject* at, std::size_t step) const {
+    if (step == children_.size()) return at;
+    const ChildStep& c = children_[step];
+    if (c.parent()) return at->parent() ? WalkPath(at->parent(), step + 1) : nullptr;
+    bool named = false;
+    for (cl::GameObject* ch : at->children()) {
+        if (ch->destroyed() || ch->name != c.name) continue;
+        named = true;
+        if (cl::GameObject* found = WalkPath(ch, step + 1)) return found;
+    }
+    if (!named && c.index) {
+        if (cl::GameObject* ch = at->Child(*c.index); ch && !ch->destroyed()) return WalkPath(ch, step + 1);
+    }
+    return nullptr;
+}
+
+cl::GameObject* Reference::Step(cl::GameObject& at, const ChildStep& c, std::string& why) {
+    if (c.parent()) {
+        if (cl::GameObject* parent = at.parent()) return parent;
+        why = at.Path() + " is a scene root: it has no parent";
+        return nullptr;
+    }
+    if (c.index) {
+        cl::GameObject* child = at.Child(*c.index);
+        if (child && !child->destroyed()) return child;
+        why = at.Path() + " has " + Plural(at.children().size(), "child", "children") + ", no child " +
+              std::to_string(*c.index);
+        return nullptr;
+    }
+    cl::GameObject* child = at.FindChild(c.name);
+    if (!child) why = at.Path() + " has no child '" + c.name + "'";
+    return child;
 }
 
 cl::GameObject* Reference::ResolveRoot(const cl::Engine& engine, std::string& why) const {

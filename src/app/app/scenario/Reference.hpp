@@ -36,6 +36,19 @@ private:
         bool parent() const { return name == ".."; }
     };
 
+    // Each reads its root's part from the front of `s` (past its lead character); false with
+    // the error.
+    bool ParseInstance(std::string_view& s, std::string& error);
+    bool ParseTag(std::string_view& s, std::string& error);
+    bool ParsePathRoot(std::string_view& s, std::string& error);
+    // The `/N`, `/Name` and `/..` steps that make up the rest of `s`.
+    bool ParseChildren(std::string_view s, std::string& error);
+
+    // A path names objects; a number that names no child counts children instead. The first
+    // object that the steps from `step` on lead to from `at`, trying each child of a name.
+    cl::GameObject* WalkPath(cl::GameObject* at, std::size_t step) const;
+    // One child step from `at`; null with `why`.
+    static cl::GameObject* Step(cl::GameObject& at, const ChildStep& c, std::string& why);
     cl::GameObject* ResolveRoot(const cl::Engine& engine, std::string& why) const;
     cl::GameObject* ResolveFields(const cl::Engine& engine, std::string& why) const;
 

@@ -168,95 +168,117 @@ void EndWithTheRunner(pid_t runner, const fs::path& temporaryDir) {
     }).detach();
 }
 
-// One file in a child process, so every file starts from fresh static values; its lines are
-// passed on as they come, until it ends, the watchdog's time is up or the runner is stopped.
-FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, const fs::path& dataDir,
-                      const fs::path& temporaryDir, std::FILE* out) {
+FileResult CannotStart(const fs::path& file, std::FILE* out) {
+    scenario::PrintScriptError(out, 0, file.string(), std::string("cannot start a run: ") + std::strerror(errno));
     FileResult result;
-    int fds[2];
-    std::fflush(nullptr);
-    if (pipe(fds) != 0) {
-        scenario::PrintScriptError(out, 0, file.string(), std::string("cannot start a run: ") + std::strerror(errno));
-        result.scriptError = true;
-        return result;
-    }
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        scenario::PrintScriptError(out, 0, file.string(), std::string("cannot start a run: ") + std::strerror(errno));
-        result.scriptError = true;
-        return result;
-    }
-    if (pid == 0) {
-        // The worker never outlives the runner, and a kill of its group takes what it started.
-        setpgid(0, 0);
-        for (int signal : kStopSignals) std::signal(signal, SIG_DFL);
-        EndWithTheRunner(parent, temporaryDir);
-        close(fds[0]);
-        std::FILE* pipeOut = fdopen(fds[1], "w");
-        const FileResult r = PlayFile(options, file, dataDir, pipeOut);
-        std::fprintf(pipeOut, "%c%d %d %d\n", kTallyMark, r.passed, r.failed, r.scriptError ? 1 : 0);
-        std::fflush(pipeOut);
-        std::fflush(stderr);
-        _exit(0);
-    }
-    setpgid(pid, pid);
-    close(fds[1]);
+    result.scriptError = true;
+    return result;
+}
+
+// The child's side: it plays the file into the pipe and ends with its tally.
+[[noreturn]] void PlayInChild(const ScenarioOptions& options, const fs::path& file, const fs::path& dataDir,
+                              const fs::path& temporaryDir, pid_t runner, const int fds[2]) {
+    // The worker never outlives the runner, and a kill of its group takes what it started.
+    setpgid(0, 0);
+    for (int signal : kStopSignals) std::signal(signal, SIG_DFL);
+    EndWithTheRunner(runner, temporaryDir);
+    close(fds[0]);
+    std::FILE* pipeOut = fdopen(fds[1], "w");
+    const FileResult r = PlayFile(options, file, dataDir, pipeOut);
+    std::fprintf(pipeOut, "%c%d %d %d\n", kTallyMark, r.passed, r.failed, r.scriptError ? 1 : 0);
+    std::fflush(pipeOut);
+    std::fflush(stderr);
+    _exit(0);
+}
+
+// What the runner reads from a child: its lines, passed on as they come, and its tally.
+struct ChildOutput {
+    FileResult result;
     bool tallied = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.timeoutSeconds);
-    std::string pending;
     bool timedOut = false;
+};
+
+// Passes on the whole lines of `pending` and keeps the rest; the tally line is read, not shown.
+void PassOnLines(std::string& pending, ChildOutput& got, std::FILE* out) {
+    for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+        const std::string line = pending.substr(0, nl + 1);
+        if (line[0] == kTallyMark) {
+            int scriptError = 0;
+            got.tallied =
+                std::sscanf(line.c_str() + 1, "%d %d %d", &got.result.passed, &got.result.failed, &scriptError) == 3;
+            got.result.scriptError = scriptError != 0;
+            continue;
+        }
+        std::fputs(line.c_str(), out);
+        std::fflush(out);
+    }
+}
+
+// Reads the child's pipe until it closes, the watchdog's time is up or the runner is stopped.
+ChildOutput ReadChild(int fd, double timeoutSeconds, std::FILE* out) {
+    ChildOutput got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    std::string pending;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            timedOut = true;
+            got.timedOut = true;
             break;
         }
-        pollfd p{fds[0], POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
         if (gStopSignal) break;
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) continue;
         char buf[4096];
-        const ssize_t n = read(fds[0], buf, sizeof buf);
+        const ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         pending.append(buf, static_cast<std::size_t>(n));
-        for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
-            const std::string line = pending.substr(0, nl + 1);
-            if (line[0] == kTallyMark) {
-                int scriptError = 0;
-                tallied = std::sscanf(line.c_str() + 1, "%d %d %d", &result.passed, &result.failed, &scriptError) == 3;
-                result.scriptError = scriptError != 0;
-                continue;
-            }
-            std::fputs(line.c_str(), out);
-            std::fflush(out);
-        }
+        PassOnLines(pending, got, out);
     }
     if (!pending.empty() && pending[0] != kTallyMark) std::fputs((pending + "\n").c_str(), out);
+    return got;
+}
+
+// One file in a child process, so every file starts from fresh static values; its lines are
+// passed on as they come, until it ends, the watchdog's time is up or the runner is stopped.
+FileResult RunInChild(const ScenarioOptions& options, const fs::path& file, const fs::path& dataDir,
+                      const fs::path& temporaryDir, std::FILE* out) {
+    int fds[2];
+    std::fflush(nullptr);
+    if (pipe(fds) != 0) return CannotStart(file, out);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return CannotStart(file, out);
+    }
+    if (pid == 0) PlayInChild(options, file, dataDir, temporaryDir, parent, fds);
+    setpgid(pid, pid);
+    close(fds[1]);
+    ChildOutput got = ReadChild(fds[0], options.timeoutSeconds, out);
     close(fds[0]);
-    if (timedOut || gStopSignal) {
+    if (got.timedOut || gStopSignal) {
         kill(-pid, SIGKILL);
         kill(pid, SIGKILL);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut) {
+    if (got.timedOut) {
         scenario::PrintScriptError(out, 0, file.string(),
                                    "the run did not finish within " + scenario::FormatNumber(options.timeoutSeconds) +
                                        " s (--timeout) and was stopped");
-        result.scriptError = true;
-        return result;
+        got.result.scriptError = true;
+        return got.result;
     }
-    if (!tallied && !gStopSignal) {
+    if (!got.tallied && !gStopSignal) {
         scenario::PrintScriptError(out, 0, file.string(), Stopped(status));
-        result.scriptError = true;
+        got.result.scriptError = true;
     }
-    return result;
+    return got.result;
 }
 
 }  // namespace

@@ -203,84 +203,97 @@ std::optional<ProgressStore::Problem> ProgressStore::ConnectAfterMovingDamage(Va
 
 std::optional<ProgressStore::Problem> ProgressStore::Connect(Values& loaded) {
     Disconnect();
-    if (lock_.held()) {
-        // SQLite makes the WAL and its index with the save's permissions, so a save that was
-        // read-only leaves them so after it is writable again. The index is rebuilt from the
-        // WAL, and an empty WAL holds nothing: with no other copy of the game on the save
-        // (the lock says so) both can go.
-        for (const char* side : {"-shm", "-wal"}) {
-            const fs::path p = path_.string() + side;
-            const bool index = side[1] == 's';
-            std::error_code ec;
-            if (fs::exists(p, ec) && ::access(p.c_str(), W_OK) != 0 && (index || SizeOr0(p) == 0)) fs::remove(p, ec);
-        }
-    }
+    if (lock_.held()) RemoveUnwritableSideFiles();
     // A save of a newer game stays byte for byte as it is, its WAL too: opening it for
     // writing would fold the WAL in on close, or make one beside it.
     if (const std::optional<long> format = SavedFormat(); format && *format > kSchemaVersion)
         return Problem{Problem::Newer,
                        "it was saved by a newer version of the game (format " + std::to_string(*format) + ")"};
-    auto fail = [this](int rc) {
-        return Problem{Damage(rc) ? Problem::Damaged : Problem::Trouble,
-                       db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
-    };
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              vfs_.empty() ? nullptr : vfs_.c_str());
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK) return Failure(rc);
     sqlite3_busy_timeout(db_, kOpenWaitMs);
     const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
     const Problem notWritable{Problem::Trouble, "the file or its folder cannot be written"};
 
     std::string version, tables;
-    if ((rc = QueryOne(db_, "PRAGMA user_version", version)) != SQLITE_OK) return fail(rc);
-    if ((rc = QueryOne(db_, "SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK) return fail(rc);
+    if ((rc = QueryOne(db_, "PRAGMA user_version", version)) != SQLITE_OK) return Failure(rc);
+    if ((rc = QueryOne(db_, "SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK) return Failure(rc);
     if (version == "0" && tables == "0") {
         if (readOnly) return notWritable;
-        // Small pages: each commit appends one page to the WAL, and the save is tiny.
-        if ((rc = Exec(db_, "PRAGMA page_size = 1024")) != SQLITE_OK) return fail(rc);
-        // Another copy may be creating it at the same moment: whoever comes second finds it made.
-        if ((rc = Exec(db_, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc);
-        rc = QueryOne(db_, "PRAGMA user_version", version);
-        if (rc == SQLITE_OK && version == "0" && (rc = Exec(db_, kCreate)) == SQLITE_OK)
-            rc = Exec(db_, "PRAGMA user_version = 1");
-        if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
-        if (rc != SQLITE_OK) {
-            const Problem p = fail(rc);
-            Exec(db_, "ROLLBACK");
-            return p;
-        }
-        if ((rc = QueryOne(db_, "PRAGMA user_version", version)) != SQLITE_OK) return fail(rc);
+        if (std::optional<Problem> p = CreateTables(version)) return p;
     }
+    if (std::optional<Problem> p = CheckOurs(version)) return p;
+    if (readOnly) return notWritable;
+
+    if ((rc = ReadRows(db_, loaded)) != SQLITE_OK) return Failure(rc);
+    // Only now that the file is known to be ours may it be changed.
+    // No automatic checkpoint: it costs milliseconds on the writing thread.
+    std::string journal;
+    if ((rc = QueryOne(db_, "PRAGMA journal_mode = WAL", journal)) != SQLITE_OK) return Failure(rc);
+    if (journal != "wal") return notWritable;
+    rc = Exec(db_, "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0");
+    if (rc != SQLITE_OK) return Failure(rc);
+    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return Failure(rc);
+
+    sqlite3_busy_timeout(db_, 0);  // a frame's write must fail fast rather than wait
+    return std::nullopt;
+}
+
+ProgressStore::Problem ProgressStore::Failure(int rc) const {
+    return Problem{Damage(rc) ? Problem::Damaged : Problem::Trouble, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+}
+
+void ProgressStore::RemoveUnwritableSideFiles() const {
+    // SQLite makes the WAL and its index with the save's permissions, so a save that was
+    // read-only leaves them so after it is writable again. The index is rebuilt from the
+    // WAL, and an empty WAL holds nothing: with no other copy of the game on the save
+    // (the lock says so) both can go.
+    for (const char* side : {"-shm", "-wal"}) {
+        const fs::path p = path_.string() + side;
+        const bool index = side[1] == 's';
+        std::error_code ec;
+        if (fs::exists(p, ec) && ::access(p.c_str(), W_OK) != 0 && (index || SizeOr0(p) == 0)) fs::remove(p, ec);
+    }
+}
+
+std::optional<ProgressStore::Problem> ProgressStore::CreateTables(std::string& version) {
+    // Small pages: each commit appends one page to the WAL, and the save is tiny.
+    int rc = Exec(db_, "PRAGMA page_size = 1024");
+    if (rc != SQLITE_OK) return Failure(rc);
+    // Another copy may be creating it at the same moment: whoever comes second finds it made.
+    if ((rc = Exec(db_, "BEGIN IMMEDIATE")) != SQLITE_OK) return Failure(rc);
+    rc = QueryOne(db_, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK && version == "0" && (rc = Exec(db_, kCreate)) == SQLITE_OK)
+        rc = Exec(db_, "PRAGMA user_version = 1");
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        const Problem p = Failure(rc);
+        Exec(db_, "ROLLBACK");
+        return p;
+    }
+    if ((rc = QueryOne(db_, "PRAGMA user_version", version)) != SQLITE_OK) return Failure(rc);
+    return std::nullopt;
+}
+
+std::optional<ProgressStore::Problem> ProgressStore::CheckOurs(const std::string& version) {
     long number = 0;
     std::from_chars(version.data(), version.data() + version.size(), number);
     if (number > kSchemaVersion)
         return Problem{Problem::Newer, "it was saved by a newer version of the game (format " + version + ")"};
     if (number != kSchemaVersion) return Problem{Problem::Damaged, "it is a database of another kind"};
     std::string columns;
-    rc = QueryOne(db_, "SELECT count(*) FROM pragma_table_info('progress') WHERE name IN ('key', 'type', 'value')",
-                  columns);
-    if (rc != SQLITE_OK) return fail(rc);
+    int rc = QueryOne(db_, "SELECT count(*) FROM pragma_table_info('progress') WHERE name IN ('key', 'type', 'value')",
+                      columns);
+    if (rc != SQLITE_OK) return Failure(rc);
     if (columns != "3") return Problem{Problem::Damaged, "it is a database of another kind"};
     std::string check;
-    if ((rc = QueryOne(db_, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
+    if ((rc = QueryOne(db_, "PRAGMA quick_check", check)) != SQLITE_OK) return Failure(rc);
     if (check != "ok") {
         std::replace(check.begin(), check.end(), '\n', ' ');  // the log gets one line
         return Problem{Problem::Damaged, "it is corrupt: " + check};
     }
-    if (readOnly) return notWritable;
-
-    if ((rc = ReadRows(db_, loaded)) != SQLITE_OK) return fail(rc);
-    // Only now that the file is known to be ours may it be changed.
-    // No automatic checkpoint: it costs milliseconds on the writing thread.
-    std::string journal;
-    if ((rc = QueryOne(db_, "PRAGMA journal_mode = WAL", journal)) != SQLITE_OK) return fail(rc);
-    if (journal != "wal") return notWritable;
-    rc = Exec(db_, "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0");
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-
-    sqlite3_busy_timeout(db_, 0);  // a frame's write must fail fast rather than wait
     return std::nullopt;
 }
 

@@ -106,7 +106,17 @@ private:
     explicit ProgressStore(Log& log) : log_(&log) {}
     void Start();
     void Retry();
+    // Opens the save, makes its table if it is new and reads it into `loaded`, once it is known
+    // to be the game's own; the problem otherwise.
     std::optional<Problem> Connect(Values& loaded);
+    // What an SQLite result code says about the save.
+    Problem Failure(int rc) const;
+    // Side files left unwritable by a read-only save that is writable again.
+    void RemoveUnwritableSideFiles() const;
+    // Makes the table of a new, empty file; `version` is the format read after.
+    std::optional<Problem> CreateTables(std::string& version);
+    // A problem unless the open file is a save of this format, whole.
+    std::optional<Problem> CheckOurs(const std::string& version);
     std::optional<Problem> ConnectAfterMovingDamage(Values& loaded);
     void Disconnect();
     // Runs a read on a read-only view of the save; untouched, nothing is made beside the file.
