@@ -379,7 +379,10 @@ TEST_F(GarageTest, UpgradeStepPaysThePriceExactlyOrPlaysError) {
     }
 }
 
-TEST_F(GarageTest, CarSpecsSetsItsBarsAndShowsMaxAtTheTopLevel) {
+// The bars grow from their scene lengths with the saved levels: top speed with Speed (3 of 10
+// here), acceleration with Engine and a quarter from Nitro (at the top here), grip with Handling
+// (0 here); a damaged level past the top counts as the top.
+TEST_F(GarageTest, CarSpecsGrowsItsBarsWithTheLevelsAndShowsMaxAtTheTopLevel) {
     SetKeys({{"LvlNitro0", 10}, {"priceNitro0", 10000}, {"LvlSpeed0", 3}, {"priceSpeed0", 3000}});
     Open();
     cl::GameObject* holder = scene->Hidden("Specs");
@@ -394,12 +397,17 @@ TEST_F(GarageTest, CarSpecsSetsItsBarsAndShowsMaxAtTheTopLevel) {
     specs->gripValue = 0.3f;
     specs->upgradePannal = scene->upgradePanal->Child(0);
     holder->SetActive(true);
-    EXPECT_FLOAT_EQ(bars[0]->transform().localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(bars[0]->transform().localScale().x, 0.8f + 0.2f * 0.3f);
+    EXPECT_FLOAT_EQ(bars[2]->transform().localScale().x, 0.25f);
     EXPECT_FLOAT_EQ(bars[3]->transform().localScale().x, 0.3f);
     EXPECT_FLOAT_EQ(bars[3]->transform().localScale().y, 1.0f);
     EXPECT_EQ(scene->Label(1, 0).text, "Lvl 10");
     EXPECT_EQ(scene->Label(1, 1).text, "Max");
     EXPECT_EQ(scene->Label(3, 1).text, "$3000");
+
+    SetKeys({{"LvlSpeed0", 99}});
+    scene->engine.Frame(kFrame);
+    EXPECT_FLOAT_EQ(bars[0]->transform().localScale().x, 1.0f);
 }
 
 // ---- buying ----

@@ -27,6 +27,7 @@ PANEL = (16, 22, 36, 225)
 BUY = (214, 120, 30, 240)
 GREY = (70, 70, 80, 235)
 LOCK = (0, 0, 0, 150)
+IN_USE_FRAME = (255, 214, 64, 60)
 
 # The item panels stand in a narrow column on the right, three items a row, with the title and
 # the back button in one row on top: the rest of the screen, even at 4:3, shows the coach
@@ -107,11 +108,18 @@ class Family:
                                                                   self.picture(i)])
         name = label(f"garage{self.key}Name{i}", "Name", self.names[i],
                      rect((0.5, 0), pivot=(0.5, 0), position=(0, 2), size=(CELL_W - 4, 22)), size=15)
+        # "Use" on an owned item (child 0); the garage swaps it for the in-use mark (child 1) on the
+        # item the bus wears.
+        in_use = obj(f"garage{self.key}InUse{i}", "InUse", [stretch(), image(IN_USE_FRAME)], [
+            label(f"garage{self.key}InUseText{i}", "Text", "In use",
+                  rect((1, 1), pivot=(1, 1), position=(-3, -3), size=(62, 22)), size=15, bold=True,
+                  color=(255, 214, 64, 255)),
+        ], active=False)
         choose = obj(self.choose_id(i), "Choose", [stretch(), image((255, 255, 255, 0)),
                                                    {"type": "Button", "onClick": [call(self.choose, i)]}],
                      [label(f"garage{self.key}Use{i}", "Text", "Use",
                             rect((1, 1), pivot=(1, 1), position=(-4, -4), size=(44, 22)), size=16, bold=True,
-                            color=(120, 230, 140, 255))], active=owned)
+                            color=(120, 230, 140, 255)), in_use], active=owned)
         buy = button(self.buy_id(i), "Buy", f"Buy {self.price}", rect((0.5, 0), pivot=(0.5, 0), position=(0, 26),
                                                                     size=(CELL_W - 6, 38)),
                      [call(self.buy, self.buy_arg(i))], color=BUY, active=False)
@@ -282,7 +290,7 @@ def drag_area():
 
 def wallet():
     return obj("garageWallet", "Wallet", [rect((1, 1), pivot=(1, 1), position=(-24, -20), size=(260, 64)),
-                                          image((0, 0, 0, 150))], [
+                                          image((0, 0, 0, 150)), {"type": "GarageWallet", "youHave": "garageYouHave"}], [
         label("garageYouHave", "youHave", "", stretch(), size=34, bold=True, color=(255, 214, 64, 255)),
     ])
 

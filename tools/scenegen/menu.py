@@ -176,7 +176,7 @@ def bottom_bar():
 
 
 def mode_lock(i):
-    caption = label(f"modeLock{i}Label", "Text", f"Unlock: {MODE_PRICE} coins", stretch(), size=22, bold=True)
+    caption = label(f"modeLock{i}Label", "Text", f"{MODES[i]}: {MODE_PRICE} coins", stretch(), size=22, bold=True)
     # The purchase first, so the note speaks only of a mode still locked.
     buy = {"type": "Button", "onClick": [menu_call("BuyMode", i), menu_choice.explain_lock(i)]}
     return obj(f"modeLock{i}", f"ModeLock{i}", [stretch(), image((20, 20, 20, 215)), buy], [caption])

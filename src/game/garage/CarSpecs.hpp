@@ -5,7 +5,8 @@
 
 namespace coachline {
 
-// The garage's four performance bars, and the upgrade labels refreshed whenever it is shown.
+// The garage's four performance bars, grown by the saved upgrade levels, and the upgrade labels
+// refreshed whenever it is shown.
 class CarSpecs : public cl::Component {
 public:
     static constexpr const char* TypeName = "CarSpecs";
@@ -16,13 +17,17 @@ public:
     cl::Ref<cl::GameObject> grip;           // the grip bar
     cl::Ref<cl::GameObject> upgradePannal;  // the upgrade rows, each a level label and a price label
     int carNumb = 0;                        // the bus number ending the upgrade keys
-    float topValue = 0;                     // the top-speed bar's length (x scale)
-    float handleValue = 0;                  // the handling bar's length
-    float accelValue = 0;                   // the acceleration bar's length
-    float gripValue = 0;                    // the grip bar's length
+    float topValue = 0;                     // the top-speed bar's length (x scale) at level 0
+    float handleValue = 0;                  // the handling bar's length at level 0
+    float accelValue = 0;                   // the acceleration bar's length at level 0
+    float gripValue = 0;                    // the grip bar's length at level 0
 
     void OnEnable() override;
+    void Update() override;
     static void Describe(cl::TypeBuilder<CarSpecs>& t);
+
+private:
+    void ShowBars();
 };
 
 }  // namespace coachline

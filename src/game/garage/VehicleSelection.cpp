@@ -13,6 +13,7 @@
 #include "state/Prices.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/SetShown.hpp"
+#include "state/Upgrades.hpp"
 
 namespace coachline {
 
@@ -20,9 +21,6 @@ using namespace garage;
 using namespace keys;
 
 namespace {
-
-// Key stems of the upgrade rows, in row order.
-constexpr const char* kUpgradeStems[] = {"Engine", "Nitro", "Handle", "Speed"};
 
 constexpr int kLevelLabel = 0;
 constexpr int kPriceLabel = 1;
@@ -173,16 +171,14 @@ void VehicleSelection::Start() {
     for (const Family* f : kFamilies) RestoreChoice(*f);
     for (const Family* f : kFamilies) RestoreUnlocks(*f);
     RestoreDesigns();
+    MarkInUse();
 }
 
 void VehicleSelection::RestoreUpgradeLabels() {
     const int n = MainMenu::carNumber;
-    for (int row = 0; row < static_cast<int>(std::size(kUpgradeStems)); ++row) {
-        const std::string stem = kUpgradeStems[row];
-        SetText(Label(upgradePanal, row, kPriceLabel),
-                "$" + std::to_string(ReadInt("price" + stem + std::to_string(n))));
-        SetText(Label(upgradePanal, row, kLevelLabel),
-                "Lvl " + std::to_string(ReadInt("Lvl" + stem + std::to_string(n))));
+    for (int row = 0; row < upgrades::kCategories; ++row) {
+        SetText(Label(upgradePanal, row, kPriceLabel), "$" + std::to_string(ReadInt(upgrades::PriceKey(row, n))));
+        SetText(Label(upgradePanal, row, kLevelLabel), "Lvl " + std::to_string(ReadInt(upgrades::LevelKey(row, n))));
     }
 }
 
@@ -223,15 +219,15 @@ void VehicleSelection::ShowStorePanel() {
 
 // ---- upgrades ----
 
-void VehicleSelection::EngineUpgrade() { Upgrade(kUpgradeStems[0], 0); }
-void VehicleSelection::NitroUpgrade() { Upgrade(kUpgradeStems[1], 1); }
-void VehicleSelection::HandlingUpgrade() { Upgrade(kUpgradeStems[2], 2); }
-void VehicleSelection::SpeedUpgrade() { Upgrade(kUpgradeStems[3], 3); }
+void VehicleSelection::EngineUpgrade() { Upgrade(upgrades::kEngine); }
+void VehicleSelection::NitroUpgrade() { Upgrade(upgrades::kNitro); }
+void VehicleSelection::HandlingUpgrade() { Upgrade(upgrades::kHandling); }
+void VehicleSelection::SpeedUpgrade() { Upgrade(upgrades::kSpeed); }
 
-void VehicleSelection::Upgrade(const char* stem, int row) {
-    const std::string n = std::to_string(MainMenu::carNumber);
-    const std::string levelKey = std::string("Lvl") + stem + n;
-    const std::string priceKey = std::string("price") + stem + n;
+// One player action, so its store writes stay together.
+void VehicleSelection::Upgrade(int row) {
+    const std::string levelKey = upgrades::LevelKey(row, MainMenu::carNumber);
+    const std::string priceKey = upgrades::PriceKey(row, MainMenu::carNumber);
     const int level = ReadInt(levelKey);
     const int coins = ReadInt(kCoins);
     const int price = ReadInt(priceKey);
@@ -299,6 +295,7 @@ void VehicleSelection::Choose(const Family& f, int index) {
         SaveInt(f.lookFlag, 1);
         SaveInt(f.otherLook, 0);
     }
+    MarkInUse();
 }
 
 // One player action: its store writes commit together.
@@ -323,6 +320,7 @@ void VehicleSelection::Buy(const Family& f, int number) {
     if (f.buySelects) *f.selected = number;
     ShowBalance(balance);
     Unlock(this->*f.chooseButtons, this->*f.buyButtons, element);
+    MarkInUse();
 }
 
 void VehicleSelection::Back(const Family& f) {
@@ -401,6 +399,40 @@ void VehicleSelection::ShowBack(const Family& f, int number) {
 void VehicleSelection::ShowSprite(const Family& f, cl::Sprite* sprite) {
     if (f.renderers) SetSprites(this->*f.renderers, sprite);
     if (f.renderer && this->*f.renderer) (this->*f.renderer)->sprite = sprite;
+}
+
+// An owned item's choose button says "Use" (child 0), and the one the bus wears carries the
+// in-use mark (child 1) instead.
+void VehicleSelection::MarkInUse() {
+    for (const Family* f : kFamilies) {
+        const int worn = Worn(*f);
+        const Objects& buttons = this->*f->chooseButtons;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            cl::GameObject* b = buttons[i].get();
+            cl::GameObject* use = b ? b->Child(0) : nullptr;
+            cl::GameObject* mark = b ? b->Child(1) : nullptr;
+            if (!use || !mark) continue;
+            const bool inUse = static_cast<int>(i) == worn;
+            use->SetActive(!inUse);
+            mark->SetActive(inUse);
+        }
+    }
+}
+
+// The element the level's bus wears from this family, from the saved choice; -1 for none.
+int VehicleSelection::Worn(const Family& f) {
+    if (f.lookFlag) {
+        if (ReadInt(f.lookFlag) == 1) return ReadInt(f.savedKey);
+        // Before any look is chosen the body wears skin 0, as the scene made it.
+        return f.tint == Tint::Neutral && ReadInt(f.otherLook) != 1 ? 0 : -1;
+    }
+    if (f.carrier) {
+        // The logo is on the bus once any logo is owned.
+        bool owned = false;
+        for (int k = 1; k <= f.restoredUpTo; ++k) owned = owned || ReadInt(Numbered(f.unlockStem, k)) == 1;
+        if (!owned) return -1;
+    }
+    return ReadInt(f.savedKey);
 }
 
 std::size_t VehicleSelection::Pictures(const Family& f) const {

@@ -116,7 +116,7 @@ private:
     void RestoreChoice(const ItemFamily& f);
     void RestoreUnlocks(const ItemFamily& f);
     void RestoreDesigns();
-    void Upgrade(const char* stem, int row);
+    void Upgrade(int row);
 
     // The four operations every item family shares; `number` is the item's number as its
     // buy button gives it, `index` the element as its preview and choose buttons give it.
@@ -130,6 +130,8 @@ private:
     void ShowBack(const ItemFamily& f, int number);
     void ShowSprite(const ItemFamily& f, cl::Sprite* sprite);
     std::size_t Pictures(const ItemFamily& f) const;
+    void MarkInUse();
+    int Worn(const ItemFamily& f);
 
     // False, with one log line, when `index` misses any of the arrays an operation uses:
     // buttons and saved keys can hold anything after an old or damaged save.

@@ -11,6 +11,7 @@
 #include "atmosphere/SkyController.hpp"
 #include "atmosphere/rainSpeed.hpp"
 #include "garage/CarSpecs.hpp"
+#include "garage/GarageWallet.hpp"
 #include "garage/ShowroomFraming.hpp"
 #include "garage/GameplayBusDesign.hpp"
 #include "garage/VehicleSelection.hpp"
@@ -106,6 +107,7 @@ void RegisterAllTypes() {
     r.Register<ShareAndRate>();
     r.Register<VehicleSelection>();
     r.Register<CarSpecs>();
+    r.Register<GarageWallet>();
     r.Register<ShowroomFraming>();
     r.Register<GameplayBusDesign>();
     r.Register<dummy>();
