@@ -824,7 +824,8 @@ TEST(ScenarioParser, RefusesBadAdditionsWithTheReason) {
         {"expect enabled /A Image", "expected `enabled REF Class true|false`"},
         {"expect enabled /A Lorry true", "no component type 'Lorry' (there are "},
         {"expect field /A AudioSource.speed == 1", "AudioSource has no field 'speed' (its number and bool fields: "
-                                                   "loop, mute, pitch, playOnAwake, volume)"},
+                                                   "heard, loop, maxDistance, minDistance, mute, pitch, "
+                                                   "playOnAwake, spatial, volume, world)"},
         {"expect field /A AudioSource.clip == 1", "AudioSource.clip is not a number or a bool"},
         {"expect field /A Lorry.speed == 1", "no component type 'Lorry'"},
         {"expect field /A Slider.value == high", "in `field REF Class.name OP VALUE`"},

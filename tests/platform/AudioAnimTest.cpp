@@ -42,6 +42,8 @@ struct RecordingBackend : cl::AudioBackend {
         calls.push_back({clip.name, oneShot, volume});
     }
     void Stop(cl::AudioSource&) override { calls.push_back({"", false, 0.0f}); }
+    std::vector<float> volumes;  // what SetVolume was told, in order
+    void SetVolume(cl::AudioSource&, float volume) override { volumes.push_back(volume); }
 };
 
 struct AudioTest : ::testing::Test {
@@ -79,6 +81,46 @@ TEST_F(AudioTest, PlaysForTheClipLengthOfRealTimeAtAnyTimeScale) {
     EXPECT_EQ(engine.soundLog()[0].clip, "Horn");
     EXPECT_FALSE(engine.soundLog()[0].oneShot);
     EXPECT_NEAR(engine.soundLog()[2].realTime - engine.soundLog()[1].realTime, 24 * kFrame, 1e-4);
+}
+
+// A world sound is heard by its distance from the listener and by the player's world volume;
+// what the player hears is the source's `heard`, and a playing sound follows it every frame.
+TEST_F(AudioTest, WorldSoundsFallOffWithDistanceAndFollowTheWorldVolume) {
+    auto backend = std::make_shared<RecordingBackend>();
+    engine.Provide<cl::AudioBackend>(backend);
+    engine.CreateObject("Ears")->AddComponent<cl::AudioListener>();
+    auto* bell = MakeSource("Bell", &engineHum);
+    bell->loop = true;
+    bell->volume = 0.6f;
+    bell->world = bell->spatial = true;
+    auto* click = MakeSource("Click", &engineHum);  // neither: the player's volume is set on it directly
+    click->loop = true;
+    struct Case {
+        float metres;
+        float worldVolume;
+        float heard;  // of the bell's 0.6
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 0.6f},    {20.0f, 1.0f, 0.6f},          {100.0f, 1.0f, 0.6f * 0.2f * 150.0f / 230.0f},
+        {249.0f, 1.0f, 0.0f},  {250.0f, 1.0f, 0.0f},         {800.0f, 1.0f, 0.0f},
+        {10.0f, 0.0f, 0.0f},   {10.0f, 0.5f, 0.3f},          {100.0f, 0.5f, 0.3f * 0.2f * 150.0f / 230.0f},
+    };
+    bell->Play();
+    click->Play();
+    for (const Case& c : cases) {
+        cl::AudioMix::Of(engine).worldVolume = c.worldVolume;
+        bell->transform().SetLocalPosition({c.metres, 0.0f, 0.0f});
+        Frames(1);
+        EXPECT_NEAR(bell->heard, c.heard, 1e-3) << c.metres << " m at " << c.worldVolume;
+        EXPECT_FLOAT_EQ(click->heard, 1.0f) << c.metres << " m at " << c.worldVolume;
+    }
+    ASSERT_FALSE(backend->volumes.empty());
+    EXPECT_NEAR(backend->volumes.back(), cases[std::size(cases) - 1].heard, 1e-3);
+    // Without a listener a positional sound is heard at its own level.
+    engine.Find("/Ears")->SetActive(false);
+    Frames(1);
+    EXPECT_NEAR(bell->heard, 0.3f, 1e-4);
+    EXPECT_NEAR(cl::AudioSource::Falloff(1000.0f, 20.0f, 10.0f), 0.0f, 0.0f);
 }
 
 TEST_F(AudioTest, LoopPlaysUntilStopped) {

@@ -152,4 +152,5 @@ def level_objects():
         audio_system("levelAudio", "pause", "chatPanel", "gameplay"),
         audio_system_set("levelAudioSet", "chatPanel", "gameplay",
                          ["busTakeseats", "busSafejorney", "busHorn", "gameplay"]),
+        obj("levelWorldSounds", "WorldSounds", [{"type": "WorldSoundVolume", "Sound": "pauseSoundSlider"}]),
     ]

@@ -20,6 +20,8 @@ CROSSINGS = tuple(sorted(STREETS))  # crossing 1 is the westmost; the train meet
 APPROACH = 60.0
 PASSED = 100.0
 HALT_X = 400.0
+# The bell and the horn are heard from where they are: full within 20 m, gone past 250 m.
+WORLD_SOUND = {"world": True, "spatial": True, "minDistance": 20.0, "maxDistance": 250.0}
 EXIT_SIGNAL = 32.0  # m past the halt marker, beside the track
 # Along the lane either side of the track: the arms, the stop triggers and the lights.
 CROSSING_HALF = 14.0
@@ -169,8 +171,11 @@ def closed_child(k, x, marker_at):
                          [box_collider((LANE_OFFSET * 2, 3, 1.0), center=(0, 1.5, 0), trigger=True)],
                          position=(r(x + kerb * LANE_OFFSET - marker_at), 0, r(side * STOP_FROM_TRACK)),
                          tag=CLOSED_TAG))
-    bell = {"type": "AudioSource", "clip": "crossingBell", "loop": True, "playOnAwake": True, "volume": 0.6}
-    return obj(f"rail{k}Closed", "CrossingClosed", [bell], parts, active=False)
+    # The bell rings from the middle of the crossing, not from the marker up the line.
+    bell = {"type": "AudioSource", "clip": "crossingBell", "loop": True, "playOnAwake": True, "volume": 0.6,
+            **WORLD_SOUND}
+    parts.append(obj(f"rail{k}Bell", "Bell", [bell], position=(r(x - marker_at), 3.0, 0)))
+    return obj(f"rail{k}Closed", "CrossingClosed", [], parts, active=False)
 
 
 def clear_child(k, x, marker_at):
@@ -251,7 +256,7 @@ def train(arms):
     ], position=(-0.5, 0, 0))
     lamp = obj("trainLamp", "HeadLamp", [{"type": "Light", "kind": "point", "color": [255, 246, 220, 255],
                                           "intensity": 1.4, "range": 24.0}], position=(1.5, 2.2, 0))
-    horn = {"type": "AudioSource", "clip": "trainHorn", "volume": 0.9}
+    horn = {"type": "AudioSource", "clip": "trainHorn", "volume": 0.9, **WORLD_SOUND}
     cars[0]["components"].append(horn)
     cars[0]["id"] = "trainLoco"
     cars[0]["children"].append(shape("trainLocoFront", "Front", "cube", "TrainLocoFront", (7.35, 2.1, 0),

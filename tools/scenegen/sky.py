@@ -43,11 +43,12 @@ def storm():
     flash = obj("lightningFlash", "Flash", [{"type": "Light", "kind": "directional", "color": [214, 224, 255, 255],
                                              "intensity": 2.2}], rotation=(70, 20, 0), active=False)
     lightning = obj("lightning", "Lightning", [
-        {"type": "AudioSource", "volume": 1.0},
+        {"type": "AudioSource", "volume": 1.0, "world": True},
         {"type": "Lightning", "offMin": 4.0, "offMax": 16.0, "lightning": "lightningFlash", "Thunder": THUNDER},
     ], [flash])
+    # The rain and the thunder are all around: the sound volume, but no distance.
     return obj("storm", "Storm", [{"type": "AudioSource", "clip": "rainLoop", "loop": True, "playOnAwake": True,
-                                   "volume": 0.5}], [lightning], position=BELOW, active=False)
+                                   "volume": 0.5, "world": True}], [lightning], position=BELOW, active=False)
 
 
 def objects():

@@ -190,7 +190,9 @@ void MixerAudio::Play(cl::AudioSource& src, cl::AudioClip& clip, bool oneShot, f
     const bool looping = !oneShot && src.loop;
     const int ch = Mix_PlayChannel(-1, chunk, looping ? -1 : 0);
     if (ch < 0 || static_cast<std::size_t>(ch) >= channels_.size()) return;  // every channel busy: this one is dropped
-    channels_[static_cast<std::size_t>(ch)] = {&src, oneShot};
+    // A one-shot's volume carries its own scale; keep it for when the source's volume moves.
+    const float scale = oneShot && src.heard > 0.0f ? volume / src.heard : 1.0f;
+    channels_[static_cast<std::size_t>(ch)] = {&src, oneShot, scale};
     Mix_Volume(ch, MixerVolume(volume));
     if (looping) Bend(ch, *chunk, src.pitch);
     if (paused_) Mix_Pause(ch);
@@ -223,9 +225,9 @@ void MixerAudio::Stop(cl::AudioSource& src) {
 }
 
 void MixerAudio::SetVolume(cl::AudioSource& src, float volume) {
+    // One-shots follow too: a thunderclap or a horn fades as the player turns the sound down.
     for (std::size_t ch = 0; ch < channels_.size(); ++ch)
-        if (channels_[ch].owner == &src && !channels_[ch].oneShot)
-            Mix_Volume(static_cast<int>(ch), MixerVolume(volume));
+        if (channels_[ch].owner == &src) Mix_Volume(static_cast<int>(ch), MixerVolume(volume * channels_[ch].scale));
     if (musicOwner_ == &src) Mix_VolumeMusic(MixerVolume(volume));
 }
 

@@ -45,6 +45,7 @@ private:
     struct Channel {
         const cl::AudioSource* owner = nullptr;  // compared, never followed: sources stop before they go
         bool oneShot = false;
+        float scale = 1.0f;  // a one-shot's own scale over its source's heard volume
     };
 
     MixerAudio(std::filesystem::path contentRoot, cl::Log& log);

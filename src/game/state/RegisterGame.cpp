@@ -5,6 +5,7 @@
 #include "atmosphere/AudioSystem.hpp"
 #include "atmosphere/AudioSystemSet.hpp"
 #include "atmosphere/ClipCaption.hpp"
+#include "atmosphere/WorldSoundVolume.hpp"
 #include "atmosphere/Conversation.hpp"
 #include "atmosphere/Lightning.hpp"
 #include "atmosphere/Rotation.hpp"
@@ -99,6 +100,7 @@ void RegisterAllTypes() {
     r.Register<AudioSystemSet>();
     r.Register<Conversation>();
     r.Register<ClipCaption>();
+    r.Register<WorldSoundVolume>();
     r.Register<RG_RotateAround>();
     r.Register<Timer24hrs>();
     r.Register<Profile>();

@@ -70,6 +70,7 @@ void CheckClipFiles(const AssetLibrary& assets, const std::string& where, std::v
 
 void RegisterAudioTypes(Registry& r) {
     r.Register<AudioSource>();
+    r.Register<AudioListener>();
     AssetLibrary::RegisterKind(AudioClip::Kind, MakeClip);
 }
 

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "platform/Engine.hpp"
 #include "platform/audio/Audio.hpp"
@@ -10,14 +12,61 @@ namespace {
 constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
+AudioMix& AudioMix::Of(Engine& engine) {
+    if (auto* mix = engine.Service<AudioMix>()) return *mix;
+    auto mix = std::make_shared<AudioMix>();
+    engine.Provide(mix);
+    return *mix;
+}
+
+void AudioListener::OnEnable() {
+    AudioMix& mix = AudioMix::Of(engine());
+    mix.hasListener = true;
+    mix.listener = transform().position();
+}
+
+void AudioListener::OnDisable() { AudioMix::Of(engine()).hasListener = false; }
+
+void AudioListener::LateUpdate() { AudioMix::Of(engine()).listener = transform().position(); }
+
+void AudioListener::Describe(TypeBuilder<AudioListener>&) {}
+
+float AudioSource::Falloff(float distance, float near, float far) {
+    if (distance <= near) return 1.0f;
+    if (distance >= far || far <= near) return 0.0f;
+    return near / distance * (far - distance) / (far - near);
+}
+
+float AudioSource::Heard() {
+    if (mute) return 0.0f;
+    float v = volume;
+    if (!world && !spatial) return v;
+    const AudioMix& mix = AudioMix::Of(engine());
+    if (world) v *= std::clamp(mix.worldVolume, 0.0f, 1.0f);
+    if (spatial && mix.hasListener) {
+        const Vec3 d = transform().position() - mix.listener;
+        v *= Falloff(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), minDistance, maxDistance);
+    }
+    return v;
+}
+
+void AudioSource::LateUpdate() {
+    const float now = Heard();
+    if (now == heard) return;
+    heard = now;
+    if (!isPlaying()) return;
+    if (auto* backend = engine().Service<AudioBackend>()) backend->SetVolume(*this, heard);
+}
+
 void AudioSource::Play() {
     if (!clip || destroyed() || !isActiveAndEnabled()) return;
     playing_ = true;
     ++plays_;
     startedAt_ = engine().time().unscaledTime;
     playLength_ = clip->length;
-    if (auto* backend = engine().Service<AudioBackend>()) backend->Play(*this, *clip, false, mute ? 0.0f : volume);
-    engine().soundLog().push_back({startedAt_, gameObject().Path(), clip->name, false});
+    heard = Heard();
+    if (auto* backend = engine().Service<AudioBackend>()) backend->Play(*this, *clip, false, heard);
+    engine().soundLog().push_back({startedAt_, gameObject().Path(), clip->name, false, heard});
 }
 
 void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
@@ -25,9 +74,9 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     const double now = engine().time().unscaledTime;
     ++plays_;
     oneShotUntil_ = std::max(oneShotUntil_, now + c->length);
-    if (auto* backend = engine().Service<AudioBackend>())
-        backend->Play(*this, *c, true, mute ? 0.0f : volume * volumeScale);
-    engine().soundLog().push_back({now, gameObject().Path(), c->name, true});
+    heard = Heard();
+    if (auto* backend = engine().Service<AudioBackend>()) backend->Play(*this, *c, true, heard * volumeScale);
+    engine().soundLog().push_back({now, gameObject().Path(), c->name, true, heard * volumeScale});
 }
 
 void AudioSource::Stop() {
@@ -41,8 +90,9 @@ void AudioSource::Stop() {
 void AudioSource::SetVolume(float v) {
     if (v == volume) return;
     volume = v;
+    heard = Heard();
     if (!isPlaying()) return;
-    if (auto* backend = engine().Service<AudioBackend>()) backend->SetVolume(*this, mute ? 0.0f : volume);
+    if (auto* backend = engine().Service<AudioBackend>()) backend->SetVolume(*this, heard);
 }
 
 void AudioSource::SetPitch(float p) {
@@ -72,6 +122,11 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("mute", &AudioSource::mute)
         .Field("pitch", &AudioSource::pitch)
+        .Field("world", &AudioSource::world)
+        .Field("spatial", &AudioSource::spatial)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("heard", &AudioSource::heard)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }

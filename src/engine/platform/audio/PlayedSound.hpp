@@ -9,6 +9,7 @@ struct PlayedSound {
     std::string object;  // path of the source's object
     std::string clip;
     bool oneShot;
+    float heard = 1.0f;  // the volume it started at, as the player hears it
 };
 
 }  // namespace cl
