@@ -481,6 +481,8 @@ TEST_F(ClipFileTest, HeadersTellWhetherASoundDecodesAndHowLongItLasts) {
         {"wav", Wav(11025), nullptr, 0.5},
         {"ogg", ogg, nullptr, -1.0},
         {"float wav", Wav(100, 3), "not PCM", 0},
+        // a data chunk that claims 4 GB and holds 1000 bytes lasts what the bytes last
+        {"wav claiming more than it holds", Wav(500).replace(40, 4, "\xF0\xFF\xFF\xFF"), nullptr, 500.0 / 22050},
         {"wav cut before its data", Wav(100, 1, 30), "without its format and data chunks", 0},
         {"ogg cut after its first page", ogg.substr(0, 60), "does not decode as Vorbis", 0},
         {"text", "just some words, long enough", "neither a WAV nor an Ogg Vorbis file", 0},

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,26 @@ std::vector<unsigned char> PngWithAChunkClaiming(unsigned length) {
     return b;
 }
 
+std::vector<unsigned char> JpegHeaderOnly() {
+    return {0xFF, 0xD8, 0xFF, 0xC2, 0x00, 0x11, 0x08, 0x10, 0x00, 0x10, 0x00, 0x03,
+            0x01, 0x11, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+}
+
+TEST(PictureTest, RealJpegStillDecodes) {
+    const cl::Picture checker = Checker(16, 16);
+    std::vector<unsigned char> jpeg;
+    stbi_write_jpg_to_func(
+        [](void* out, void* data, int size) {
+            auto* v = static_cast<std::vector<unsigned char>*>(out);
+            v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &jpeg, checker.width, checker.height, 4, checker.rgba.data(), 90);
+    std::string error;
+    const auto decoded = cl::DecodePicture(jpeg, {}, error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->width, 16);
+}
+
 TEST(PictureTest, LimitsAreCheckedBeforeAnythingIsDecoded) {
     struct Case {
         std::vector<unsigned char> bytes;
@@ -99,6 +120,8 @@ TEST(PictureTest, LimitsAreCheckedBeforeAnythingIsDecoded) {
         {PngWithAChunkClaiming(1899495652u), {}, "a chunk claims more bytes than the file holds"},
         {PngWithAChunkClaiming(5u), {}, "a chunk claims more bytes than the file holds"},
         {cl::EncodePng(Checker(8, 8)), tiny, "larger than"},
+        // 23 bytes of a progressive JPEG's header declaring 4096 x 4096, with no scan at all
+        {JpegHeaderOnly(), {}, "a JPEG without image data"},
         {Bytes("GIF89a..........."), {}, "not a PNG or JPEG"},
         {Bytes("hello, this is text"), {}, "not a PNG or JPEG"},
         {{}, {}, "not a PNG or JPEG"},

@@ -1,5 +1,6 @@
 #include "platform/audio/ClipFile.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,8 @@ std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p
 
 // RIFF WAVE: the "fmt " chunk gives the format, the "data" chunk's size the length.
 bool ReadWav(std::ifstream& in, ClipFileInfo& info, std::string& error) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileBytes = in.tellg();
     in.seekg(12);
     int bitsPerSample = 0, blockAlign = 0;
     bool haveFormat = false;
@@ -47,7 +50,9 @@ bool ReadWav(std::ifstream& in, ClipFileInfo& info, std::string& error) {
                 error = "a WAV file with a broken format chunk";
                 return false;
             }
-            info.frames = size / static_cast<std::uint32_t>(blockAlign);
+            // Measured by the bytes that are there: a header may claim gigabytes it does not hold.
+            const std::streamoff present = std::max<std::streamoff>(0, fileBytes - in.tellg());
+            info.frames = static_cast<std::int64_t>(std::min<std::streamoff>(size, present)) / blockAlign;
             return true;
         } else {
             in.seekg(size + (size & 1), std::ios::cur);

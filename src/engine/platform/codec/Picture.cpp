@@ -45,6 +45,32 @@ bool PngChunksFit(std::span<const unsigned char> bytes) {
     return true;
 }
 
+// A JPEG's segments fit in the file and one of them starts a scan with data after it. The
+// header alone declares the size, and a decoder given no scan data still makes the whole
+// picture: 23 bytes could otherwise cost 64 MB of black pixels.
+bool JpegHasScanData(std::span<const unsigned char> bytes) {
+    std::size_t at = 2;  // after the start-of-image marker
+    while (at + 1 < bytes.size()) {
+        if (bytes[at] != 0xFF) return false;
+        const unsigned char marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) return false;  // end of image before any scan
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 2;
+            continue;
+        }
+        if (bytes.size() - at < 4) return false;
+        const std::size_t length = (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (length < 2 || length > bytes.size() - at - 2) return false;
+        at += 2 + length;
+        if (marker == 0xDA) return at < bytes.size() && !(bytes.size() - at == 2 && bytes[at] == 0xFF && bytes[at + 1] == 0xD9);
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<PictureSize> ReadPictureSize(std::span<const unsigned char> bytes, const PictureLimits& limits,
@@ -59,6 +85,10 @@ std::optional<PictureSize> ReadPictureSize(std::span<const unsigned char> bytes,
     }
     if (StartsWith(bytes, kPngMagic) && !PngChunksFit(bytes)) {
         error = "damaged picture (a chunk claims more bytes than the file holds)";
+        return std::nullopt;
+    }
+    if (StartsWith(bytes, kJpegMagic) && !JpegHasScanData(bytes)) {
+        error = "damaged picture (a JPEG without image data)";
         return std::nullopt;
     }
     int width = 0, height = 0, channels = 0;
