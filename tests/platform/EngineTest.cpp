@@ -502,3 +502,23 @@ TEST_F(EngineTest, EachHookIsRunForTheTypesThatHaveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long session's log keeps its latest lines, not every line it ever wrote, and a tail that
+// reads it by Written() still finds where it left off.
+TEST(LogTest, KeepsTheLatestLinesAndCountsEveryLineWritten) {
+    cl::Log log;
+    log.SetEcho(nullptr);
+    const std::size_t written = 3 * cl::Log::kKept + 7;
+    for (std::size_t i = 0; i < written; ++i) log.Info("line " + std::to_string(i));
+    EXPECT_EQ(log.Written(), written);
+    EXPECT_GE(log.Lines().size(), cl::Log::kKept);
+    EXPECT_LT(log.Lines().size(), 2 * cl::Log::kKept);
+    EXPECT_EQ(log.Lines().back(), "line " + std::to_string(written - 1));
+    EXPECT_EQ(log.Lines().front(), "line " + std::to_string(written - log.Lines().size()));
+    log.Clear();
+    EXPECT_EQ(log.Written(), 0u);
+}
+
+}  // namespace

@@ -136,6 +136,63 @@ TEST_F(PickerServicesTest, SystemChooserIsStartedWithoutAShellAndItsAnswerIsColl
     EXPECT_EQ(first, "--file-selection");
 }
 
+// What the chooser answers is taken whole: a name with a newline inside is refused, not cut to
+// another file; a folder, a pipe, a device or a huge file is refused; each with one log line
+// and a note on the screen that the player dismisses.
+TEST_F(PickerServicesTest, ChosenFilesThatCannotBeUsedAreRefusedAloud) {
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    WritePng(dir / "pictures" / "first.png");
+    const fs::path fifo = dir / "pictures" / "pipe.png", huge = dir / "pictures" / "huge.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(huge).close();
+    fs::resize_file(huge, 1u << 30);  // sparse
+    struct Case {
+        std::string answer;  // what the chooser prints
+        const char* why;
+    };
+    const Case cases[] = {
+        {(dir / "pictures" / "first.png\nsecond.png").string(), "control character"},
+        {(dir / "pictures").string(), "is not a picture file"},
+        {fifo.string(), "is not a picture file"},
+        {"/dev/zero", "is not a picture file"},
+        {huge.string(), "larger than 32 MB"},
+    };
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        {
+            std::ofstream answer(dir / "answer", std::ios::binary);
+            answer << c.answer << "\n";
+            std::ofstream script(bin / "zenity");
+            script << "#!/bin/sh\ncat '" << (dir / "answer").string() << "'\n";
+        }
+        fs::permissions(bin / "zenity", fs::perms::owner_all);
+        log.Clear();
+        cl::SystemImagePicker picker(engine, log);
+        std::optional<cl::PickedImage> answer;
+        picker.Request([&](const cl::PickedImage& r) { answer = r; });
+        for (int i = 0; i < 300 && !answer; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            picker.Tick();
+        }
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, cl::PickedImage::Status::Failed);
+        EXPECT_TRUE(answer->bytes.empty());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(c.why), std::string::npos) << log.Lines()[0];
+        engine.Frame(1.0f / 60.0f);
+        ASSERT_NE(engine.Find("/PictureNote/Box/Why/Text"), nullptr);
+        EXPECT_NE(engine.Find("/PictureNote/Box/Why/Text")->GetComponent<cl::Text>()->text.find(c.why),
+                  std::string::npos);
+        Press("/PictureNote/Box/OK");
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(engine.Find("/PictureNote"), nullptr);
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST_F(PickerServicesTest, ChooserCommandsAreArgumentVectors) {
     const auto zenity = cl::SystemImagePicker::ChooserCommand("/usr/bin/zenity", "/home/a b/Pictures");
     ASSERT_TRUE(zenity);

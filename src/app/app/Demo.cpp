@@ -1,5 +1,6 @@
 #include "app/Demo.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -29,8 +30,11 @@ class LogTail {
 public:
     explicit LogTail(App& app) : app_(app) {}
     void Print() {
-        const auto& lines = app_.engine().log().Lines();
-        for (; next_ < lines.size(); ++next_) std::printf("[%7.2f s] %s\n", app_.realTime(), lines[next_].c_str());
+        const cl::Log& log = app_.engine().log();
+        const auto& lines = log.Lines();
+        const std::size_t first = log.Written() - lines.size();  // lines before it were let go
+        for (next_ = std::max(next_, first); next_ < log.Written(); ++next_)
+            std::printf("[%7.2f s] %s\n", app_.realTime(), lines[next_ - first].c_str());
         std::fflush(stdout);
     }
     void Say(const std::string& line) {

@@ -6,10 +6,10 @@
 namespace coachline::scenario {
 
 bool AppHost::Start(std::string& error) {
-    const std::size_t logLines = app_.engine().log().Lines().size();
+    const std::size_t logLines = app_.engine().log().Written();
     if (app_.Start()) return true;
-    const auto& lines = app_.engine().log().Lines();
-    error = lines.size() > logLines ? lines.back() : "scene 0 cannot be loaded";
+    const cl::Log& log = app_.engine().log();
+    error = log.Written() > logLines ? log.Lines().back() : "scene 0 cannot be loaded";
     return false;
 }
 

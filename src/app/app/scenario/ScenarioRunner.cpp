@@ -101,13 +101,13 @@ struct ScenarioRunner::Executor {
 
     StepResult operator()(const Command::Load& c) const {
         const std::uint64_t before = engine().sceneLoads();
-        const std::size_t logLines = engine().log().Lines().size();
+        const std::size_t logLines = engine().log().Written();
         engine().LoadScene(c.scene);
         host.Frame();
         if (engine().sceneLoads() == before) {
-            const auto& lines = engine().log().Lines();
+            const cl::Log& log = engine().log();
             return ScriptError("scene " + std::to_string(c.scene) + " was not loaded" +
-                               (lines.size() > logLines ? ": " + lines.back() : std::string()));
+                               (log.Written() > logLines ? ": " + log.Lines().back() : std::string()));
         }
         if (engine().sceneIndex() != c.scene)
             return ScriptError("scene " + std::to_string(c.scene) + " was asked for, but the game loaded scene " +

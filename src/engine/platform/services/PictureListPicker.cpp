@@ -61,8 +61,14 @@ void AddButton(Engine& e, GameObject* box, GameObject* panel, const std::string&
 PickedImage ReadPickedFile(const std::filesystem::path& file) {
     PickedImage r;
     std::error_code ec;
+    if (std::filesystem::is_directory(file, ec) || (!ec && std::filesystem::exists(file, ec) &&
+                                                    !std::filesystem::is_regular_file(file, ec))) {
+        r.status = PickedImage::Status::Failed;
+        r.error = file.string() + " is not a picture file";  // a folder, a pipe or a device
+        return r;
+    }
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec || !std::filesystem::is_regular_file(file, ec)) {
+    if (ec) {
         r.status = PickedImage::Status::Failed;
         r.error = "cannot read " + file.string();
         return r;
@@ -169,10 +175,36 @@ void PictureListPicker::Choose(int entry) {
     if (entry < 0 || static_cast<std::size_t>(entry) >= shown_.size()) return;
     PickedImage r = ReadPickedFile(shown_[static_cast<std::size_t>(entry)]);
     r.path = shown_[static_cast<std::size_t>(entry)].string();
+    const bool failed = r.status == PickedImage::Status::Failed;
+    const std::string why = r.error;
     Finish(std::move(r));
+    if (failed) Refused(why);
 }
 
 void PictureListPicker::Cancel() { Finish({}); }
+
+void PictureListPicker::Refused(const std::string& why) {
+    engine_.log().Warn("image picker: " + why + "; the picture was not used");
+    Engine& e = engine_;
+    if (panel_) e.Destroy(panel_.get());
+    GameObject* root = e.CreateObject("PictureNote");
+    root->AddComponent<Canvas>()->sortingOrder = 1000;
+    auto* full = root->AddComponent<RectTransform>();
+    full->anchorMin = {0, 0};
+    full->anchorMax = {1, 1};
+    full->sizeDelta = {0, 0};
+    root->AddComponent<Image>()->color = {0, 0, 0, 170};
+    root->AddComponent<Button>();
+    root->AddComponent<PictureListPanel>()->picker = this;
+    GameObject* box = e.CreateObject("Box", root);
+    Place(box, {0, 0}, {620, 230});
+    box->AddComponent<Image>()->color = {24, 34, 54, 245};
+    GameObject* text = e.CreateObject("Why", box);
+    Place(text, {0, 40}, {580, 110});
+    Caption(e, text, "That picture cannot be used: " + why, 22);
+    AddButton(e, box, root, "OK", "OK", {0, -70}, {200, 48}, "Cancel", {}, {70, 70, 80, 235});
+    panel_ = root;
+}
 
 void PictureListPicker::Finish(PickedImage result) {
     if (panel_) engine_.Destroy(panel_.get());

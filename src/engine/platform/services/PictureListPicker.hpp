@@ -27,6 +27,9 @@ public:
     void Choose(int entry);
     void Cancel();
 
+    // A picked file that cannot be used: one log line, and a short note the player dismisses.
+    void Refused(const std::string& why);
+
     // The pictures the panel would list now, sorted by name.
     std::vector<std::filesystem::path> Pictures() const;
     // $XDG_PICTURES_DIR, else the one named in ~/.config/user-dirs.dirs, else ~/Pictures.

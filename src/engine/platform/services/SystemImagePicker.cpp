@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -121,14 +122,22 @@ void SystemImagePicker::Collect(int status) {
     output_ = -1;
     child_ = -1;
     PickedImage result;
-    const std::string path = answer_.substr(0, answer_.find('\n'));
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !path.empty() && answer_.size() < kMaxAnswer) {
+    // The answer is the whole output but its one closing newline: a name cut at a newline
+    // inside it would be another file.
+    std::string path = answer_;
+    if (path.ends_with('\n')) path.pop_back();
+    const bool control = std::any_of(path.begin(), path.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && control) {
+        result.status = PickedImage::Status::Failed;
+        result.error = "the chosen file's name holds a control character";
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !path.empty() && answer_.size() < kMaxAnswer) {
         result = ReadPickedFile(path);
         result.path = path;
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
         result.status = PickedImage::Status::Failed;
         result.error = chooser_->string() + " could not be started";
     }
+    if (result.status == PickedImage::Status::Failed) list_->Refused(result.error);
     auto done = std::move(waiting_);
     waiting_ = nullptr;
     if (done) done(result);
