@@ -23,6 +23,7 @@
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "roadstops/fuelbar.hpp"
+#include "ScriptSceneTest.hpp"
 #include "TestDoubles.hpp"
 
 namespace {
@@ -35,7 +36,6 @@ using coachline::Gameplay;
 using coachline::MainMenu;
 using coachline::PlayerScript;
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLevels = 10;
 
 // Records the pairs the level asks physics to keep apart.
@@ -90,7 +90,7 @@ struct LevelScene {
     ADManager* ads = nullptr;
     std::shared_ptr<RecordingBanners> banners;
 
-    explicit LevelScene(bool withAds) {
+    explicit LevelScene(bool withAds = false) {
         log.SetEcho(nullptr);
         engine.SetLog(&log);
         engine.SetStore(progress.get());
@@ -160,23 +160,7 @@ struct LevelScene {
     }
 };
 
-struct GameplayTest : ::testing::Test {
-    std::unique_ptr<LevelScene> scene;
-
-    void SetUp() override {
-        coachline::RegisterAllTypes();
-        Fresh();
-    }
-    void TearDown() override {
-        scene.reset();
-        coachline::ResetStatics();
-    }
-    // A new scene and new statics, for each row of a table.
-    void Fresh(bool withAds = false) {
-        scene.reset();
-        coachline::ResetStatics();
-        scene = std::make_unique<LevelScene>(withAds);
-    }
+struct GameplayTest : coachline::testing::ScriptSceneTest<LevelScene> {
     // The banner calls the running level made since `from`.
     std::vector<RecordingBanners::Call> BannerCallsSince(std::size_t from) const {
         const auto& all = scene->banners->calls;
@@ -184,15 +168,7 @@ struct GameplayTest : ::testing::Test {
     }
     RecordingBanners::Call Hide(ADManager::BannerSlot slot) const { return {scene->ads->SlotHandle(slot), false}; }
 
-    cl::Engine& engine() { return scene->engine; }
     cl::Log& log() { return scene->log; }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->engine.Frame(kFrame);
-    }
-    void StartLevel(int level) {
-        MainMenu::LevelNumber = level;
-        Frames(1);
-    }
     void Call(const char* operation, const cl::Arg& arg = {}) {
         ASSERT_TRUE(cl::CallMethod(*scene->gameplay, operation, arg));
     }

@@ -19,6 +19,7 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/walker/WaypointWalker.hpp"
+#include "ScriptSceneTest.hpp"
 
 namespace {
 
@@ -26,7 +27,6 @@ using coachline::Conductor;
 using coachline::PlayerScript;
 using coachline::SitChar;
 
-constexpr float kFrame = 1.0f / 60.0f;
 const cl::Vec3 kDoorOutside{2.4f, 0.0f, 4.6f};
 const cl::Vec3 kDoorInside{0.8f, 0.8f, 4.6f};
 const cl::Vec3 kRidingPlace{0.6f, 0.8f, 5.3f};
@@ -47,7 +47,9 @@ struct StationScene {
     Conductor* conductor = nullptr;
     std::vector<cl::GameObject*> seats, passengers;
 
-    explicit StationScene(bool withPhysics) {
+    explicit StationScene(bool withPhysics = false) {
+        // The stand-in stations are the first level's.
+        coachline::MainMenu::LevelNumber = 0;
         log.SetEcho(nullptr);
         engine.SetLog(&log);
         engine.SetStore(progress.get());
@@ -153,27 +155,7 @@ struct StationScene {
     }
 };
 
-struct PassengersTest : ::testing::Test {
-    std::unique_ptr<StationScene> scene;
-
-    void SetUp() override {
-        coachline::RegisterAllTypes();
-        Fresh();
-    }
-    void TearDown() override {
-        scene.reset();
-        coachline::ResetStatics();
-    }
-    void Fresh(bool withPhysics = false) {
-        scene.reset();
-        coachline::ResetStatics();
-        coachline::MainMenu::LevelNumber = 0;
-        scene = std::make_unique<StationScene>(withPhysics);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->engine.Frame(kFrame);
-    }
-    void Wait(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0f))); }
+struct PassengersTest : coachline::testing::ScriptSceneTest<StationScene> {
     static cl::WaypointWalker* WalkerOf(cl::GameObject* o) { return o->GetComponent<cl::WaypointWalker>(); }
     static cl::Animator* AnimatorOf(cl::GameObject* o) { return o->GetComponent<cl::Animator>(); }
     // The door trigger reports `figure` arriving, as the physics step would.

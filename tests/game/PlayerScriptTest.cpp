@@ -23,6 +23,7 @@
 #include "platform/render/Render.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "roadstops/fuelbar.hpp"
+#include "ScriptSceneTest.hpp"
 
 namespace {
 
@@ -30,7 +31,6 @@ using coachline::MainMenu;
 using coachline::PlayerScript;
 using coachline::SitChar;
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLevels = 10;
 constexpr int kStartCoins = 1000;
 
@@ -164,34 +164,8 @@ struct BusScene {
     }
 };
 
-struct PlayerScriptTest : ::testing::Test {
-    std::unique_ptr<BusScene> scene;
-
-    void SetUp() override {
-        coachline::RegisterAllTypes();
-        Fresh();
-    }
-    void TearDown() override {
-        scene.reset();
-        coachline::ResetStatics();
-    }
-    void Fresh(bool withPhysics = false) {
-        scene.reset();
-        coachline::ResetStatics();
-        scene = std::make_unique<BusScene>(withPhysics);
-    }
-
-    cl::Engine& engine() { return scene->engine; }
+struct PlayerScriptTest : coachline::testing::ScriptSceneTest<BusScene> {
     int Coins() { return scene->progress->GetInt("coins"); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->engine.Frame(kFrame);
-    }
-    // Runs frames until `seconds` of real time have passed.
-    void Wait(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0f))); }
-    void StartLevel(int level) {
-        MainMenu::LevelNumber = level;
-        Frames(1);
-    }
     // What the physics step reports when the bus meets the trigger.
     void Enter(cl::GameObject* trigger) {
         engine().DispatchTriggerEnter(*scene->box, *trigger->GetComponent<cl::BoxCollider>());

@@ -50,8 +50,12 @@ def pcm16(samples):
 
 def write_wav(path, samples, rate=RATE):
     """Mono 16-bit WAV of float samples."""
+    write_pcm16(path, pcm16(samples), rate)
+
+
+def write_pcm16(path, data, rate=RATE):
+    """Mono 16-bit WAV of 16-bit samples (an array of "h"); makes the folder."""
     path.parent.mkdir(parents=True, exist_ok=True)
-    data = pcm16(samples)
     with wave.open(str(path), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
@@ -59,6 +63,18 @@ def write_wav(path, samples, rate=RATE):
         if sys.byteorder == "big":
             data.byteswap()
         w.writeframes(data.tobytes())
+
+
+def ogg_clips(sounds, rate=RATE):
+    """The clip entries of {name: samples} written as sounds/name.ogg."""
+    return {name: {"file": f"sounds/{name}.ogg", "length": round(len(s) / rate, 4)} for name, s in sounds.items()}
+
+
+def write_effects(out, sounds):
+    """Levels {name: 16-bit samples} with the game's other effects; each to sounds/name.ogg."""
+    for name, samples in sounds.items():
+        levelled = level([v / 32767.0 for v in samples], EFFECT_RMS)
+        write_ogg(out / "sounds" / f"{name}.ogg", levelled, name, 0)
 
 
 def read_wav(path):

@@ -1,6 +1,8 @@
 """Building blocks of the scene files: objects, components, UI controls, output."""
 
 import json
+import struct
+import zlib
 
 # ---------------------------------------------------------------- scene objects
 
@@ -90,6 +92,25 @@ def menu_column(prefix, entries, x=0):
         layout = rect(position=(x, 60 - 90 * i), size=(320, 70))
         out.append(button(prefix + suffix, name, caption, layout, [binding(method)]))
     return out
+
+
+def png(width, height, pixel, channels=4):
+    """An 8-bit PNG of pixel(x, y), a tuple of `channels` values: 4 for RGBA, 3 for RGB."""
+    rows = b"".join(b"\x00" + bytes(v for x in range(width) for v in pixel(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if channels == 4 else 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+def write_pngs(folder, pictures, width, height):
+    """Writes each picture of {name: pixel} as folder/name.png, making the folder."""
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, pixel in pictures.items():
+        (folder / f"{name}.png").write_bytes(png(width, height, pixel))
 
 
 def write_json(path, doc):

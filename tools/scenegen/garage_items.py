@@ -8,9 +8,10 @@ buttons' pictures.
 """
 
 import math
-import struct
-import wave
-import zlib
+from array import array
+
+from .audio_file import write_pcm16
+from .common import png
 
 SKINS = ["Plain", "Sunset", "Ocean", "Forest", "Checker", "Racing", "Zebra", "Candy", "Desert", "Night",
          "Lava", "Arctic", "Camo", "Royal", "Neon"]
@@ -57,20 +58,6 @@ def logo_name(i):
 
 def pack_name(i):
     return f"garagePack{i}"
-
-
-# ---------------------------------------------------------------- PNG
-
-
-def png(width, height, pixel):
-    rows = b"".join(b"\x00" + bytes(v for x in range(width) for v in pixel(x, y)) for y in range(height))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
 
 
 def mix(a, b, t):
@@ -334,11 +321,5 @@ def write(out):
     folder.mkdir(parents=True, exist_ok=True)
     for name, w, h, pixel in pictures():
         (folder / f"{name}.png").write_bytes(png(w, h, pixel))
-    (out / "sounds").mkdir(parents=True, exist_ok=True)
     for name, (freqs, seconds, falling) in SOUNDS.items():
-        samples = tone(freqs, seconds, falling)
-        with wave.open(str(out / "sounds" / f"{name}.wav"), "wb") as w:
-            w.setnchannels(1)
-            w.setsampwidth(2)
-            w.setframerate(SOUND_RATE)
-            w.writeframes(struct.pack("<%dh" % len(samples), *samples))
+        write_pcm16(out / "sounds" / f"{name}.wav", array("h", tone(freqs, seconds, falling)), SOUND_RATE)

@@ -1,7 +1,7 @@
 """The daily reward: its panel with seven day cards and the countdown, and its controller."""
 
 from .common import binding, button, image, label, obj, rect, stretch
-from . import menu as m
+from . import menu_parts as m
 
 DAILY_COINS = [2500, 3500, 4000, 5500, 6950, 7900, 10000]
 CONTROLLER = "dailyReward"

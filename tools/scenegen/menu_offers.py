@@ -1,7 +1,7 @@
 """The menu's tab strip (drivers, free coins, daily reward) and the free-coins panel."""
 
 from .common import binding, button, obj, rect
-from . import menu as m
+from . import menu_parts as m
 
 FREE_MONEY = 3000
 SHARE = "shareAndRate"

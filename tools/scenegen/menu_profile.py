@@ -2,7 +2,7 @@
 name inputs, the logo and avatar choosers (with the gallery button), and the logo on the bus."""
 
 from .common import binding, button, image, label, obj, rect, stretch
-from . import menu as m
+from . import menu_parts as m
 from .profile_pictures import AVATARS, LOGOS
 
 PROFILE = "profile"

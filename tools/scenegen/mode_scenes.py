@@ -2,10 +2,8 @@
 texture set per mode for the ground, rock, trees and buildings (small tiles drawn here)."""
 
 import math
-import struct
-import zlib
 
-from .common import mat, obj, shape
+from .common import mat, obj, shape, write_pngs
 
 TILE = 32
 
@@ -46,17 +44,6 @@ def tile(mode, material):
         d = (coarse * 0.6 + fine * 0.4 - 0.5) * grain
         return tuple(max(0, min(255, int(c + d))) for c in base) + (255,)
     return pixel
-
-
-def encode(pixel):
-    rows = b"".join(b"\x00" + bytes(v for x in range(TILE) for v in pixel(x, y)) for y in range(TILE))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", TILE, TILE, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
 
 
 def tiles():
@@ -145,7 +132,4 @@ def assets():
 
 
 def write(out):
-    folder = out / "textures"
-    folder.mkdir(parents=True, exist_ok=True)
-    for name, pixel in tiles().items():
-        (folder / f"{name}.png").write_bytes(encode(pixel))
+    write_pngs(out / "textures", tiles(), TILE, TILE)

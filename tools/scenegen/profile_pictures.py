@@ -2,8 +2,7 @@
 
 import math
 
-import struct
-import zlib
+from .common import write_pngs
 
 SIZE = 128
 CLEAR = (0, 0, 0, 0)
@@ -118,17 +117,6 @@ AVATARS = {f"avatar{i}": avatar(i) for i in range(len(SKIN))}
 ICONS = {"galleryIcon": gallery_icon}
 
 
-def encode(pixel):
-    rows = b"".join(b"\x00" + bytes(v for x in range(SIZE) for v in pixel(x, y)) for y in range(SIZE))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-
-
 def assets():
     pictures = {**LOGOS, **AVATARS, **ICONS}
     return {
@@ -138,7 +126,4 @@ def assets():
 
 
 def write(out):
-    folder = out / "textures"
-    folder.mkdir(parents=True, exist_ok=True)
-    for name, pixel in {**LOGOS, **AVATARS, **ICONS}.items():
-        (folder / f"{name}.png").write_bytes(encode(pixel))
+    write_pngs(out / "textures", {**LOGOS, **AVATARS, **ICONS}, SIZE, SIZE)

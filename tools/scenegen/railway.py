@@ -344,13 +344,9 @@ def assets():
             "TrainRoof": mat((90, 92, 96)),
             "TrainWindows": mat((40, 60, 76), _Glossiness=0.8),
         },
-        "clip": {name: {"file": f"sounds/{name}.ogg", "length": round(len(s) / RATE, 4)}
-                 for name, s in SOUNDS.items()},
+        "clip": audio_file.ogg_clips(SOUNDS, RATE),
     }
 
 
 def write(out):
-    # Levelled with the game's other sounds, in Ogg Vorbis.
-    for name, samples in SOUNDS.items():
-        levelled = audio_file.level([v / 32767.0 for v in samples], audio_file.EFFECT_RMS)
-        audio_file.write_ogg(out / "sounds" / f"{name}.ogg", levelled, name, 0)
+    audio_file.write_effects(out, SOUNDS)

@@ -5,8 +5,8 @@ The signal light on the dashboard is a white disc that its Image tints.
 """
 
 import math
-import struct
-import zlib
+
+from .common import write_pngs
 
 SIZE = 64
 DARK = (40, 44, 52, 255)
@@ -71,17 +71,6 @@ ICONS = {
 }
 
 
-def png(pixel):
-    rows = b"".join(b"\x00" + bytes(v for x in range(SIZE) for v in pixel(x, y)) for y in range(SIZE))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-
-
 def assets():
     return {
         "texture": {name: {"file": f"textures/{name}.png", "width": SIZE, "height": SIZE} for name in ICONS},
@@ -90,7 +79,4 @@ def assets():
 
 
 def write(out):
-    folder = out / "textures"
-    folder.mkdir(parents=True, exist_ok=True)
-    for name, pixel in ICONS.items():
-        (folder / f"{name}.png").write_bytes(png(pixel))
+    write_pngs(out / "textures", ICONS, SIZE, SIZE)

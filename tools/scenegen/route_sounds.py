@@ -48,8 +48,7 @@ SOUNDS = {
 
 
 def assets():
-    return {"clip": {name: {"file": f"sounds/{name}.ogg", "length": round(len(s) / RATE, 4)}
-                     for name, s in SOUNDS.items()}}
+    return {"clip": audio_file.ogg_clips(SOUNDS, RATE)}
 
 
 def write(out):

@@ -8,10 +8,8 @@ meet at x = 560 and cross the zone triggers where the city ends.
 """
 
 import math
-import struct
-import zlib
 
-from .common import box_collider, mat, mesh, obj, shape
+from .common import box_collider, mat, mesh, obj, png, shape
 from .route_geometry import HALF_ROAD, LANE_OFFSET, ROAD_WIDTH, add, r, right_of, scale, sub, unit, yaw_of
 
 STREETS = {-240: (-210, 210), -80: (-210, 210), 80: (-210, 210), 240: (-210, 210)}
@@ -133,22 +131,10 @@ def junction_pixel(x, y):
     return asphalt
 
 
-def junction_png():
-    size = JUNCTION_PIXELS
-    rows = b"".join(b"\x00" + bytes(c for x in range(size) for c in junction_pixel(x, y)) for y in range(size))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-
-
 def write(out):
     folder = out / "textures"
     folder.mkdir(parents=True, exist_ok=True)
-    (folder / f"{JUNCTION_TEXTURE}.png").write_bytes(junction_png())
+    (folder / f"{JUNCTION_TEXTURE}.png").write_bytes(png(JUNCTION_PIXELS, JUNCTION_PIXELS, junction_pixel, channels=3))
 
 
 def junction_squares():

@@ -99,13 +99,9 @@ def assets():
             for k in range(STAGES)}
     return {
         "material": {"Sky": {"color": [120, 160, 210, 255], "shader": "skybox", "floats": {"_Exposure": 8.0}}, **rain},
-        "clip": {name: {"file": f"sounds/{name}.ogg", "length": round(len(s) / RATE, 4)}
-                 for name, s in SOUNDS.items()},
+        "clip": audio_file.ogg_clips(SOUNDS, RATE),
     }
 
 
 def write(out):
-    # Levelled with the game's other sounds, in Ogg Vorbis.
-    for name, samples in SOUNDS.items():
-        levelled = audio_file.level([v / 32767.0 for v in samples], audio_file.EFFECT_RMS)
-        audio_file.write_ogg(out / "sounds" / f"{name}.ogg", levelled, name, 0)
+    audio_file.write_effects(out, SOUNDS)

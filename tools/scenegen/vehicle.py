@@ -25,10 +25,8 @@ prefixed so they cannot meet the level's own.
 """
 
 import math
-import struct
-import zlib
 
-from .common import binding, button, obj, rect, stretch
+from .common import binding, button, obj, png, rect, stretch
 
 WHEEL_TEXTURE = "steeringWheel"
 WHEEL_PIXELS = 128
@@ -163,17 +161,6 @@ def _wheel_pixel(x, y):
     return (0, 0, 0, 0)
 
 
-def _png(pixel, size):
-    rows = b"".join(b"\x00" + bytes(v for x in range(size) for v in pixel(x, y)) for y in range(size))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-
-
 def assets():
     return {
         "texture": {WHEEL_TEXTURE: {"file": f"textures/{WHEEL_TEXTURE}.png", "width": WHEEL_PIXELS,
@@ -185,4 +172,4 @@ def assets():
 def write(out):
     folder = out / "textures"
     folder.mkdir(parents=True, exist_ok=True)
-    (folder / f"{WHEEL_TEXTURE}.png").write_bytes(_png(_wheel_pixel, WHEEL_PIXELS))
+    (folder / f"{WHEEL_TEXTURE}.png").write_bytes(png(WHEEL_PIXELS, WHEEL_PIXELS, _wheel_pixel))
