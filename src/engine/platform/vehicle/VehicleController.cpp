@@ -74,7 +74,9 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
         .Field("speedKmh", &VehicleController::speedKmh)
         .Field("gearNumber", &VehicleController::gearNumber)
         .Field("odometer", &VehicleController::odometer)
-        .Method("Horn", &VehicleController::Horn);
+        .Method("Horn", &VehicleController::Horn)
+        .Method("HornStart", &VehicleController::HornStart)
+        .Method("HornEnd", &VehicleController::HornEnd);
 }
 
 // ---------------------------------------------------------------- building the vehicle
@@ -220,7 +222,7 @@ VehicleInput VehicleController::GatherInput() const {
 void VehicleController::FixedUpdate() {
     const float dt = Time::fixedDeltaTime;
     input_ = GatherInput();
-    UpdateHorn(input_.horn);
+    UpdateHorn(input_.horn || hornButton_);
     const bool ready = EnsureVehicle();
     Rigidbody* rb = body_.get();
     if (!ready || !rb || rb->isKinematic) {
@@ -343,6 +345,13 @@ void VehicleController::FollowSoundVolume() {
 void VehicleController::Horn() {
     if (AudioSource* h = hornSound.get()) h->Play();
 }
+
+void VehicleController::HornStart() {
+    hornButton_ = true;
+    UpdateHorn(true);
+}
+
+void VehicleController::HornEnd() { hornButton_ = false; }
 
 void VehicleController::UpdateHorn(bool held) {
     AudioSource* h = hornSound.get();

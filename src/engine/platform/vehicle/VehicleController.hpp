@@ -84,8 +84,11 @@ public:
     void ReleaseHold() { held_ = false; }
     bool held() const { return held_; }
 
-    // Plays the horn once (the horn buttons).
+    // Plays the horn once.
     void Horn();
+    // An on-screen horn button held down and let go: it sounds from the press, as the horn key does.
+    void HornStart();
+    void HornEnd();
 
     float speed() const { return speed_; }  // m/s along the bus's forward axis
     int gear() const { return drivetrain_.gear(); }
@@ -137,6 +140,7 @@ private:
     bool warned_ = false;
     bool held_ = false;
     bool hornHeld_ = false;
+    bool hornButton_ = false;  // an on-screen horn is held
     // The loops' loudness from the revs, before the game's sound volume.
     float idleOwn_ = 0.0f;
     float revOwn_ = 0.0f;
