@@ -343,6 +343,7 @@ void VehicleController::FollowSoundVolume() {
 }
 
 void VehicleController::Horn() {
+    if (hornLetGoFrame_ == engine().time().frameCount) return;
     if (AudioSource* h = hornSound.get()) h->Play();
 }
 
@@ -351,7 +352,10 @@ void VehicleController::HornStart() {
     UpdateHorn(true);
 }
 
-void VehicleController::HornEnd() { hornButton_ = false; }
+void VehicleController::HornEnd() {
+    hornButton_ = false;
+    hornLetGoFrame_ = engine().time().frameCount;
+}
 
 void VehicleController::UpdateHorn(bool held) {
     AudioSource* h = hornSound.get();
