@@ -131,4 +131,27 @@ TEST(CrossingArmGuard, ALoweredArmStopsACoachDrivenAtIt) {
     EXPECT_NEAR(scene.ArmAngle(), 0.0f, 0.5f) << "not held up by a coach pressing against it";
 }
 
+TEST(CrossingArmGuard, AnArmThatIsDownStaysDownWhateverComesUnderIt) {
+    ArmScene scene(-30.0f);
+    scene.animator->SetBool(crossing::kTrainDown, true);
+    scene.Run(2.5f);
+    ASSERT_NEAR(scene.ArmAngle(), 0.0f, 0.5f);
+    // A coach nosing into the lowered arm's plane, as one that drove into it would.
+    scene.coach->transform().SetPosition({-3, 0.3f, -5.0f});
+    scene.Run(2.0f);
+    EXPECT_TRUE(scene.guard->occupied());
+    EXPECT_FALSE(scene.animator->GetBool(crossing::kArmHeld));
+    EXPECT_NEAR(scene.ArmAngle(), 0.0f, 0.5f);
+
+    // The next closing, after the train has passed and the arm rested, guards the coach again.
+    scene.animator->SetBool(crossing::kTrainDown, false);
+    scene.coach->transform().SetPosition({-3, 0.3f, -30.0f});
+    scene.Run(2.5f);
+    scene.coach->transform().SetPosition({-3, 0.3f, 5.5f});
+    scene.Run(0.5f);
+    scene.animator->SetBool(crossing::kTrainDown, true);
+    scene.Run(2.5f);
+    EXPECT_TRUE(scene.animator->GetBool(crossing::kArmHeld));
+}
+
 }  // namespace

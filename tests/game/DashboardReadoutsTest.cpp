@@ -168,6 +168,24 @@ TEST_F(DashboardReadoutsTest, SignalLightPicksTheNearestOfSeveralAndSkipsHiddenO
     EXPECT_FALSE(road.display->activeSelf());
 }
 
+TEST_F(DashboardReadoutsTest, SignalDistanceRunsFromTheFrontBumperToTheStopLine) {
+    Road road;
+    road.indicator->frontOverhang = 6.0f;
+    road.signal->stopLine = road.engine.CreateObject("StopLine", road.pole);
+    road.signal->stopLine->transform().SetPosition({-3.0f, 0.0f, 38.0f});  // across the lane, before the pole
+    const struct {
+        float busZ;
+        const char* shown;
+    } cases[] = {{0.0f, "32 m"}, {20.0f, "12 m"}, {32.0f, "0 m"}, {34.0f, "0 m"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.busZ);
+        road.bus->transform().SetPosition({0.0f, 0.0f, c.busZ});
+        road.Frames(1);
+        EXPECT_TRUE(road.display->activeSelf());
+        EXPECT_EQ(road.distance->text, c.shown);
+    }
+}
+
 TEST_F(DashboardReadoutsTest, SpeedometerReadsWholeKilometresAnHourEitherWay) {
     const struct {
         float kmh;

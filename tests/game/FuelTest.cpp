@@ -136,14 +136,14 @@ struct FuelTest : coachline::testing::RoadStopTest<FuelScene> {
 TEST_F(FuelTest, FirstLevelEverStartsFullAndSavesTheFullTank) {
     Frames(1);
     EXPECT_EQ(progress->GetInt("FuelOnce"), 1);
-    EXPECT_FLOAT_EQ(fuelbar::health, 100.0f - fuelbar::kDrainPerFrame);
+    EXPECT_FLOAT_EQ(fuelbar::health, 100.0f - fuelbar::kDrainPerTick);
     EXPECT_FLOAT_EQ(progress->GetFloat("fuelValue"), 100.0f);
 
     // Left without a pause or the drop-off: the next level still starts full.
     Frames(500);
     NextLevel();
     Frames(1);
-    EXPECT_FLOAT_EQ(fuelbar::health, 100.0f - fuelbar::kDrainPerFrame);
+    EXPECT_FLOAT_EQ(fuelbar::health, 100.0f - fuelbar::kDrainPerTick);
 }
 
 TEST_F(FuelTest, LaterLevelsStartFromTheSavedTank) {
@@ -167,23 +167,37 @@ TEST_F(FuelTest, LaterLevelsStartFromTheSavedTank) {
     EXPECT_FLOAT_EQ(fuelbar::health, 0.0f) << "an empty tank does not drain below zero";
 }
 
-TEST_F(FuelTest, DrainIsPerFrameWhateverTheFrameTimeOrTimeScale) {
+TEST_F(FuelTest, DrainFollowsRealTimeWhateverTheFrameRateOrTimeScale) {
     struct Case {
         float timeScale;
         float frameSeconds;
     };
-    const Case cases[] = {{1.0f, kFrame}, {0.1f, kFrame}, {1.0f, 0.25f}, {0.0f, kFrame}};
+    const Case cases[] = {{1.0f, 1.0f / 30.0f}, {1.0f, kFrame}, {1.0f, 1.0f / 120.0f},
+                          {0.1f, kFrame},       {0.0f, kFrame}, {1.0f, 0.25f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeScale);
         SCOPED_TRACE(c.frameSeconds);
         StartWithSaved(80.0f);
         scene->engine.SetTimeScale(c.timeScale);
-        float expected = fuelbar::health;
-        for (int i = 0; i < 300; ++i) {
-            scene->engine.Frame(c.frameSeconds);
-            expected -= fuelbar::kDrainPerFrame;
+        const float before = fuelbar::health;
+        const int frames = static_cast<int>(std::lround(5.0f / c.frameSeconds));
+        for (int i = 0; i < frames; ++i) scene->engine.Frame(c.frameSeconds);
+        // Five seconds are 300 ticks of a sixtieth.
+        EXPECT_NEAR(before - fuelbar::health, 300 * fuelbar::kDrainPerTick, 1e-3);
+    }
+}
+
+TEST_F(FuelTest, AFullTankLastsTheSameRealTimeAtThirtySixtyAndAHundredTwentyFramesASecond) {
+    for (const float rate : {30.0f, 60.0f, 120.0f}) {
+        SCOPED_TRACE(rate);
+        StartWithSaved(100.0f);
+        int frames = 0;
+        while (!scene->PanelOpen() && frames < 100000) {
+            scene->engine.Frame(1.0f / rate);
+            ++frames;
         }
-        EXPECT_FLOAT_EQ(fuelbar::health, expected);
+        // 95 units at 0.009 a sixtieth of a second: about 176 seconds.
+        EXPECT_NEAR(frames / rate, 95.0f / fuelbar::kDrainPerTick / 60.0f, 0.1f);
     }
 }
 
@@ -312,7 +326,7 @@ TEST_F(FuelTest, PastMarkPanelClosesOnTheVeryNextFrame) {
     Frames(1);
     EXPECT_FALSE(scene->PanelOpen());
     EXPECT_FALSE(Gameplay::quarter);
-    EXPECT_FLOAT_EQ(fuelbar::health, 85.0f - fuelbar::kDrainPerFrame);
+    EXPECT_FLOAT_EQ(fuelbar::health, 85.0f - fuelbar::kDrainPerTick);
 }
 
 TEST_F(FuelTest, RefillRaisedWhileThePanelIsClosedWaitsForItToOpen) {
@@ -348,7 +362,7 @@ TEST_F(FuelTest, FinishedFuelVideoFillsTheTankAndClosesThePanel) {
     EXPECT_TRUE(ToolPlazaController::justfuel);
 
     Frames(1);
-    EXPECT_FLOAT_EQ(fuelbar::health, 100.0f - fuelbar::kDrainPerFrame);
+    EXPECT_FLOAT_EQ(fuelbar::health, 100.0f - fuelbar::kDrainPerTick);
     EXPECT_FALSE(ToolPlazaController::FuelAd || ToolPlazaController::ToolAd);
     EXPECT_FALSE(ToolPlazaController::justfuel);
     EXPECT_FALSE(MainMenu::ShowAd);

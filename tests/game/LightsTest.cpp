@@ -8,6 +8,7 @@
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 #include "level/Gameplay.hpp"
+#include "level/IndicatorCancel.hpp"
 #include "level/Lights.hpp"
 #include "level/brake.hpp"
 #include "platform/Engine.hpp"
@@ -197,6 +198,44 @@ TEST_F(LightsTest, IndicatorsFollowTheirOwnFlagsOnly) {
         EXPECT_EQ(Lamp(d->indicators, 1), s.right);
         EXPECT_EQ(d->Picture(d->leftButton), s.leftPicture);
         EXPECT_EQ(d->Picture(d->rightButton), s.rightPicture);
+    }
+}
+
+TEST_F(LightsTest, IndicatorsCancelOnceTheBusHasTurnedTheirWayThroughAJunction) {
+    cl::GameObject* bus = d->engine.CreateObject("Bus");
+    bus->AddComponent<coachline::IndicatorCancel>();
+    const auto turnTo = [&](float yaw) {
+        // A steady turn from north, a degree a frame, as a bus takes a corner.
+        for (float at = 0.0f; std::fabs(yaw - at) > 0.5f;) {
+            at += yaw > at ? 1.0f : -1.0f;
+            bus->transform().SetLocalEulerAngles({0.0f, at, 0.0f});
+            Frames(1);
+        }
+    };
+    const struct {
+        const char* what;
+        bool left;
+        float yaw;      // the heading driven to, from 0
+        bool stillOn;
+    } cases[] = {
+        {"left through a junction", true, -90.0f, false},
+        {"right through a junction", false, 90.0f, false},
+        {"left, a bend of 40 degrees", true, -40.0f, true},
+        {"left, but turning right", true, 90.0f, true},
+        {"right round the north, where the heading wraps", false, 250.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bus->transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+        Frames(1);
+        c.left ? d->gameplay->LeftIndicator() : d->gameplay->RightIndicator();
+        turnTo(c.yaw);
+        const bool on = c.left ? d->gameplay->LeftIndicatorOn() : d->gameplay->RightIndicatorOn();
+        EXPECT_EQ(on, c.stillOn);
+        EXPECT_EQ(d->indicators->Child(c.left ? 0 : 1)->activeSelf(), c.stillOn);
+        EXPECT_EQ(d->Picture(c.left ? d->leftButton : d->rightButton), c.stillOn ? (c.left ? "leftOn" : "rightOn")
+                                                                                : (c.left ? "leftOff" : "rightOff"));
+        if (on) c.left ? d->gameplay->LeftIndicator() : d->gameplay->RightIndicator();
     }
 }
 

@@ -523,6 +523,32 @@ TEST_F(PlayerScriptTest, SignalTriggersReachTheBusThroughPhysics) {
     EXPECT_TRUE(scene->fine->activeSelf());
 }
 
+TEST_F(PlayerScriptTest, RedComingOnAroundAStandingBusDoesNotFineButDrivingIntoItDoes) {
+    Fresh(true);
+    StartLevel(0);
+    cl::GameObject* signal = engine().CreateObject("Signal");
+    auto* lights = signal->AddComponent<coachline::TrafficSignal>();
+    lights->redTrigger = scene->Trigger("red", signal);
+    // The green's trigger away from the bus, so no guard of its own forgives anything here.
+    lights->notredTrigger = scene->Trigger("notred", signal, {0.0f, 0.0f, 200.0f});
+    lights->redTrigger->SetActive(false);
+    lights->greenSeconds = 1.0f;
+    lights->amberSeconds = 0.5f;
+    lights->redSeconds = 30.0f;
+    Wait(2.0f);
+    ASSERT_EQ(lights->phase(), coachline::TrafficSignal::Phase::Red);
+    Wait(10.0f);
+    EXPECT_EQ(Coins(), kStartCoins) << "the light turned red around the standing bus";
+    EXPECT_FALSE(scene->fine->activeSelf());
+
+    scene->bus->transform().SetPosition({0.0f, 0.0f, -40.0f});
+    Wait(1.0f);
+    scene->bus->transform().SetPosition({0.0f, 0.0f, 0.0f});
+    Wait(0.5f);
+    EXPECT_EQ(Coins(), kStartCoins - 200);
+    EXPECT_TRUE(scene->fine->activeSelf());
+}
+
 TEST_F(PlayerScriptTest, SignalCyclesItsLampsAndTriggers) {
     StartLevel(0);
     cl::GameObject* signal = engine().CreateObject("Signal");

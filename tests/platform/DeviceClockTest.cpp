@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -55,6 +56,22 @@ TEST(DeviceClockTest, FixedClockMovesOnlyWhenTold) {
     EXPECT_EQ(clock.Now(), 970);
     clock.Advance(1439.9833333);
     EXPECT_EQ(clock.Now(), 970 + 86399);
+}
+
+TEST(DeviceClockTest, SimulatedClockRunsWithTheTimeItIsGivenAndWhenTold) {
+    cl::SimulatedClock clock(1000);
+    EXPECT_EQ(clock.Now(), 1000);
+    // Frames of a sixtieth: whole seconds show once they have passed, with no drift over an hour.
+    for (int i = 0; i < 59; ++i) clock.Pass(1 / 60.0);
+    EXPECT_EQ(clock.Now(), 1000);
+    clock.Pass(1 / 60.0);
+    EXPECT_EQ(clock.Now(), 1001);
+    for (int i = 0; i < 60 * 3599; ++i) clock.Pass(1 / 60.0);
+    EXPECT_EQ(clock.Now(), 1000 + 3600);
+    clock.Advance(-1);  // a minute back
+    EXPECT_EQ(clock.Now(), 1000 + 3540);
+    for (const double bad : {-5.0, std::nan(""), HUGE_VAL}) clock.Pass(bad);
+    EXPECT_EQ(clock.Now(), 1000 + 3540) << "no time runs backwards or to infinity";
 }
 
 }  // namespace

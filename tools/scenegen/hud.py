@@ -2,6 +2,7 @@
 light on the dashboard, the engine button's on/off look and the completion panel's summary."""
 
 from .common import *  # noqa: F401,F403
+from . import coach
 
 LAMP_SPRITE = "dashLamp"
 # (part, lit colour); an unlit lamp is the same colour much darker.
@@ -53,7 +54,7 @@ def signal_light(signal_ids, bus_id="bus"):
     indicator = obj("signalIndicator", "SignalIndicator", [stretch(), {
         "type": "SignalIndicator", "bus": bus_id, "signals": list(signal_ids), "display": "signalLight",
         "redLamp": "signalLightRed", "amberLamp": "signalLightAmber", "greenLamp": "signalLightGreen",
-        "distanceText": "signalDistance",
+        "distanceText": "signalDistance", "frontOverhang": coach.FRONT,
     }], [display])
     return indicator
 

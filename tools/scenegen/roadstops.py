@@ -15,6 +15,8 @@ How the pieces meet the scripts:
   unless given).
 """
 
+import math
+
 from .common import binding, box_collider, button, image, label, obj, rect, shape, stretch, text
 from .route_geometry import HALF_ROAD, LANE_OFFSET
 
@@ -291,6 +293,18 @@ def beta_version_label(id_="betaVersion"):
                                     text("Beta version", size=18, color=(255, 255, 255, 160), align="left")])
 
 
+# The dial's marks stand where the needle points: E where a nearly empty tank leaves it, 1/2
+# half way round, F where a full tank's refill stops it (degrees from pointing left).
+FUEL_MARKS = (("Empty", "E", 17), ("Half", "1/2", 90), ("Full", "F", 180))
+MARK_RADIUS = 52
+
+
+def dial_point(degrees, radius):
+    """Where the needle's tip points at `degrees`: it starts pointing left and turns through the bottom."""
+    a = math.radians(degrees)
+    return (round(-radius * math.cos(a), 1), round(-radius * math.sin(a), 1))
+
+
 def fuel_panel(id_="fuelPanel", gameplay="gameplay", bus="bus"):
     """The fuel panel: dial with needle, the three buy buttons, the video button and a close button. Hidden.
 
@@ -307,9 +321,9 @@ def fuel_panel(id_="fuelPanel", gameplay="gameplay", bus="bus"):
         rect(pivot=(1, 0.5), position=(0, 0), size=(64, 6)),
         image((220, 40, 30, 255)),
     ])
-    marks = [label(f"{id_}Mark{key}", key, caption, rect(position=pos, size=(40, 30)), size=20, bold=True,
-                   color=(40, 40, 40, 255))
-             for key, caption, pos in (("Empty", "E", (-52, 0)), ("Full", "F", (52, 0)), ("Half", "1/2", (0, -52)))]
+    marks = [label(f"{id_}Mark{key}", key, caption, rect(position=dial_point(angle, MARK_RADIUS), size=(40, 30)),
+                   size=20, bold=True, color=(40, 40, 40, 255))
+             for key, caption, angle in FUEL_MARKS]
     dial = obj(f"{id_}Dial", "Dial", [dial_layout, image((240, 240, 235, 255))], marks + [needle])
 
     def slot(k):

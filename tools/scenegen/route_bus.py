@@ -197,6 +197,7 @@ def bus(start, yaw, player_fields):
         {"type": "Rigidbody", "mass": 8000, "drag": 0.01, "isKinematic": True},
         box_collider((2.5, 3.2, 12), center=(0, 1.6, 0)),
         {"type": "PlayerScript", **player_fields},
+        {"type": "IndicatorCancel", "degrees": 60.0},
         garage.level_bus_design("bus"),
         # The driver's ears: the world's sounds fall off with their distance from the bus.
         {"type": "AudioListener"},

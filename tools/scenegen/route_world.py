@@ -44,6 +44,8 @@ LAMP_OUT = 0.2
 HEAD_DEPTH = 0.4
 PLATE = 0.04  # the backplate's thickness
 GREEN, AMBER, RED = 10.0, 3.0, 13.0
+STOP_LINE = HALF_ROAD + 2.3  # metres back from the junction's middle
+LANE_TRIGGER_DEPTH = 0.4
 CYCLE = GREEN + AMBER + RED
 
 
@@ -209,8 +211,9 @@ def signal(key, junction, heading, index):
     back = scale(heading, -1)
     stop_line = add(junction, scale(back, HALF_ROAD + 2))
     pole = add(stop_line, scale(right, HALF_ROAD + 1))
-    # Just past the stop line, across the lane: a bus waiting at the line stands outside it.
-    lane = add(add(junction, scale(back, HALF_ROAD + 0.5)), scale(right, LANE_OFFSET))
+    # A thin slice of the approach lane from the line's middle towards the junction: a bus waiting
+    # behind the line stands outside it, and one that has crossed it has left it.
+    lane = add(add(junction, scale(back, STOP_LINE - LANE_TRIGGER_DEPTH / 2)), scale(right, LANE_OFFSET))
     # The pole faces the oncoming bus: its local +z is `back`, its local +x the right of `back`.
     side = right_of(back)
 
@@ -220,7 +223,7 @@ def signal(key, junction, heading, index):
 
     local = in_frame(lane)
     # The painted stop line, across the lane where a waiting bus's nose stops.
-    line = in_frame(add(add(junction, scale(back, HALF_ROAD + 2.3)), scale(right, LANE_OFFSET)))
+    line = in_frame(add(add(junction, scale(back, STOP_LINE)), scale(right, LANE_OFFSET)))
     cross = abs(heading[0]) > 0.5
     start = (CYCLE / 2 if cross else 0.0) + 4.0 * (index % 3)
     phase = phase_at(start)
@@ -236,12 +239,14 @@ def signal(key, junction, heading, index):
                      (LAMP_SIZE - 0.04,) * 3)
 
     def lane_trigger(part, tag, shown):
-        return trigger(f"{key}{part}Trigger", part, tag, local, (LANE_OFFSET * 2, 3, 3), active=shown)
+        return trigger(f"{key}{part}Trigger", f"{part}Trigger", tag, local, (LANE_OFFSET * 2, 3, LANE_TRIGGER_DEPTH),
+                       active=shown)
 
     heights = [HEAD_Y + LAMP_STEP * k for k in (1, 0, -1)]
     return obj(key, "TrafficSignal", [{
         "type": "TrafficSignal", "greenLamp": f"{key}Green", "amberLamp": f"{key}Amber", "redLamp": f"{key}Red",
-        "redTrigger": f"{key}RedTrigger", "notredTrigger": f"{key}NotRedTrigger", "greenSeconds": GREEN,
+        "redTrigger": f"{key}RedTrigger", "notredTrigger": f"{key}NotRedTrigger", "stopLine": f"{key}StopLine",
+        "greenSeconds": GREEN,
         "amberSeconds": AMBER, "redSeconds": RED, "startSeconds": start,
     }], [
         shape(f"{key}Pole", "Pole", "cylinder", "Steel", (0, 2.5, 0), (0.16, 2.5, 0.16)),
@@ -258,8 +263,9 @@ def signal(key, junction, heading, index):
         lens("Red", heights[0]), lens("Amber", heights[1]), lens("Green", heights[2]),
         lane_trigger("Red", "red", phase == "red"),
         lane_trigger("NotRed", "notred", phase != "red"),
+        # Turned to face the junction, as the traffic it stops does.
         shape(f"{key}StopLine", "StopLine", "cube", "RoadPaint", (r(line[0]), 0.03, r(line[1])),
-              (2 * LANE_OFFSET - 0.6, 0.01, 0.45)),
+              (2 * LANE_OFFSET - 0.6, 0.01, 0.45), rotation=(0, 180, 0)),
     ], position=(r(pole[0]), 0, r(pole[1])), rotation=(0, yaw_of(back), 0))
 
 

@@ -96,8 +96,13 @@ HORN_AT = (-200, 190)
 
 
 def _horn(id_, name, anchor, position, bus_id):
-    return button(id_, name, "HORN", rect(anchor, pivot=anchor, position=position, size=(150, 70)),
-                  [binding("Horn", target=bus_id, component="VehicleController")], color=(40, 40, 40, 200))
+    # It sounds from the press, not the release, as a horn does; the click at the release adds nothing.
+    b = button(id_, name, "HORN", rect(anchor, pivot=anchor, position=position, size=(150, 70)),
+               [binding("Horn", target=bus_id, component="VehicleController")], color=(40, 40, 40, 200))
+    held = next(c for c in b["components"] if c["type"] == "Button")
+    held["onPointerDown"] = [binding("HornStart", target=bus_id, component="VehicleController")]
+    held["onPointerUp"] = [binding("HornEnd", target=bus_id, component="VehicleController")]
+    return b
 
 
 def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bus", brake_parts=()):

@@ -28,7 +28,7 @@ namespace coachline {
 
 namespace {
 // Scenario and demo runs start their device clock here, so dates repeat run to run:
-// 2026-01-05 09:00:00 UTC.
+// 2026-01-05 09:00:00 UTC; it then runs on with the frames' real time.
 constexpr std::time_t kHeadlessClockStart = 1767603600;
 }  // namespace
 
@@ -72,10 +72,13 @@ bool App::Boot(std::string& error) {
     e.Provide(ads_);
     ui_ = std::make_shared<cl::EventSystem>(e);
     e.Provide(ui_);
-    if (options_.systemClock)
+    simulatedClock_.reset();
+    if (options_.systemClock) {
         clock_ = std::make_shared<cl::SystemClock>();
-    else
-        clock_ = std::make_shared<cl::FixedClock>(kHeadlessClockStart);
+    } else {
+        simulatedClock_ = std::make_shared<cl::SimulatedClock>(kHeadlessClockStart);
+        clock_ = simulatedClock_;
+    }
     e.Provide<cl::DeviceClock>(clock_);
     urls_ = std::make_shared<cl::RecordingUrlOpener>();
     e.Provide<cl::UrlOpener>(urls_);
@@ -116,6 +119,8 @@ void App::Frame(float seconds) {
     ui_->DispatchPosted();
     cl::DrivingKeys::PressButtons(*engine_);
     engine_->Frame(seconds);
+    // The simulated device clock runs on with the frame's real time, as the game's own does.
+    if (simulatedClock_) simulatedClock_->Pass(engine_->time().unscaledDeltaTime);
     // Pointer and key edges seen by this frame's scripts are spent; the window's events (in
     // Present) and a scenario's (between frames) are the next frame's.
     ui_->BeginFrame();

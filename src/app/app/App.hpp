@@ -12,6 +12,7 @@ class ProgressStore;
 class LocalAdNetwork;
 class EventSystem;
 class DeviceClock;
+class SimulatedClock;
 class UrlOpener;
 class Keyboard;
 class Gamepad;
@@ -27,7 +28,7 @@ struct AppOptions {
     bool inMemoryStore = false;         // tests: no file at all
     std::uint64_t seed = 1;
     bool quiet = false;                 // no log echo
-    bool systemClock = false;           // the device's real clock (play); else a fixed start that moves when told
+    bool systemClock = false;           // the device's real clock (play); else a fixed start that runs with the frames
 };
 
 // One run of the game: the engine with its store, physics, scenes and services, on the
@@ -81,6 +82,7 @@ private:
     std::shared_ptr<cl::LocalAdNetwork> ads_;
     std::shared_ptr<cl::EventSystem> ui_;
     std::shared_ptr<cl::DeviceClock> clock_;
+    std::shared_ptr<cl::SimulatedClock> simulatedClock_;  // headless runs; none on the device's own clock
     std::shared_ptr<cl::UrlOpener> urls_;
     std::shared_ptr<cl::Keyboard> keyboard_;
     std::shared_ptr<cl::Gamepad> gamepad_;

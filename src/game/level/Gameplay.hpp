@@ -81,6 +81,8 @@ public:
     void DarkLight();
     void RightIndicator();
     void LeftIndicator();
+    bool LeftIndicatorOn() const { return !leftIndicatorOff_; }
+    bool RightIndicatorOn() const { return !rightIndicatorOff_; }
     void ChangeControlbtnz();
     void ChangeControlSteering();
 

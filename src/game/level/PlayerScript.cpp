@@ -6,6 +6,7 @@
 #include "level/Gameplay.hpp"
 #include "level/LevelLedger.hpp"
 #include "level/SitChar.hpp"
+#include "level/TrafficSignal.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
@@ -92,8 +93,11 @@ void PlayerScript::noteOff() {
 
 // ---------------------------------------------------------------- the tag table
 
-void PlayerScript::RedLight(cl::GameObject&) {
+void PlayerScript::RedLight(cl::GameObject& trigger) {
     if (rightsignal_) return;
+    const cl::GameObject* holder = trigger.parent();
+    const TrafficSignal* signal = holder ? holder->GetComponent<TrafficSignal>() : nullptr;
+    if (signal && signal->redTrigger == &trigger && signal->TurnedRedAroundBodies()) return;
     StartCoroutine(signalfalsecall());
     StartCoroutine(warningcall());
     AddCoins(-kFine);

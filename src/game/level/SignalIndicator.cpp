@@ -1,5 +1,6 @@
 #include "level/SignalIndicator.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,6 +41,14 @@ TrafficSignal* SignalIndicator::SignalAhead(float& ahead) const {
     return nearest;
 }
 
+float SignalIndicator::DistanceToLine(const TrafficSignal& signal) const {
+    const cl::Transform& at = bus->transform();
+    const cl::Vec3 forward = glm::normalize(Flat(at.forward()));
+    const cl::GameObject& line = signal.stopLine ? *signal.stopLine : signal.gameObject();
+    const float along = glm::dot(Flat(line.transform().position() - at.position()), forward) - frontOverhang;
+    return std::max(0.0f, along);
+}
+
 void SignalIndicator::Update() {
     float ahead = 0.0f;
     const TrafficSignal* signal = SignalAhead(ahead);
@@ -50,7 +59,7 @@ void SignalIndicator::Update() {
     SetShown(amberLamp, phase == TrafficSignal::Phase::Amber);
     SetShown(greenLamp, phase == TrafficSignal::Phase::Green);
     if (distanceText) {
-        std::string words = std::to_string(std::lround(ahead)) + " m";
+        std::string words = std::to_string(std::lround(DistanceToLine(*signal))) + " m";
         if (distanceText->text != words) distanceText->text = std::move(words);
     }
 }
@@ -65,7 +74,8 @@ void SignalIndicator::Describe(cl::TypeBuilder<SignalIndicator>& t) {
         .Field("distanceText", &SignalIndicator::distanceText)
         .Field("reach", &SignalIndicator::reach)
         .Field("sideways", &SignalIndicator::sideways)
-        .Field("facing", &SignalIndicator::facing);
+        .Field("facing", &SignalIndicator::facing)
+        .Field("frontOverhang", &SignalIndicator::frontOverhang);
 }
 
 }  // namespace coachline

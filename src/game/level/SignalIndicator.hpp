@@ -25,11 +25,15 @@ public:
     float reach = 90.0f;     // metres ahead along the bus's heading
     float sideways = 9.0f;   // metres a signal may stand to either side of the bus's line
     float facing = 0.7f;     // how squarely the signal must face the bus (cosine of the angle)
+    float frontOverhang = 0.0f;  // metres from the bus's origin to its front bumper
 
     void Update() override;
 
     // The signal the bus is driving towards, or none; `ahead` gets its distance along the bus's heading.
     TrafficSignal* SignalAhead(float& ahead) const;
+    // What the driver reads: from the front bumper to the signal's stop line (its pole without
+    // one), never below zero.
+    float DistanceToLine(const TrafficSignal& signal) const;
 
     static void Describe(cl::TypeBuilder<SignalIndicator>& t);
 };

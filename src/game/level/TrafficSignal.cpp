@@ -22,6 +22,8 @@ TrafficSignal::Phase After(TrafficSignal::Phase p) {
     return TrafficSignal::Phase::Green;
 }
 
+constexpr double kStepEpsilon = 1e-6;
+
 bool Usable(float seconds) { return seconds > 0.0f && std::isfinite(seconds); }
 
 }  // namespace
@@ -69,8 +71,15 @@ float TrafficSignal::Duration(Phase p) const {
     return greenSeconds;
 }
 
+bool TrafficSignal::TurnedRedAroundBodies() const {
+    // The first step after the trigger is shown registers it, and its enter events come then.
+    return phase_ == Phase::Red &&
+           engine().time().fixedTime <= redSince_ + cl::Time::fixedDeltaTime + kStepEpsilon;
+}
+
 void TrafficSignal::Show() {
     const bool red = phase_ == Phase::Red;
+    if (red && !(redTrigger && redTrigger->activeSelf())) redSince_ = engine().time().fixedTime;
     SetShown(greenLamp, phase_ == Phase::Green);
     SetShown(amberLamp, phase_ == Phase::Amber);
     SetShown(redLamp, red);
@@ -84,6 +93,7 @@ void TrafficSignal::Describe(cl::TypeBuilder<TrafficSignal>& t) {
         .Field("redLamp", &TrafficSignal::redLamp)
         .Field("redTrigger", &TrafficSignal::redTrigger)
         .Field("notredTrigger", &TrafficSignal::notredTrigger)
+        .Field("stopLine", &TrafficSignal::stopLine)
         .Field("greenSeconds", &TrafficSignal::greenSeconds)
         .Field("amberSeconds", &TrafficSignal::amberSeconds)
         .Field("redSeconds", &TrafficSignal::redSeconds)

@@ -18,6 +18,7 @@ public:
     cl::Ref<cl::GameObject> redLamp;
     cl::Ref<cl::GameObject> redTrigger;
     cl::Ref<cl::GameObject> notredTrigger;
+    cl::Ref<cl::GameObject> stopLine;  // the painted line across the lane it governs
     float greenSeconds = 8.0f;
     float amberSeconds = 2.0f;
     float redSeconds = 8.0f;
@@ -27,6 +28,9 @@ public:
     void Update() override;
 
     Phase phase() const { return phase_; }
+    // The red trigger came on since the last physics step, so whatever it reports entering now
+    // stood in it already: a light turning red around a bus is no red light run.
+    bool TurnedRedAroundBodies() const;
 
     static void Describe(cl::TypeBuilder<TrafficSignal>& t);
 
@@ -37,6 +41,7 @@ private:
     Phase phase_ = Phase::Green;
     float elapsed_ = 0.0f;  // in the current phase
     bool running_ = false;
+    double redSince_ = -1.0;  // physics time at which red came on
 };
 
 }  // namespace coachline

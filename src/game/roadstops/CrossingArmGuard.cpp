@@ -52,10 +52,25 @@ void CrossingArmGuard::Update() {
         std::remove_if(inside_.begin(), inside_.end(), [](const auto& c) { return !c || !c->isActiveAndEnabled(); }),
         inside_.end());
     cl::Animator* a = animator_.get();
-    if (!a || !a->GetBool(crossing::kTrainDown)) return;
+    if (!a) return;
+    if (!a->GetBool(crossing::kTrainDown)) {
+        down_ = false;
+        return;
+    }
+    if (!down_ && LoweringDone(*a)) down_ = true;
     // Held from the first moment of a lowering that finds a vehicle below, until the plane is
-    // clear; a raising arm is left alone, since the held and the raised poses are the same.
-    a->SetBool(crossing::kArmHeld, occupied());
+    // clear; an arm that is down stays down whatever noses into it, and a raising arm is left
+    // alone, since the held and the raised poses are the same.
+    a->SetBool(crossing::kArmHeld, !down_ && occupied());
+}
+
+bool CrossingArmGuard::LoweringDone(const cl::Animator& a) {
+    for (const cl::Animator::State& s : a.states) {
+        if (s.parameter != crossing::kTrainDown || s.clip != a.currentClip()) continue;
+        for (const cl::Clip& c : a.clips)
+            if (c.name == s.clip) return a.currentTime() >= c.Length();
+    }
+    return false;
 }
 
 void CrossingArmGuard::Describe(cl::TypeBuilder<CrossingArmGuard>& t) { t.Field("arm", &CrossingArmGuard::arm); }

@@ -16,7 +16,7 @@ namespace coachline {
 // A thin trigger in the plane a level crossing's arm sweeps through. While a vehicle stands in
 // that plane, an arm told to come down is held up instead (its "Held" state, the raised pose),
 // so a solid arm never lands on a coach, lifts it or shuts it in; once the plane is clear it
-// comes down. It only adds to the arm's parameters: "TrainDown" and "TrainUp" stay the train's.
+// comes down. An arm that has come all the way down stays down until the train lifts it. It only adds to the arm's parameters: "TrainDown" and "TrainUp" stay the train's.
 class CrossingArmGuard : public cl::Component {
 public:
     static constexpr const char* TypeName = "CrossingArmGuard";
@@ -35,10 +35,13 @@ public:
 
 private:
     static bool IsVehicle(const cl::Collider& c);
+    // The arm's lowering clip has played to its end.
+    static bool LoweringDone(const cl::Animator& a);
 
     cl::Ref<cl::Animator> animator_;
     cl::Quat raised_{1.0f, 0.0f, 0.0f, 0.0f};  // the arm's pose when the scene began
     std::vector<cl::Ref<cl::Collider>> inside_;
+    bool down_ = false;  // this closing's arm has come all the way down
 };
 
 }  // namespace coachline

@@ -49,7 +49,7 @@ void fuelbar::Update() {
         }
         return;
     }
-    health -= kDrainPerFrame;
+    health -= kDrainPerTick * (engine().time().unscaledDeltaTime / kTickSeconds);
 }
 
 void fuelbar::Describe(cl::TypeBuilder<fuelbar>& t) {

@@ -6,13 +6,15 @@
 
 namespace coachline {
 
-// The bus's fuel gauge: a filled image that burns a little fuel every frame and opens the
-// fuel panel when the tank is nearly empty. The pause menu and the drop-off save its level.
+// The bus's fuel gauge: a filled image that burns a little fuel as real time passes and opens
+// the fuel panel when the tank is nearly empty. The pause menu and the drop-off save its level.
 class fuelbar : public cl::Component {
 public:
     static constexpr const char* TypeName = "fuelbar";
-    // Per frame, not per second: the tank empties at the same pace at any frame time or time scale.
-    static constexpr float kDrainPerFrame = 0.009f;
+    // So much per tick of real time, whatever the frame rate or the time scale: a tank lasts as
+    // long on a 30 Hz display as on a 120 Hz one, and a pause does not stretch it.
+    static constexpr float kDrainPerTick = 0.009f;
+    static constexpr float kTickSeconds = 1.0f / 60.0f;
     static constexpr double kLowFraction = 0.05;
 
     static inline float health = 0.0f;

@@ -24,6 +24,7 @@
 #include "level/EngineButtonLook.hpp"
 #include "level/Gameplay.hpp"
 #include "level/IgnoreCollisions.hpp"
+#include "level/IndicatorCancel.hpp"
 #include "level/Lights.hpp"
 #include "level/LevelSummary.hpp"
 #include "level/LockRotation.hpp"
@@ -134,6 +135,7 @@ void RegisterAllTypes() {
     r.Register<dummyfuelbar>();
     r.Register<LevelSummary>();
     r.Register<Speedometer>();
+    r.Register<IndicatorCancel>();
     r.Register<SignalIndicator>();
     r.Register<TurnCue>();
     r.Register<EngineButtonLook>();

@@ -8,7 +8,8 @@
 
 namespace cl {
 
-// The device's local clock. Scenarios move it with `clock advance MINUTES`.
+// The device's local clock. Scenarios move it with `clock advance MINUTES` besides the time
+// their frames take.
 class DeviceClock {
 public:
     virtual ~DeviceClock() = default;
@@ -36,6 +37,24 @@ public:
 
 private:
     std::time_t start_;
+};
+
+// A fixed start that runs on with the simulated real time it is given, frame by frame, so a
+// headless run sees time pass as a player would and still repeats run to run.
+class SimulatedClock : public DeviceClock {
+public:
+    explicit SimulatedClock(std::time_t start) : start_(start) {}
+    std::time_t Now() const override {
+        return start_ + offsetSeconds_ + static_cast<std::time_t>(std::floor(elapsed_));
+    }
+    // Real seconds that went by; whole seconds show in Now.
+    void Pass(double seconds) {
+        if (seconds > 0.0 && std::isfinite(seconds)) elapsed_ += seconds;
+    }
+
+private:
+    std::time_t start_;
+    double elapsed_ = 0.0;
 };
 
 // A local date and time as text in one fixed form that no regional setting changes:

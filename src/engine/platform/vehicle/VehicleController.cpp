@@ -74,7 +74,9 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
         .Field("speedKmh", &VehicleController::speedKmh)
         .Field("gearNumber", &VehicleController::gearNumber)
         .Field("odometer", &VehicleController::odometer)
-        .Method("Horn", &VehicleController::Horn);
+        .Method("Horn", &VehicleController::Horn)
+        .Method("HornStart", &VehicleController::HornStart)
+        .Method("HornEnd", &VehicleController::HornEnd);
 }
 
 // ---------------------------------------------------------------- building the vehicle
@@ -220,7 +222,7 @@ VehicleInput VehicleController::GatherInput() const {
 void VehicleController::FixedUpdate() {
     const float dt = Time::fixedDeltaTime;
     input_ = GatherInput();
-    UpdateHorn(input_.horn);
+    UpdateHorn(input_.horn || hornButton_);
     const bool ready = EnsureVehicle();
     Rigidbody* rb = body_.get();
     if (!ready || !rb || rb->isKinematic) {
@@ -341,7 +343,18 @@ void VehicleController::FollowSoundVolume() {
 }
 
 void VehicleController::Horn() {
+    if (hornLetGoFrame_ == engine().time().frameCount) return;
     if (AudioSource* h = hornSound.get()) h->Play();
+}
+
+void VehicleController::HornStart() {
+    hornButton_ = true;
+    UpdateHorn(true);
+}
+
+void VehicleController::HornEnd() {
+    hornButton_ = false;
+    hornLetGoFrame_ = engine().time().frameCount;
 }
 
 void VehicleController::UpdateHorn(bool held) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -84,8 +85,11 @@ public:
     void ReleaseHold() { held_ = false; }
     bool held() const { return held_; }
 
-    // Plays the horn once (the horn buttons).
+    // Plays the horn once; the click that ends a HornStart..HornEnd press plays nothing more.
     void Horn();
+    // An on-screen horn button held down and let go: it sounds from the press, as the horn key does.
+    void HornStart();
+    void HornEnd();
 
     float speed() const { return speed_; }  // m/s along the bus's forward axis
     int gear() const { return drivetrain_.gear(); }
@@ -137,6 +141,8 @@ private:
     bool warned_ = false;
     bool held_ = false;
     bool hornHeld_ = false;
+    bool hornButton_ = false;  // an on-screen horn is held
+    std::uint64_t hornLetGoFrame_ = ~std::uint64_t{0};
     // The loops' loudness from the revs, before the game's sound volume.
     float idleOwn_ = 0.0f;
     float revOwn_ = 0.0f;
