@@ -596,4 +596,49 @@ TEST_F(AdsConfigTest, TheShippedFileHasDistinctLiveCornersAndOneTestBanner) {
     EXPECT_FALSE(c.test.banner.empty() || c.test.interstitial.empty() || c.test.rewardedGameId.empty());
 }
 
+// ---------------------------------------------------------------- the house ads
+
+TEST_F(AdsConfigTest, HouseAdsTakeTurnsAndABadCatalogueShowsNoGame) {
+    const auto good = Write(R"({"ads": [{"game": "Ferry", "headline": "Sail", "picture": "a.png"},
+                                        {"game": "Tram", "headline": "Ride", "picture": "b.png"}]})");
+    cl::LocalAdNetwork n(log);
+    EXPECT_EQ(n.InterstitialAd(), nullptr) << "nothing shown yet";
+    n.SetHouseAds(cl::LoadHouseAds(good, log));
+    EXPECT_TRUE(log.Lines().empty());
+    const cl::AdHandle card = n.CreateInterstitial("house");
+    std::vector<std::string> offered;
+    for (int k = 0; k < 3; ++k) {
+        n.LoadInterstitial(card, {});
+        n.Tick(k);
+        n.ShowInterstitial(card);
+        ASSERT_NE(n.InterstitialAd(), nullptr);
+        offered.push_back(n.InterstitialAd()->game);
+    }
+    EXPECT_EQ(offered, (std::vector<std::string>{"Ferry", "Tram", "Ferry"}));
+    n.ShowRewarded("rewardedVideo", [](cl::ShowResult) {});
+    ASSERT_NE(n.VideoAd(), nullptr);
+    EXPECT_EQ(n.VideoAd()->picture, "a.png");
+
+    const std::pair<const char*, std::string> cases[] = {
+        {"not JSON", "{\"ads\": "},
+        {"/ads", R"({"ads": {"game": "Ferry"}})"},
+        {"/ads/1/picture", R"({"ads": [{"game": "A", "headline": "B", "picture": "c.png"}, {"game": "D", "headline": "E"}]})"},
+        {"/ads/0/game", R"({"ads": [{"game": "", "headline": "B", "picture": "c.png"}]})"},
+    };
+    for (const auto& [what, text] : cases) {
+        log.Clear();
+        EXPECT_TRUE(cl::LoadHouseAds(Write(text), log).empty()) << what << ": nothing half-read";
+        ASSERT_EQ(log.Lines().size(), 1u) << what;
+        EXPECT_NE(log.Lines()[0].find(what), std::string::npos) << log.Lines()[0];
+    }
+}
+
+TEST_F(AdsConfigTest, TheShippedHouseAdsEachHaveAPicture) {
+    const std::filesystem::path content = std::filesystem::path(COACHLINE_SOURCE_DIR) / "content";
+    const auto ads = cl::LoadHouseAds(content / "ads/house_ads.json", log);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_GE(ads.size(), 2u);
+    for (const cl::HouseAd& ad : ads) EXPECT_TRUE(std::filesystem::is_regular_file(content / ad.picture)) << ad.game;
+}
+
 }  // namespace

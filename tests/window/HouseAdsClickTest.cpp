@@ -7,6 +7,7 @@
 
 #include "desktop/HouseAds.hpp"
 #include "desktop/MouseButtonQueue.hpp"
+#include "desktop/TextureCache.hpp"
 #include "desktop/UiFonts.hpp"
 #include "platform/Log.hpp"
 #include "platform/ads/AdNetworks.hpp"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 // The interstitial card's Close button at 1280 x 720: centred, 22 px above the card's foot.
-const ImVec2 kClose{640.0f, 548.0f};
+const ImVec2 kClose{640.0f, 563.0f};
 
 // An interstitial card on screen, drawn by ImGui without a window: what the desktop shows after
 // the level's loading sequence.
@@ -25,6 +26,7 @@ struct HouseAdsClick : ::testing::Test {
     cl::LocalAdNetwork network{log};
     ImGuiContext* context = nullptr;
     UiFonts fonts;
+    TextureCache textures{"", log};  // no house ads here, so no picture asks it for a GL texture
     std::unique_ptr<HouseAds> ads;
     MouseButtonQueue queue;
     double t = 0.0;
@@ -40,7 +42,7 @@ struct HouseAdsClick : ::testing::Test {
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        ads = std::make_unique<HouseAds>(network, fonts, true);
+        ads = std::make_unique<HouseAds>(network, fonts, textures, true);
         const cl::AdHandle card = network.CreateInterstitial("house");
         network.LoadInterstitial(card, {});
         network.Tick(0.0);

@@ -69,6 +69,7 @@ bool App::Boot(std::string& error) {
 
     e.Provide(std::make_shared<cl::AdConfig>(cl::LoadAdConfig(options_.contentRoot / "config" / "ads.json", e.log())));
     ads_ = std::make_shared<cl::LocalAdNetwork>(e.log());
+    ads_->SetHouseAds(cl::LoadHouseAds(options_.contentRoot / "ads" / "house_ads.json", e.log()));
     e.Provide(ads_);
     ui_ = std::make_shared<cl::EventSystem>(e);
     e.Provide(ui_);

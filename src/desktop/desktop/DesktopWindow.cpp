@@ -162,7 +162,7 @@ bool DesktopWindow::Init(std::string& error) {
     scene_->SetPassClock(&clock_);
     painter_ = std::make_unique<UiPainter>(engine, *textures_, fonts_);
     entry_ = std::make_unique<TextEntry>(engine);
-    ads_ = std::make_unique<HouseAds>(app_.ads(), fonts_, options_.player);
+    ads_ = std::make_unique<HouseAds>(app_.ads(), fonts_, *textures_, options_.player);
 
     audio_ = MixerAudio::Open(content, engine.log(), why);
     if (audio_)

@@ -4,20 +4,49 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
+#include "desktop/TextureCache.hpp"
 #include "desktop/UiFonts.hpp"
+#include "platform/render/Render.hpp"
 
 namespace coachline {
 
 namespace {
 
+ImVec2 operator+(ImVec2 a, ImVec2 b) { return {a.x + b.x, a.y + b.y}; }
+
 constexpr double kVideoSeconds = 6.0;
 constexpr double kScriptedInterstitialSeconds = 2.0;
 constexpr float kReferenceHeight = 720.0f;
 
-ImVec2 operator+(ImVec2 a, ImVec2 b) { return {a.x + b.x, a.y + b.y}; }
+}  // namespace
+
+// Where a card's parts sit, in pixels of a 720-line screen: the interstitial and the video
+// card are two of these.
+struct HouseAds::CardLayout {
+    float widthShare;    // the card is at most this share of the screen's width
+    float width, height;
+    float rounding;
+    float inset;         // the picture's margin from the card's edges
+    float pictureShare;  // of the card's height, from its top to the picture's bottom
+    float gap;           // between the picture and the game's name
+    float titleSize, lineSize;
+    ImVec2 button;
+    ImU32 face, title, line;
+};
+
+namespace {
+
+const HouseAds::CardLayout kInterstitialCard{0.7f, 760.0f, 500.0f, 18.0f, 14.0f, 0.6f, 12.0f, 38.0f, 22.0f,
+                                                 {170.0f, 50.0f}, IM_COL32(250, 248, 240, 255),
+                                                 IM_COL32(24, 40, 80, 255), IM_COL32(60, 64, 74, 255)};
+const HouseAds::CardLayout kVideoCard{0.72f, 800.0f, 520.0f, 16.0f, 16.0f, 0.62f, 18.0f, 34.0f, 20.0f,
+                                          {150.0f, 48.0f}, IM_COL32(22, 24, 32, 255), IM_COL32(255, 214, 80, 255),
+                                          IM_COL32(200, 204, 214, 255)};
+
 
 // A little coach in our colours, filling `lo`..`hi` (wider than tall), wheels turning with `t`.
 void DrawCoach(ImDrawList& dl, ImVec2 lo, ImVec2 hi, double t) {
@@ -110,8 +139,13 @@ bool CardButton(const char* label, ImVec2 pos, ImVec2 size, ImFont* font, ImU32 
 
 }  // namespace
 
-HouseAds::HouseAds(cl::LocalAdNetwork& network, const UiFonts& fonts, bool decidesVideos)
-    : network_(network), fonts_(fonts), decides_(decidesVideos), interstitialsSeen_(network.interstitialsShown()) {
+HouseAds::HouseAds(cl::LocalAdNetwork& network, const UiFonts& fonts, TextureCache& textures, bool decidesVideos)
+    : network_(network),
+      fonts_(fonts),
+      textures_(textures),
+      decides_(decidesVideos),
+      interstitialsSeen_(network.interstitialsShown()),
+      videosSeen_(network.videosShown()) {
     if (decides_) network_.SetPresenter(this);
 }
 
@@ -124,7 +158,6 @@ HouseAds::~HouseAds() {
 void HouseAds::ShowVideo(const cl::AdShowRequest& request, std::function<void(int result)> done) {
     Report(0);  // never two at once; the network refuses a second anyway
     videoDone_ = std::move(done);
-    videoPlacement_ = request.adUnit;
     videoStarted_ = -1.0;
 }
 
@@ -188,53 +221,95 @@ bool HouseAds::Blocks(cl::Vec2 p, int width, int height) const {
     return false;
 }
 
-void HouseAds::DrawBanner(ImDrawList& dl, const glm::vec4& r, double t) const {
+void HouseAds::DrawBanner(ImDrawList& dl, const glm::vec4& r, const cl::HouseAd* ad, double t) {
     const ImVec2 lo{r.x, r.y};
     const ImVec2 hi{r.x + r.z, r.y + r.w};
     dl.PushClipRect(lo, hi, true);
     dl.AddRectFilledMultiColor(lo, hi, IM_COL32(16, 40, 92, 245), IM_COL32(30, 90, 170, 245),
                                IM_COL32(20, 60, 130, 245), IM_COL32(10, 26, 64, 245));
     const float h = r.w;
-    const float iconW = h * 1.7f;
-    DrawCoach(dl, {lo.x + h * 0.15f, lo.y + h * 0.12f}, {lo.x + h * 0.15f + iconW, hi.y - h * 0.1f}, t);
-    const float textX = lo.x + h * 0.3f + iconW;
-    dl.AddText(fonts_.Pick(h * 0.36f, true), h * 0.36f, {textX, lo.y + h * 0.1f}, IM_COL32(255, 214, 80, 255),
-               "Coachline Express");
-    dl.AddText(fonts_.Pick(h * 0.26f, false), h * 0.26f, {textX, lo.y + h * 0.55f}, IM_COL32(230, 236, 245, 255),
-               "A seat on every route");
-    const ImVec2 badgeLo{hi.x - h * 0.62f, lo.y + h * 0.12f};
-    dl.AddRectFilled(badgeLo, {hi.x - h * 0.12f, lo.y + h * 0.42f}, IM_COL32(255, 200, 40, 255), h * 0.06f);
-    CenteredText(dl, fonts_.Pick(h * 0.2f, true), h * 0.2f, {hi.x - h * 0.37f, lo.y + h * 0.27f},
+    // A tall banner (the large slots) shows its picture across the top, a strip beside its words.
+    const bool tall = r.w > r.z * 0.5f;
+    const ImVec2 picLo{lo.x + h * 0.08f * (tall ? 0.5f : 1.0f), lo.y + h * (tall ? 0.04f : 0.1f)};
+    const ImVec2 picHi = tall ? ImVec2{hi.x - h * 0.04f, lo.y + h * 0.6f} : ImVec2{picLo.x + h * 1.6f, hi.y - h * 0.1f};
+    DrawPicture(dl, ad, picLo, picHi, t, 0.0f);
+    const float text = tall ? r.z * 0.075f : h * 0.34f;
+    const ImVec2 at = tall ? ImVec2{lo.x + r.z * 0.05f, picHi.y + h * 0.04f} : ImVec2{picHi.x + h * 0.18f, lo.y + h * 0.1f};
+    dl.AddText(fonts_.Pick(text, true), text, at, IM_COL32(255, 214, 80, 255), ad ? ad->game.c_str() : "Coachline");
+    dl.AddText(fonts_.Pick(text * 0.72f, false), text * 0.72f, {at.x, at.y + text * 1.25f},
+               IM_COL32(230, 236, 245, 255), ad ? ad->headline.c_str() : "A seat on every route");
+    const ImVec2 badgeLo{hi.x - text * 1.6f, hi.y - text * 1.0f};
+    dl.AddRectFilled(badgeLo, {hi.x - text * 0.3f, hi.y - text * 0.25f}, IM_COL32(255, 200, 40, 255), text * 0.15f);
+    CenteredText(dl, fonts_.Pick(text * 0.5f, true), text * 0.5f, {hi.x - text * 0.95f, hi.y - text * 0.62f},
                  IM_COL32(20, 24, 40, 255), "AD");
     dl.PopClipRect();
 }
 
-void HouseAds::DrawInterstitial(int width, int height, double t) {
+void HouseAds::DrawPicture(ImDrawList& dl, const cl::HouseAd* ad, ImVec2 lo, ImVec2 hi, double t, float pan) {
+    const GLuint texture = ad ? Picture(*ad) : 0;
+    if (!texture) {
+        dl.AddRectFilledMultiColor(lo, hi, IM_COL32(120, 180, 235, 255), IM_COL32(120, 180, 235, 255),
+                                   IM_COL32(190, 220, 240, 255), IM_COL32(190, 220, 240, 255));
+        const float w = (hi.x - lo.x) * 0.6f;
+        DrawCoach(dl, {(lo.x + hi.x - w) * 0.5f, lo.y + (hi.y - lo.y) * 0.25f},
+                  {(lo.x + hi.x + w) * 0.5f, lo.y + (hi.y - lo.y) * 0.85f}, t);
+        return;
+    }
+    // A "video" drifts slowly over its picture; `pan` 0 shows it whole. Rows are stored
+    // bottom-up, so the top of the picture is v 1.
+    const float zoom = 1.0f - 0.18f * pan;
+    const float u0 = (1.0f - zoom) * 0.5f * (1.0f + std::sin(static_cast<float>(t) * 0.4f));
+    dl.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), lo, hi, {u0, 1.0f - (1.0f - zoom) * 0.5f},
+                {u0 + zoom, (1.0f - zoom) * 0.5f});
+}
+
+GLuint HouseAds::Picture(const cl::HouseAd& ad) {
+    auto& texture = pictures_[ad.picture];
+    if (!texture) {
+        texture = std::make_unique<cl::Texture>("house ad " + ad.game);
+        texture->file = ad.picture;
+    }
+    return textures_.Get(*texture);
+}
+
+// The card's face: its shadow, its ground, and the game it offers under its picture.
+void HouseAds::DrawOffer(ImDrawList& dl, const CardLayout& k, const Card& c, const cl::HouseAd* ad, double t,
+                         float pan) {
+    const float s = c.scale;
+    dl.AddRectFilled(c.lo + ImVec2{0, 6 * s}, c.hi + ImVec2{0, 6 * s}, IM_COL32(0, 0, 0, 90), k.rounding * s);
+    dl.AddRectFilled(c.lo, c.hi, k.face, k.rounding * s);
+    const ImVec2 picLo{c.lo.x + k.inset * s, c.lo.y + k.inset * s};
+    const ImVec2 picHi{c.hi.x - k.inset * s, c.lo.y + (c.hi.y - c.lo.y) * k.pictureShare};
+    DrawPicture(dl, ad, picLo, picHi, t, pan);
+    const ImVec2 badge{picLo.x + 10 * s, picLo.y + 10 * s};
+    dl.AddRectFilled(badge, badge + ImVec2{44 * s, 26 * s}, IM_COL32(255, 200, 40, 255), 5 * s);
+    CenteredText(dl, fonts_.Pick(16 * s, true), 16 * s, badge + ImVec2{22 * s, 13 * s}, IM_COL32(20, 24, 40, 255),
+                 "AD");
+    const float mid = (c.lo.x + c.hi.x) * 0.5f;
+    const float below = picHi.y + k.gap * s;
+    CenteredText(dl, fonts_.Pick(k.titleSize * s, true), k.titleSize * s, {mid, below + k.titleSize * s * 0.6f},
+                 k.title, ad ? ad->game.c_str() : "Coachline Tours");
+    CenteredText(dl, fonts_.Pick(k.lineSize * s, false), k.lineSize * s,
+                 {mid, below + k.titleSize * s * 1.3f + k.lineSize * s * 0.6f}, k.line,
+                 ad ? ad->headline.c_str() : "New routes every week");
+}
+
+HouseAds::Card HouseAds::Place(const CardLayout& k, int width, int height) {
     const float s = static_cast<float>(height) / kReferenceHeight;
+    const float cw = std::min(static_cast<float>(width) * k.widthShare, k.width * s);
+    const float ch = k.height * s;
+    const ImVec2 lo{(static_cast<float>(width) - cw) * 0.5f, (static_cast<float>(height) - ch) * 0.5f};
+    return {lo, {lo.x + cw, lo.y + ch}, s};
+}
+
+void HouseAds::DrawInterstitial(int width, int height, double t) {
     if (BeginCard("##houseInterstitial", width, height)) {
         ImDrawList& dl = *ImGui::GetWindowDrawList();
-        const float cw = std::min(width * 0.7f, 760.0f * s);
-        const float ch = 470.0f * s;
-        const ImVec2 lo{(width - cw) * 0.5f, (height - ch) * 0.5f};
-        const ImVec2 hi{lo.x + cw, lo.y + ch};
-        dl.AddRectFilled(lo + ImVec2{0, 6 * s}, hi + ImVec2{0, 6 * s}, IM_COL32(0, 0, 0, 90), 18 * s);
-        dl.AddRectFilled(lo, hi, IM_COL32(250, 248, 240, 255), 18 * s);
-        dl.AddRectFilledMultiColor({lo.x, lo.y + 18 * s}, {hi.x, lo.y + ch * 0.55f}, IM_COL32(120, 180, 235, 255),
-                                   IM_COL32(120, 180, 235, 255), IM_COL32(190, 220, 240, 255),
-                                   IM_COL32(190, 220, 240, 255));
-        dl.AddRectFilled(lo, {hi.x, lo.y + 20 * s}, IM_COL32(120, 180, 235, 255), 18 * s, ImDrawFlags_RoundCornersTop);
-        dl.AddRectFilled({lo.x, lo.y + ch * 0.47f}, {hi.x, lo.y + ch * 0.55f}, IM_COL32(70, 72, 78, 255));
-        const float coachW = cw * 0.42f;
-        const float x = lo.x + std::fmod(static_cast<float>(t) * 60.0f * s, cw + coachW) - coachW;
-        dl.PushClipRect(lo, hi, true);
-        DrawCoach(dl, {x, lo.y + ch * 0.2f}, {x + coachW, lo.y + ch * 0.5f}, t);
-        dl.PopClipRect();
-        CenteredText(dl, fonts_.Pick(40 * s, true), 40 * s, {(lo.x + hi.x) * 0.5f, lo.y + ch * 0.66f},
-                     IM_COL32(24, 40, 80, 255), "Coachline Tours");
-        CenteredText(dl, fonts_.Pick(22 * s, false), 22 * s, {(lo.x + hi.x) * 0.5f, lo.y + ch * 0.76f},
-                     IM_COL32(60, 64, 74, 255), "New routes every week \xe2\x80\x93 ride along!");
-        const ImVec2 size{170 * s, 50 * s};
-        if (CardButton("Close##interstitial", {(lo.x + hi.x - size.x) * 0.5f, hi.y - size.y - 22 * s}, size,
+        const Card c = Place(kInterstitialCard, width, height);
+        DrawOffer(dl, kInterstitialCard, c, network_.InterstitialAd(), t, 0.0f);
+        const float s = c.scale;
+        const ImVec2 size{kInterstitialCard.button.x * s, kInterstitialCard.button.y * s};
+        if (CardButton("Close##interstitial", {(c.lo.x + c.hi.x - size.x) * 0.5f, c.hi.y - size.y - 22 * s}, size,
                        fonts_.Pick(22 * s, true), IM_COL32(30, 80, 160, 255), true))
             interstitialOpen_ = false;
     }
@@ -245,67 +320,45 @@ void HouseAds::DrawVideo(int width, int height, double t) {
     if (videoStarted_ < 0.0) videoStarted_ = t;
     const double played = t - videoStarted_;
     const float progress = static_cast<float>(std::clamp(played / kVideoSeconds, 0.0, 1.0));
-    const float s = static_cast<float>(height) / kReferenceHeight;
     if (BeginCard("##houseVideo", width, height)) {
         ImDrawList& dl = *ImGui::GetWindowDrawList();
-        const float cw = std::min(width * 0.72f, 800.0f * s);
-        const float ch = 500.0f * s;
-        const ImVec2 lo{(width - cw) * 0.5f, (height - ch) * 0.5f};
-        const ImVec2 hi{lo.x + cw, lo.y + ch};
-        dl.AddRectFilled(lo + ImVec2{0, 6 * s}, hi + ImVec2{0, 6 * s}, IM_COL32(0, 0, 0, 90), 16 * s);
-        dl.AddRectFilled(lo, hi, IM_COL32(22, 24, 32, 255), 16 * s);
-        // The "video": a coach driving down a road at dusk, stripes rushing by.
-        const ImVec2 vLo{lo.x + 16 * s, lo.y + 16 * s};
-        const ImVec2 vHi{hi.x - 16 * s, lo.y + ch * 0.68f};
-        dl.PushClipRect(vLo, vHi, true);
-        dl.AddRectFilledMultiColor(vLo, vHi, IM_COL32(250, 150, 80, 255), IM_COL32(250, 150, 80, 255),
-                                   IM_COL32(120, 90, 150, 255), IM_COL32(120, 90, 150, 255));
-        const float roadY = vLo.y + (vHi.y - vLo.y) * 0.72f;
-        dl.AddRectFilled({vLo.x, roadY}, vHi, IM_COL32(52, 52, 58, 255));
-        const float dash = 70.0f * s;
-        const float offset = std::fmod(static_cast<float>(played) * 320.0f * s, dash * 2.0f);
-        for (float x = vLo.x - offset; x < vHi.x; x += dash * 2.0f)
-            dl.AddRectFilled({x, roadY + (vHi.y - roadY) * 0.45f}, {x + dash, roadY + (vHi.y - roadY) * 0.55f},
-                             IM_COL32(240, 236, 210, 255));
-        const float coachW = (vHi.x - vLo.x) * 0.42f;
-        const float bob = std::sin(static_cast<float>(played) * 9.0f) * 1.5f * s;
-        DrawCoach(dl, {(vLo.x + vHi.x - coachW) * 0.5f, roadY - coachW * 0.42f + bob},
-                  {(vLo.x + vHi.x + coachW) * 0.5f, roadY + coachW * 0.08f + bob}, played);
-        dl.PopClipRect();
-        const float barY = vHi.y + 12 * s;
-        dl.AddRectFilled({vLo.x, barY}, {vHi.x, barY + 8 * s}, IM_COL32(70, 72, 84, 255), 4 * s);
+        const Card c = Place(kVideoCard, width, height);
+        const float s = c.scale;
+        DrawOffer(dl, kVideoCard, c, network_.VideoAd(), played, 1.0f);
+        const float barX = c.lo.x + kVideoCard.inset * s, barW = c.hi.x - c.lo.x - 2 * kVideoCard.inset * s;
+        const float barY = c.lo.y + (c.hi.y - c.lo.y) * kVideoCard.pictureShare + 4 * s;
+        dl.AddRectFilled({barX, barY}, {barX + barW, barY + 6 * s}, IM_COL32(70, 72, 84, 255), 3 * s);
         const float shown = decides_ ? progress : static_cast<float>(0.5 + 0.5 * std::sin(played * 2.0));
-        dl.AddRectFilled({vLo.x, barY}, {vLo.x + (vHi.x - vLo.x) * shown, barY + 8 * s}, IM_COL32(255, 190, 40, 255),
-                         4 * s);
-        dl.AddText(fonts_.Pick(24 * s, true), 24 * s, {vLo.x, barY + 20 * s}, IM_COL32(245, 245, 245, 255),
+        dl.AddRectFilled({barX, barY}, {barX + barW * shown, barY + 6 * s}, IM_COL32(255, 190, 40, 255), 3 * s);
+        const ImVec2 size{kVideoCard.button.x * s, kVideoCard.button.y * s};
+        const float by = c.hi.y - size.y - 18 * s;
+        dl.AddText(fonts_.Pick(18 * s, true), 18 * s, {barX, by + size.y * 0.5f - 9 * s}, kVideoCard.line,
                    "Watch to earn your reward");
-        dl.AddText(fonts_.Pick(17 * s, false), 17 * s, {vLo.x, barY + 52 * s}, IM_COL32(170, 174, 186, 255),
-                   videoPlacement_.c_str());
-
-        const ImVec2 size{150 * s, 48 * s};
-        const float by = hi.y - size.y - 18 * s;
-        if (decides_) {
-            if (CardButton("Skip##video", {hi.x - 2 * size.x - 34 * s, by}, size, fonts_.Pick(22 * s, true),
-                           IM_COL32(90, 94, 108, 255), true))
-                Report(1);
-            char finish[32];
-            const int left = static_cast<int>(std::ceil(kVideoSeconds - played));
-            if (progress >= 1.0f)
-                std::snprintf(finish, sizeof finish, "Finish##video");
-            else
-                std::snprintf(finish, sizeof finish, "Finish (%d)##video", left);
-            if (CardButton(finish, {hi.x - size.x - 18 * s, by}, size, fonts_.Pick(22 * s, true),
-                           IM_COL32(40, 150, 70, 255), progress >= 1.0f))
-                Report(2);
-        }
+        if (decides_) DrawVideoButtons(c, size, by, played, progress);
     }
     EndCard();
+}
+
+void HouseAds::DrawVideoButtons(const Card& c, ImVec2 size, float by, double played, float progress) {
+    const float s = c.scale;
+    if (CardButton("Skip##video", {c.hi.x - 2 * size.x - 34 * s, by}, size, fonts_.Pick(22 * s, true),
+                   IM_COL32(90, 94, 108, 255), true))
+        Report(1);
+    char finish[32];
+    const int left = static_cast<int>(std::ceil(kVideoSeconds - played));
+    if (progress >= 1.0f)
+        std::snprintf(finish, sizeof finish, "Finish##video");
+    else
+        std::snprintf(finish, sizeof finish, "Finish (%d)##video", left);
+    if (CardButton(finish, {c.hi.x - size.x - 18 * s, by}, size, fonts_.Pick(22 * s, true),
+                   IM_COL32(40, 150, 70, 255), progress >= 1.0f))
+        Report(2);
 }
 
 void HouseAds::Draw(int width, int height, double t) {
     ImDrawList& banners = *ImGui::GetBackgroundDrawList();
     for (cl::AdHandle h : network_.VisibleBanners())
-        if (const auto* b = network_.Banner(h)) DrawBanner(banners, BannerRect(*b, width, height), t);
+        if (const auto* b = network_.Banner(h)) DrawBanner(banners, BannerRect(*b, width, height), network_.BannerAd(h), t);
 
     if (network_.interstitialsShown() > interstitialsSeen_) {
         interstitialsSeen_ = network_.interstitialsShown();
@@ -315,7 +368,13 @@ void HouseAds::Draw(int width, int height, double t) {
     if (interstitialOpen_ && interstitialUntil_ >= 0.0 && t >= interstitialUntil_) interstitialOpen_ = false;
     if (interstitialOpen_) DrawInterstitial(width, height, t);
 
-    const bool video = decides_ ? static_cast<bool>(videoDone_) : network_.videoShowing();
+    // A scripted video may end within its frame; its card stays up a while to be seen, as
+    // the interstitial's does, though the game has its result already.
+    if (!decides_ && network_.videosShown() > videosSeen_) {
+        videosSeen_ = network_.videosShown();
+        videoUntil_ = t + kScriptedInterstitialSeconds;
+    }
+    const bool video = decides_ ? static_cast<bool>(videoDone_) : network_.videoShowing() || t < videoUntil_;
     if (video)
         DrawVideo(width, height, t);
     else if (!decides_)

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ads/HouseAdCatalogue.hpp"
+
 namespace cl {
 
 class Log;
@@ -135,6 +137,14 @@ public:
     void SetVideoSeconds(double seconds) { videoSeconds_ = seconds < 0 ? 0 : seconds; }
     // Not owned; null goes back to scripted results. A video already showing keeps its decider.
     void SetPresenter(AdPresenter* presenter) { presenter_ = presenter; }
+    // Our own games, which the ads offer in turn (content/ads/house_ads.json).
+    void SetHouseAds(std::vector<HouseAd> ads) { houseAds_ = std::move(ads); }
+    const std::vector<HouseAd>& houseAds() const { return houseAds_; }
+    // The game the latest interstitial, the latest video and a banner offer: the n-th of
+    // each takes the n-th game round the catalogue. Null with no catalogue or nothing shown.
+    const HouseAd* InterstitialAd() const { return HouseAdAt(interstitialsShown_ - 1); }
+    const HouseAd* VideoAd() const { return HouseAdAt(videosShown_ - 1); }
+    const HouseAd* BannerAd(AdHandle banner) const { return HouseAdAt(static_cast<int>(banner)); }
 
     // ---- queries for tests and scenarios ----
     const BannerState* Banner(AdHandle banner) const;
@@ -164,6 +174,10 @@ private:
     BannerState* FindBanner(AdHandle banner, const char* operation);
     InterstitialState* FindInterstitial(AdHandle interstitial, const char* operation);
     void PresenterResult(std::uint64_t id, int result);
+    const HouseAd* HouseAdAt(int n) const {
+        if (n < 0 || houseAds_.empty()) return nullptr;
+        return &houseAds_[static_cast<std::size_t>(n) % houseAds_.size()];
+    }
 
     Log* log_;
     std::map<AdHandle, BannerState> banners_;
@@ -181,6 +195,7 @@ private:
     double videoSeconds_ = 0;
     double lastTick_ = 0;
     AdPresenter* presenter_ = nullptr;
+    std::vector<HouseAd> houseAds_;
     std::shared_ptr<char> life_ = std::make_shared<char>(0);  // presenters' callbacks may outlive us
 
     std::string appId_;
