@@ -49,8 +49,6 @@ std::string JoinFactoryError(const std::string& pointer, const std::string& erro
 
 void AssetLibrary::RegisterKind(std::string kind, Factory f) { Kinds()[std::move(kind)] = std::move(f); }
 
-bool AssetLibrary::KnownKind(std::string_view kind) { return Kinds().find(kind) != Kinds().end(); }
-
 Asset* AssetLibrary::Find(std::string_view kind, std::string_view name) const {
     auto k = assets_.find(kind);
     if (k == assets_.end()) return nullptr;

@@ -21,7 +21,6 @@ public:
                                                          std::string& error)>;
 
     static void RegisterKind(std::string kind, Factory f);
-    static bool KnownKind(std::string_view kind);
 
     Asset* Find(std::string_view kind, std::string_view name) const;
     template <class A>

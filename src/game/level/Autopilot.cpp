@@ -114,28 +114,6 @@ constexpr Autopilot::StopEvent kStopEvents[] = {
 // A pressed offer keeps its panel up while the needle turns: one press, then wait.
 constexpr double kRepressSeconds = 6.0;
 
-const char* Autopilot::PhaseName(Phase p) {
-    switch (p) {
-        case Phase::StartEngine:
-            return "starting the engine";
-        case Phase::ToPickUp:
-            return "driving to the pick-up bay";
-        case Phase::AtPickUp:
-            return "at the pick-up bay";
-        case Phase::Boarding:
-            return "boarding";
-        case Phase::ToDropOff:
-            return "driving to the drop-off";
-        case Phase::AtDropOff:
-            return "at the drop-off";
-        case Phase::Done:
-            return "done";
-        case Phase::Any:
-            break;
-    }
-    return "any";
-}
-
 void Autopilot::OnEnable() { Say("autopilot: on"); }
 
 void Autopilot::OnDisable() {

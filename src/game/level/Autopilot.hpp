@@ -38,7 +38,6 @@ public:
     void FixedUpdate() override;
 
     Phase phase() const { return phase_; }
-    static const char* PhaseName(Phase p);
     float targetSpeed() const { return targetSpeed_; }  // m/s the pedals aim at now
     bool stoppingForHazard() const { return static_cast<bool>(hazard_); }
 

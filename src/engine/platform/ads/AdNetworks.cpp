@@ -96,11 +96,6 @@ const LocalAdNetwork::BannerState* LocalAdNetwork::Banner(AdHandle banner) const
     return it == banners_.end() ? nullptr : &it->second;
 }
 
-bool LocalAdNetwork::BannerVisible(AdHandle banner) const {
-    const auto* b = Banner(banner);
-    return b && b->visible;
-}
-
 std::vector<AdHandle> LocalAdNetwork::VisibleBanners() const {
     std::vector<AdHandle> out;
     for (const auto& [h, b] : banners_)

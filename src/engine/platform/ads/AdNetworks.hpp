@@ -131,7 +131,6 @@ public:
 
     // Queued: one entry is used per rewarded request. With none, videos are ready and finish.
     void ScriptNext(RewardedScript s) { script_.push_back(s); }
-    void ClearScript() { script_.clear(); }
     std::size_t scriptedLeft() const { return script_.size(); }
     // Real seconds a scripted video plays before its result; 0: the next Tick.
     void SetVideoSeconds(double seconds) { videoSeconds_ = seconds < 0 ? 0 : seconds; }
@@ -148,7 +147,6 @@ public:
 
     // ---- queries for tests and scenarios ----
     const BannerState* Banner(AdHandle banner) const;
-    bool BannerVisible(AdHandle banner) const;
     std::vector<AdHandle> VisibleBanners() const;
     std::size_t bannerCount() const { return banners_.size(); }
     const InterstitialState* Interstitial(AdHandle interstitial) const;

@@ -530,13 +530,6 @@ void BulletPhysics::ApplySettings(BodyEntry& b, float dt) {
             body.activate(true);
         }
     }
-    if (rb.pendingForce_ != Vec3(0.0f)) {
-        if (!b.kinematic) {
-            body.applyCentralForce(ToBt(rb.pendingForce_));
-            body.activate(true);
-        }
-        rb.pendingForce_ = Vec3(0.0f);
-    }
 }
 
 // ---------------------------------------------------------------- the step

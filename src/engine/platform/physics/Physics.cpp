@@ -32,7 +32,6 @@ void Rigidbody::SetAngularVelocity(const Vec3& v) {
     angularVelocity_ = v;
     angularOverride_ = true;
 }
-void Rigidbody::AddForce(const Vec3& f) { pendingForce_ += f; }
 void Rigidbody::Sleep() {
     SetVelocity(Vec3(0.0f));
     SetAngularVelocity(Vec3(0.0f));

@@ -46,7 +46,6 @@ public:
     Vec3 angularVelocity() const { return angularVelocity_; }
     void SetVelocity(const Vec3& v);
     void SetAngularVelocity(const Vec3& v);
-    void AddForce(const Vec3& force);  // newtons, for the next step
     // Stops the body where it stands (teleports use it).
     void Sleep();
 
@@ -58,7 +57,6 @@ public:
     // Written by the physics system after each step.
     Vec3 velocity_{0.0f};
     Vec3 angularVelocity_{0.0f};
-    Vec3 pendingForce_{0.0f};
     bool velocityOverride_ = false;
     bool angularOverride_ = false;
 };
