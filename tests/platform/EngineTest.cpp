@@ -247,6 +247,7 @@ TEST_F(EngineTest, UnloadTakesEachRootInTurnWithAllBelowIt) {
     EXPECT_EQ(hooks, (std::vector<std::string>{"a.OnDisable", "ac.OnDisable", "a.OnDestroy", "ac.OnDestroy",
                                                "b.OnDisable", "b.OnDestroy"}));
     EXPECT_TRUE(engine.Roots().empty());
+    EXPECT_EQ(engine.Validate(), "");
 }
 
 TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
@@ -301,6 +302,33 @@ struct CodeScenes : cl::SceneSource {
         return std::make_unique<Built>(index);
     }
 };
+
+// Destroys (of a parent, a child, a component), moves between parents, timed calls and routines
+// of destroyed objects and a scene load leave nothing destroyed reachable from the engine.
+TEST_F(EngineTest, ListsStayConsistentThroughDestroysMovesAndLoads) {
+    auto scenes = std::make_shared<CodeScenes>();
+    engine.SetSceneSource(scenes);
+    ASSERT_TRUE(engine.LoadSceneNow(0));
+    Probe* a = Make("a");
+    Probe* b = Make("b");
+    Probe* moved = Make("m", &a->gameObject());
+    Probe* child = Make("c", &b->gameObject());
+    a->Invoke("Ping", 0.5f);
+    child->StartCoroutine(WaitScaled(*child, 1.0f));
+    Frames(1);
+    EXPECT_EQ(engine.Validate(), "");
+    moved->gameObject().SetParent(&b->gameObject());
+    engine.Destroy(&a->gameObject());
+    engine.Destroy(&child->gameObject());
+    engine.Destroy(b->gameObject().AddComponent<Probe>());
+    Frames(1);
+    EXPECT_EQ(engine.Validate(), "");
+    EXPECT_EQ(engine.Find("/b/m"), &moved->gameObject());
+    engine.LoadScene(1);
+    Frames(2);
+    EXPECT_EQ(engine.Validate(), "");
+    EXPECT_EQ(engine.Find("/b"), nullptr);
+}
 
 TEST_F(EngineTest, SceneLoadRequestedMidFrameHappensAfterThatFrame) {
     engine.SetSceneSource(std::make_shared<CodeScenes>());

@@ -1,6 +1,8 @@
 #include "platform/Engine.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
 
 #include "platform/physics/Physics.hpp"
 
@@ -72,6 +74,13 @@ void Engine::Frame(float realDelta) {
     FlushDestroys();
     --busy_;
     ApplyRequestedSceneLoad();
+#ifdef COACHLINE_SANITIZE
+    // The checked build stops at the first frame that leaves the engine's lists disagreeing.
+    if (const std::string fault = Validate(); !fault.empty()) {
+        log().Error("engine: " + fault);
+        std::abort();
+    }
+#endif
 }
 
 void Engine::ApplyRequestedSceneLoad() {
@@ -291,11 +300,6 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     return out;
 }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-    auto all = FindAllWithTag(tag);
-    return all.empty() ? nullptr : all.front();
-}
-
 Component* Engine::FirstInstance(std::string_view typeName) const {
     for (auto* c : components_)
         if (!c->destroyed_ && c->typeName() == typeName) return c;
@@ -482,6 +486,61 @@ void Engine::DispatchTriggerExit(Collider& self, Collider& other) {
 }
 void Engine::DispatchCollision(Collider& self, const Collision& col) {
     ForEachListener(self, [&](Component& c) { c.OnCollisionEnter(col); });
+}
+
+namespace {
+
+// The tree: every listed object is live, its parent is listed and lists it, its children are
+// listed and name it their parent, and each component on it names it as its object.
+std::string CheckTree(const std::vector<std::unique_ptr<GameObject>>& objects,
+                      const std::unordered_set<const GameObject*>& listed) {
+    for (const auto& owned : objects) {
+        const GameObject& o = *owned;
+        if (o.destroyed()) return "destroyed object still listed: " + o.Path();
+        if (const GameObject* p = o.parent()) {
+            if (!listed.contains(p)) return "parent not listed: " + o.Path();
+            const auto& sib = p->children();
+            if (std::count(sib.begin(), sib.end(), &o) != 1) return "not once among its parent's children: " + o.Path();
+        }
+        for (const GameObject* child : o.children())
+            if (!listed.contains(child) || child->parent() != &o) return "child not listed or not its own: " + o.Path();
+        for (const auto& c : o.components())
+            if (&c->gameObject() != &o) return "component names another object: " + o.Path();
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string Engine::Validate() const {
+    std::unordered_set<const GameObject*> listed;
+    for (const auto& o : objects_) listed.insert(o.get());
+    if (std::string fault = CheckTree(objects_, listed); !fault.empty()) return fault;
+
+    std::unordered_set<const Component*> live;
+    for (const Component* c : components_) {
+        if (c->destroyed_) return "destroyed component still listed on " + c->gameObject_->Path();
+        if (!listed.contains(c->gameObject_)) return "component of an unlisted object";
+        if (!live.insert(c).second) return "component listed twice on " + c->gameObject_->Path();
+    }
+    std::size_t onObjects = 0;
+    for (const auto& o : objects_) onObjects += o->components().size();
+    if (onObjects != live.size()) return "objects carry components the engine does not list";
+
+    for (const HookList* list : {&fixedUpdates_, &updates_, &lateUpdates_, &guis_}) {
+        for (const Component* c : list->components)
+            if (!live.contains(c) || !(c->hooks_ & list->hook)) return "hook list holds a component it should not";
+        const auto hooked = std::count_if(components_.begin(), components_.end(),
+                                          [list](const Component* c) { return c->hooks_ & list->hook; });
+        if (static_cast<std::size_t>(hooked) != list->components.size()) return "hook list misses a component";
+    }
+    for (const Component* c : pendingStart_)
+        if (!live.contains(c)) return "a destroyed component waits to start";
+    for (const Invocation& i : invocations_)
+        if (!i.dead && !i.life.expired() && !live.contains(i.target)) return "timed call on an unlisted component";
+    for (const auto& r : routines_)
+        if (!r->stopped && !r->life.expired() && !live.contains(r->owner)) return "routine of an unlisted component";
+    return {};
 }
 
 }  // namespace cl

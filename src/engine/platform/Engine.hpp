@@ -83,6 +83,11 @@ public:
     // Kept within 0 .. Time::maximumTimeScale (a NaN reads as 0).
     void SetTimeScale(float s);
 
+    // Empty when the object and component lists agree and nothing destroyed is reachable from
+    // them (the tree, the hook lists, pending starts, timed calls, routines); else the first
+    // fault. The sanitizer build checks it after every frame.
+    std::string Validate() const;
+
     // Called after LateUpdate of each frame, before OnGUI: the backend draws here.
     std::function<void()> renderHook;
 
@@ -96,7 +101,6 @@ public:
     std::vector<GameObject*> Roots() const;
     GameObject* Find(std::string_view path) const;            // "/Root/Child" or "Root/Child"
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;  // active, scene order
-    GameObject* FindWithTag(std::string_view tag) const;
     // First live instance of a registered type, shown or hidden.
     Component* FirstInstance(std::string_view typeName) const;
     std::size_t CountInstances(std::string_view typeName) const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "app/scenario/DrivingHooks.hpp"
 #include "app/scenario/ScenarioHost.hpp"
@@ -194,6 +195,12 @@ struct ScenarioRunner::Executor {
                 return !b;
             },
             s->value);
+        if (ok && std::holds_alternative<int*>(s->value) &&
+            (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
+            // Written, it would wrap round to another number.
+            return ScriptError(c.name + " is an int: give a whole number from " +
+                               std::to_string(std::numeric_limits<int>::min()) + " to " +
+                               std::to_string(std::numeric_limits<int>::max()) + ", found '" + c.value.text + "'");
         if (!ok) {
             // In the order of StaticValue's alternatives: int, float, bool.
             static constexpr const char* kKinds[] = {"an int: give a whole number", "a float: give a number",
