@@ -12,6 +12,7 @@
 #include "app/scenario/ScenarioFiles.hpp"
 #include "state/RegisterGame.hpp"
 #include "menu/MainMenu.hpp"
+#include "state/Modes.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/services/UrlOpener.hpp"
 
@@ -34,12 +35,30 @@ Commands:
 Options:
   --content DIR        the content folder (default: found next to the program)
   --data-dir DIR       where the saved game lives (default: $XDG_DATA_HOME/coachline)
-  --level N            level to start in the demo, 0 to 9 (default 0)
-  --mode N             game mode, 0 to 2 (default 0)
+  --level N            level to start in the demo, 0 to LAST_LEVEL (default 0)
+  --mode N             game mode, 0 to LAST_MODE (default 0)
   --seed N             seed of the random numbers (default 1)
   --quiet              do not echo the game's log
   --help               this text
 )";
+
+constexpr long kLastLevel = coachline::modes::kLevels - 1;
+constexpr long kLastMode = coachline::modes::kModes - 1;
+
+// The usage text with the game's ranges written in.
+std::string Usage() {
+    std::string text = kUsage;
+    for (const auto& [word, last] : {std::pair{"LAST_LEVEL", kLastLevel}, std::pair{"LAST_MODE", kLastMode}})
+        text.replace(text.find(word), std::strlen(word), std::to_string(last));
+    return text;
+}
+
+// "0, 1 or 2".
+std::string Choices(long last) {
+    std::string out = "0";
+    for (long i = 1; i <= last; ++i) out += (i == last ? " or " : ", ") + std::to_string(i);
+    return out;
+}
 
 bool ParseInt(const char* s, long min, long max, long& out) {
     char* end = nullptr;
@@ -83,16 +102,18 @@ int ParseCommandLine(int argc, char** argv, CommandLine& line) {
         if (!rest.empty() && rest.front() == "scenario") {
             rest.push_back(a);  // the scenario runner reads its own options
         } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(Usage().c_str(), stdout);
             return 0;
         } else if (a == "--content") {
             content = value("a folder");
         } else if (a == "--data-dir") {
             options.dataDir = value("a folder");
         } else if (a == "--level") {
-            if (!ParseInt(value("a number"), 0, 9, level)) return Fail("--level takes a level from 0 to 9");
+            if (!ParseInt(value("a number"), 0, kLastLevel, level))
+                return Fail("--level takes a level from 0 to " + std::to_string(kLastLevel));
         } else if (a == "--mode") {
-            if (!ParseInt(value("a number"), 0, 2, mode)) return Fail("--mode takes 0, 1 or 2");
+            if (!ParseInt(value("a number"), 0, kLastMode, mode))
+                return Fail("--mode takes " + Choices(kLastMode));
         } else if (a == "--seed") {
             long seed = 0;
             if (!ParseInt(value("a number"), 0, 2147483647L, seed)) return Fail("--seed takes a whole number");

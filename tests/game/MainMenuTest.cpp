@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ads/ADManager.hpp"
+#include "state/Modes.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 #include "level/Gameplay.hpp"
@@ -762,6 +764,13 @@ TEST_F(MainMenuTest, TopbtnHighlightsOnlyTheChosenTab) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(scene->glows[i]->activeSelf(), i == 2) << i;
     menu().Topbtn(7);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(scene->glows[i]->activeSelf()) << i;
+}
+
+// The command line and the menu offer the levels the content holds, no more and no fewer.
+TEST(Modes, TheLevelsOfferedAreTheContentsLevels) {
+    std::ifstream in(std::filesystem::path(COACHLINE_SOURCE_DIR) / "content/scenes/scenes.json");
+    ASSERT_TRUE(in);
+    EXPECT_EQ(nlohmann::json::parse(in).at("levels").get<int>(), coachline::modes::kLevels);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "menu/MainMenu.hpp"
+#include "state/Modes.hpp"
 #include "platform/Engine.hpp"
 #include "platform/render/Render.hpp"
 
@@ -21,7 +22,7 @@ constexpr float kDayRainAfterSignal = 20.0f;
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-bool RainShown() { return MainMenu::mode == 0; }
+bool RainShown() { return MainMenu::mode == modes::kFreeMode; }
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "platform/vehicle/VehicleController.hpp"
 #include "state/Prices.hpp"
 #include "state/ProgressKeys.hpp"
+#include "state/SignalTags.hpp"
 
 namespace coachline {
 
@@ -51,7 +52,7 @@ constexpr float kLightsSeconds = 1.0f;  // between looks at the sky, and between
 }  // namespace
 
 namespace {
-// The "notred" trigger of a light that is about to turn red.
+// The not-red trigger of a light that is about to turn red.
 bool ShowsAmber(const cl::GameObject& trigger) {
     for (const cl::GameObject* o = trigger.parent(); o; o = o->parent())
         if (const auto* signal = o->GetComponent<TrafficSignal>())
@@ -86,8 +87,8 @@ struct Autopilot::Hazard {
     const char* cleared;
 };
 constexpr Autopilot::Hazard kHazards[] = {
-    {"red", nullptr, "a red light", "the light is green, going on"},
-    {"notred", &ShowsAmber, "an amber light", "the light is green, going on"},
+    {signals::kRedTag, nullptr, "a red light", "the light is green, going on"},
+    {signals::kNotRedTag, &ShowsAmber, "an amber light", "the light is green, going on"},
     {crossing::kClosedTag, nullptr, "a lowered barrier", "the barrier is up, going on"},
     {crossing::kWatchTag, &TrainNear, "a train on the crossing", "the train has passed, going on"},
     {crossing::kArmTag, &ArmNotUp, "a barrier arm", "the barrier is up, going on"},
@@ -106,9 +107,10 @@ constexpr Autopilot::StopEvent kStopEvents[] = {
     {Autopilot::Phase::AtDropOff, "BusdoorOpen", "at the drop-off, opening the door", Autopilot::Phase::Done},
     {Autopilot::Phase::Any, "ToolplazaCoins", "at the toll plaza, paying the toll", Autopilot::Phase::Any},
     // A careful player fills the tank when the fuel panel holds the bus, as far as the coins go.
-    {Autopilot::Phase::Any, "Fuel500", "the tank is low, buying a full tank", Autopilot::Phase::Any},
-    {Autopilot::Phase::Any, "Fuel300", "the tank is low, buying fuel", Autopilot::Phase::Any},
-    {Autopilot::Phase::Any, "Fuel100", "the tank is low, buying a little fuel", Autopilot::Phase::Any},
+    {Autopilot::Phase::Any, kFuel500.operation.data(), "the tank is low, buying a full tank", Autopilot::Phase::Any},
+    {Autopilot::Phase::Any, kFuel300.operation.data(), "the tank is low, buying fuel", Autopilot::Phase::Any},
+    {Autopilot::Phase::Any, kFuel100.operation.data(), "the tank is low, buying a little fuel",
+     Autopilot::Phase::Any},
 };
 
 // A pressed offer keeps its panel up while the needle turns: one press, then wait.

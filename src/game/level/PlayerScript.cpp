@@ -11,9 +11,11 @@
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "roadstops/fuelbar.hpp"
+#include "state/Modes.hpp"
 #include "state/OneAction.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/SetShown.hpp"
+#include "state/SignalTags.hpp"
 #include "state/CoinBalance.hpp"
 
 namespace coachline {
@@ -26,8 +28,8 @@ constexpr std::size_t kNotesHidden = 5;
 }  // namespace
 
 const PlayerScript::TagReaction PlayerScript::kTagReactions[] = {
-    {"red", &PlayerScript::RedLight},
-    {"notred", &PlayerScript::NotRedLight},
+    {signals::kRedTag, &PlayerScript::RedLight},
+    {signals::kNotRedTag, &PlayerScript::NotRedLight},
     {"startchat", &PlayerScript::StartChat},
     {"CityFov", &PlayerScript::EnterCity},
     {"OffroadFov", &PlayerScript::EnterOffroad},
@@ -113,7 +115,7 @@ void PlayerScript::NotRedLight(cl::GameObject&) {
 
 void PlayerScript::StartChat(cl::GameObject& trigger) {
     engine().Destroy(&trigger);
-    if (MainMenu::mode == 0) SetShown(chat, true);
+    if (MainMenu::mode == modes::kFreeMode) SetShown(chat, true);
 }
 
 void PlayerScript::EnterCity(cl::GameObject&) { SetZone(false, kCityFarClip); }

@@ -3,6 +3,7 @@
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "state/Modes.hpp"
 #include "state/ProgressKeys.hpp"
 
 namespace coachline {
@@ -15,8 +16,8 @@ std::string LockedModeNote::Needed(long long price, long long balance) {
 void LockedModeNote::Explain(int mode) {
     if (!engine().hasStore()) return;
     cl::ProgressStore& store = engine().store();
-    const bool buyable = mode == 1 || mode == 2;
-    if (!buyable || store.GetInt("m" + std::to_string(mode)) == 1) {
+    const modes::BuyableMode* buyable = modes::FindBuyableMode(mode);
+    if (!buyable || store.GetInt(buyable->key) == 1) {
         if (note) note->SetActive(false);
         return;
     }

@@ -13,6 +13,7 @@
 #include "platform/store/ProgressStore.hpp"
 #include "roadstops/ToolPlazaController.hpp"
 #include "state/ControlCodes.hpp"
+#include "state/Modes.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/Scenes.hpp"
 #include "state/SetShown.hpp"
@@ -35,12 +36,9 @@ constexpr std::array<const char*, 2> kOfferLinks = {"video", "social"};
 constexpr std::array<int, MainMenu::kDrivers> kDriverPrices = {10100, 11500, 12000, 13300, 14200,
                                                                15000, 16600, 17600, 18900, 19900};
 
-struct BuyableMode {
-    int mode;
-    const char* key;
-    cl::Ref<cl::GameObject> MainMenu::*lock;
-};
-constexpr BuyableMode kBuyableModes[] = {{1, "m1", &MainMenu::ModeLock1}, {2, "m2", &MainMenu::ModeLock2}};
+// The lock over each buyable mode's button, in the order of modes::kBuyableModes.
+constexpr std::array<cl::Ref<cl::GameObject> MainMenu::*, modes::kBuyableModes.size()> kModeLocks = {
+    &MainMenu::ModeLock1, &MainMenu::ModeLock2};
 
 // Offer i: its flag key and the link it opens (none for the share offer, which only pays).
 struct FreeMoneyOffer {
@@ -126,8 +124,8 @@ void MainMenu::Start() {
 
 void MainMenu::ShowBoughtModes() {
     if (!engine().hasStore()) return;
-    for (const BuyableMode& m : kBuyableModes)
-        if (IsSet(engine().store(), m.key)) SetShown(this->*m.lock, false);
+    for (std::size_t i = 0; i < modes::kBuyableModes.size(); ++i)
+        if (IsSet(engine().store(), modes::kBuyableModes[i].key)) SetShown(this->*kModeLocks[i], false);
 }
 
 void MainMenu::Update() {
@@ -308,9 +306,7 @@ void MainMenu::DiverHiring(int hire) {
 void MainMenu::Driver() { ShowHiredDrivers(); }
 
 void MainMenu::BuyMode(int wanted) {
-    const BuyableMode* mode = nullptr;
-    for (const BuyableMode& m : kBuyableModes)
-        if (m.mode == wanted) mode = &m;
+    const modes::BuyableMode* mode = modes::FindBuyableMode(wanted);
     if (!mode || !engine().hasStore()) {
         SetShown(notEnoughMsg, true);
         return;
@@ -325,7 +321,7 @@ void MainMenu::BuyMode(int wanted) {
         AddCoins(store, -kModePrice);
         store.SetInt(mode->key, 1);
     }
-    SetShown(this->*mode->lock, false);
+    SetShown(this->*kModeLocks[static_cast<std::size_t>(mode - modes::kBuyableModes.data())], false);
 }
 
 void MainMenu::FreeMoney(int money) {
