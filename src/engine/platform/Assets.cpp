@@ -1,6 +1,7 @@
 #include "platform/Assets.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "platform/Registry.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Engine.hpp"
 
 namespace cl {
@@ -115,6 +117,38 @@ std::string JsonTypeName(const Json& v) {
         default: return "something else";
     }
 }
+
+FieldResult FieldTraits<int>::Load(int& out, const Json& v, FieldContext&) {
+    if (!v.is_number_integer()) return FieldError{"", "expected an integer, found " + JsonTypeName(v)};
+    out = v.get<int>();
+    return {};
+}
+
+FieldResult FieldTraits<float>::Load(float& out, const Json& v, FieldContext&) {
+    if (!v.is_number()) return FieldError{"", "expected a number, found " + JsonTypeName(v)};
+    out = v.get<float>();
+    return {};
+}
+
+FieldResult FieldTraits<bool>::Load(bool& out, const Json& v, FieldContext&) {
+    if (!v.is_boolean()) return FieldError{"", "expected true or false, found " + JsonTypeName(v)};
+    out = v.get<bool>();
+    return {};
+}
+
+FieldResult FieldTraits<std::string>::Load(std::string& out, const Json& v, FieldContext&) {
+    if (!v.is_string()) return FieldError{"", "expected a string, found " + JsonTypeName(v)};
+    out = v.get<std::string>();
+    return {};
+}
+
+FieldResult ArraySize(const Json& v, std::size_t& size) {
+    if (!v.is_array()) return FieldError{"", "expected an array, found " + JsonTypeName(v)};
+    size = v.size();
+    return {};
+}
+
+const Json& ArrayElement(const Json& v, std::size_t i) { return v[i]; }
 
 FieldResult FieldTraits<Color32>::Load(Color32& out, const Json& v, FieldContext&) {
     // [r, g, b] or [r, g, b, a], each 0..255.

@@ -2,7 +2,7 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +18,8 @@
 
 namespace cl {
 
+// Only declared here: the files that read scene JSON include <nlohmann/json.hpp> themselves,
+// so a script that only describes its fields does not compile the whole library.
 using Json = nlohmann::json;
 
 // The one argument a UI binding, a timed call or a scenario `call` passes.
@@ -107,6 +109,9 @@ struct HasEnumNames<E, std::void_t<decltype(EnumNames<E>::names)>> : std::true_t
 // Reads a name that must be one of `allowed`; its position in `index`. An unknown one is
 // refused with the names it could have been.
 FieldResult LoadName(const Json& v, std::span<const std::string_view> allowed, std::size_t& index);
+// An array's length, refusing anything else; and its element `i`.
+FieldResult ArraySize(const Json& v, std::size_t& size);
+const Json& ArrayElement(const Json& v, std::size_t i);
 // "none, horizontal, vertical, radial"
 std::string JoinNames(std::span<const std::string_view> names);
 
@@ -127,44 +132,28 @@ struct FieldTraits;
 template <>
 struct FieldTraits<int> {
     static constexpr FieldKind kind = FieldKind::Int;
-    static FieldResult Load(int& out, const Json& v, FieldContext&) {
-        if (!v.is_number_integer()) return FieldError{"", "expected an integer, found " + JsonTypeName(v)};
-        out = v.get<int>();
-        return {};
-    }
+    static FieldResult Load(int& out, const Json& v, FieldContext&);
     static std::optional<double> Number(const int& v) { return v; }
     static bool SetNumber(int& v, double d) { v = static_cast<int>(d); return true; }
 };
 template <>
 struct FieldTraits<float> {
     static constexpr FieldKind kind = FieldKind::Float;
-    static FieldResult Load(float& out, const Json& v, FieldContext&) {
-        if (!v.is_number()) return FieldError{"", "expected a number, found " + JsonTypeName(v)};
-        out = v.get<float>();
-        return {};
-    }
+    static FieldResult Load(float& out, const Json& v, FieldContext&);
     static std::optional<double> Number(const float& v) { return v; }
     static bool SetNumber(float& v, double d) { v = static_cast<float>(d); return true; }
 };
 template <>
 struct FieldTraits<bool> {
     static constexpr FieldKind kind = FieldKind::Bool;
-    static FieldResult Load(bool& out, const Json& v, FieldContext&) {
-        if (!v.is_boolean()) return FieldError{"", "expected true or false, found " + JsonTypeName(v)};
-        out = v.get<bool>();
-        return {};
-    }
+    static FieldResult Load(bool& out, const Json& v, FieldContext&);
     static std::optional<double> Number(const bool& v) { return v ? 1.0 : 0.0; }
     static bool SetNumber(bool& v, double d) { v = d != 0.0; return true; }
 };
 template <>
 struct FieldTraits<std::string> {
     static constexpr FieldKind kind = FieldKind::String;
-    static FieldResult Load(std::string& out, const Json& v, FieldContext&) {
-        if (!v.is_string()) return FieldError{"", "expected a string, found " + JsonTypeName(v)};
-        out = v.get<std::string>();
-        return {};
-    }
+    static FieldResult Load(std::string& out, const Json& v, FieldContext&);
 };
 template <>
 struct FieldTraits<Color32> {
@@ -246,10 +235,11 @@ struct FieldTraits<std::vector<E>> {
     static constexpr FieldKind kind = FieldKind::Array;
     static constexpr FieldKind elementKind = FieldTraits<E>::kind;
     static FieldResult Load(std::vector<E>& out, const Json& v, FieldContext& ctx) {
-        if (!v.is_array()) return FieldError{"", "expected an array, found " + JsonTypeName(v)};
-        std::vector<E> items(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (auto e = FieldTraits<E>::Load(items[i], v[i], ctx))
+        std::size_t size = 0;
+        if (auto e = ArraySize(v, size)) return e;
+        std::vector<E> items(size);
+        for (std::size_t i = 0; i < size; ++i)
+            if (auto e = FieldTraits<E>::Load(items[i], ArrayElement(v, i), ctx))
                 return FieldError{"/" + std::to_string(i) + e->path, e->reason};
         out = std::move(items);
         return {};

@@ -1,5 +1,7 @@
 #include "menu/SceneSettingother.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace cl {
 
 FieldResult FieldTraits<coachline::SceneSettingother>::Load(coachline::SceneSettingother& out, const Json& v,

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/Engine.hpp"
 #include "platform/anim/Animation.hpp"

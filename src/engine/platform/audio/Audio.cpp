@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "platform/Assets.hpp"
 #include "platform/audio/ClipFile.hpp"

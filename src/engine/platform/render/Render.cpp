@@ -1,6 +1,7 @@
 #include "platform/render/Render.hpp"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "platform/Assets.hpp"
 

@@ -1,4 +1,6 @@
 #include "platform/Engine.hpp"
+
+#include <nlohmann/json.hpp>
 #include "platform/ui/Ui.hpp"
 
 namespace cl {
