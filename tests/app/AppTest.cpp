@@ -7,6 +7,8 @@
 #include "level/Gameplay.hpp"
 #include "level/PlayerScript.hpp"
 #include "platform/ads/AdConfig.hpp"
+#include "platform/audio/PlayedSound.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
 #include "state/Scenes.hpp"
 #include "state/Statics.hpp"
 
@@ -39,20 +41,20 @@ TEST(App, ASecondGameInTheSameProcessStartsAsCleanAsTheFirst) {
         ASSERT_TRUE(PlayerScript::Instance);
 
         for (const StaticValue& s : Statics()) s.Set(s.initial == 0.0 ? 1.0 : 0.0);
-        first->engine().controlLayout = cl::ControlLayout::SteeringWheel;
+        cl::ControlLayoutOf(first->engine()) = cl::ControlLayout::SteeringWheel;
         first->engine().Service<cl::AdConfig>()->appId = "changed by the first run";
         first->engine().log().Info("a line of the first run");
-        first->engine().soundLog().push_back({0.0, "/FirstRun", "click", true});
+        cl::SoundLogOf(first->engine()).push_back({0.0, "/FirstRun", "click", true});
     }
 
     auto second = BootedGame();
     for (const StaticValue& s : Statics()) EXPECT_EQ(s.Get(), s.initial) << s.name;
     EXPECT_FALSE(Gameplay::Instance);
     EXPECT_FALSE(PlayerScript::Instance);
-    EXPECT_EQ(second->engine().controlLayout, cl::kDefaultControlLayout);
+    EXPECT_EQ(cl::ControlLayoutOf(second->engine()), cl::kDefaultControlLayout);
     EXPECT_EQ(cl::AdConfigOf(second->engine()).appId, appId);
     EXPECT_FALSE(second->engine().log().Contains("a line of the first run"));
-    EXPECT_TRUE(second->engine().soundLog().empty());
+    EXPECT_TRUE(cl::SoundLogOf(second->engine()).empty());
 
     ASSERT_TRUE(second->Start());
     EXPECT_EQ(second->engine().sceneIndex(), 0) << "the second game opens on its menu";

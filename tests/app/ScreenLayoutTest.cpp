@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "platform/ui/ScreenLayout.hpp"
 #include "platform/ui/TrueTypeMeasure.hpp"
 #include "platform/ui/Ui.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
 #include "state/Scenes.hpp"
 
@@ -186,7 +187,7 @@ std::vector<Reach> Screens() {
 
     const auto level = [](std::function<void(Player&)> then) {
         return [then](Player& p) {
-            p.engine().controlLayout = cl::kDefaultControlLayout;
+            cl::ControlLayoutOf(p.engine()) = cl::kDefaultControlLayout;
             then(p);
         };
     };

@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "StoredSceneTest.hpp"
 #include "atmosphere/AudioSystem.hpp"
 #include "atmosphere/AudioSystemSet.hpp"
 #include "atmosphere/Conversation.hpp"
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/audio/PlayedSound.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
-#include "StoredSceneTest.hpp"
 
 namespace {
 
@@ -254,7 +255,7 @@ struct ChatScene {
     cl::AudioClip* Other(int k) const { return clips[static_cast<std::size_t>(k + 1)].get(); }
     int Plays() const {
         int n = 0;
-        for (const auto& p : engine.soundLog())
+        for (const auto& p : cl::SoundLogOf(engine))
             if (p.object == chat->Path()) ++n;
         return n;
     }
@@ -424,7 +425,7 @@ TEST_F(ConversationTest, PauseThenResumeRestartsTheTrack) {
     EXPECT_TRUE(scene->source->isPlaying());
     EXPECT_EQ(scene->source->clip, scene->Other(27));
     EXPECT_EQ(scene->Plays(), before + 1);
-    EXPECT_DOUBLE_EQ(scene->engine.soundLog().back().realTime, Now()) << "from its beginning, now";
+    EXPECT_DOUBLE_EQ(cl::SoundLogOf(scene->engine).back().realTime, Now()) << "from its beginning, now";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "menu/DisplaySettings.hpp"
 #include "platform/Engine.hpp"
+#include "platform/render/DisplayOptions.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "state/ProgressKeys.hpp"
@@ -64,10 +65,10 @@ TEST_F(DisplaySettingsTest, RestoreReadsTheSavedChoiceAndKeepsTheScaleDrawable) 
             progress->SetInt(keys::kRenderScale, c.percent);
             progress->SetInt(keys::kEcoMode, c.eco);
         }
-        engine.display = {0.6f, !c.wantEco};  // whatever the last run left
+        cl::DisplayOf(engine) = {0.6f, !c.wantEco};  // whatever the last run left
         DisplaySettings::Restore(engine);
-        EXPECT_FLOAT_EQ(engine.display.renderScale, c.wantScale);
-        EXPECT_EQ(engine.display.eco, c.wantEco);
+        EXPECT_FLOAT_EQ(cl::DisplayOf(engine).renderScale, c.wantScale);
+        EXPECT_EQ(cl::DisplayOf(engine).eco, c.wantEco);
     }
 }
 
@@ -80,21 +81,21 @@ TEST_F(DisplaySettingsTest, PressesStepTheScaleRoundAndToggleEcoModeSavingEachAn
     for (int want : {85, 70, 50, 100, 85}) {
         settings->NextRenderScale();
         EXPECT_EQ(progress->GetInt(keys::kRenderScale), want);
-        EXPECT_FLOAT_EQ(engine.display.renderScale, want / 100.0f);
+        EXPECT_FLOAT_EQ(cl::DisplayOf(engine).renderScale, want / 100.0f);
         EXPECT_EQ(scale->text, "Render scale " + std::to_string(want) + "%");
     }
     settings->EcoMode();
-    EXPECT_TRUE(engine.display.eco);
+    EXPECT_TRUE(cl::DisplayOf(engine).eco);
     EXPECT_EQ(progress->GetInt(keys::kEcoMode), 1);
     EXPECT_EQ(eco->text, "Eco mode: on");
     settings->EcoMode();
-    EXPECT_FALSE(engine.display.eco);
+    EXPECT_FALSE(cl::DisplayOf(engine).eco);
     EXPECT_EQ(progress->GetInt(keys::kEcoMode), 0);
     EXPECT_EQ(eco->text, "Eco mode: off");
 }
 
 TEST_F(DisplaySettingsTest, AScaleBetweenStepsMovesToTheNextSmallerStep) {
-    engine.display.renderScale = 0.77f;  // restored from a hand-edited save
+    cl::DisplayOf(engine).renderScale = 0.77f;  // restored from a hand-edited save
     cl::Text *scale = nullptr, *eco = nullptr;
     DisplaySettings* settings = OpenPanel(scale, eco);
     EXPECT_EQ(scale->text, "Render scale 77%");

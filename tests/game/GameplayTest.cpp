@@ -20,6 +20,7 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/services/UrlOpener.hpp"
+#include "platform/audio/PlayedSound.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "roadstops/fuelbar.hpp"
@@ -389,10 +390,10 @@ TEST_F(GameplayTest, MenuButtonsPlayTheClick) {
     StartLevel(0);
     for (const char* operation : {"Pause", "Resume", "Restart", "home", "store"}) {
         SCOPED_TRACE(operation);
-        const std::size_t before = engine().soundLog().size();
+        const std::size_t before = cl::SoundLogOf(engine()).size();
         Call(operation);
-        ASSERT_EQ(engine().soundLog().size(), before + 1);
-        EXPECT_EQ(engine().soundLog().back().clip, "click");
+        ASSERT_EQ(cl::SoundLogOf(engine()).size(), before + 1);
+        EXPECT_EQ(cl::SoundLogOf(engine()).back().clip, "click");
     }
 }
 

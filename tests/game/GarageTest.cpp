@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "StoredSceneTest.hpp"
 #include "garage/CarSpecs.hpp"
 #include "garage/GameplayBusDesign.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "platform/Engine.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/audio/PlayedSound.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
-#include "StoredSceneTest.hpp"
 
 namespace {
 
@@ -216,7 +217,7 @@ struct GarageTest : coachline::testing::StoredSceneTest<GarageScene> {
     }
     int Plays(const std::string& clip) const {
         int n = 0;
-        for (const auto& s : scene->engine.soundLog()) n += s.clip == clip;
+        for (const auto& s : cl::SoundLogOf(scene->engine)) n += s.clip == clip;
         return n;
     }
     cl::Texture* Skin(int i) { return pics.skins[static_cast<std::size_t>(i)].get(); }
@@ -368,7 +369,7 @@ TEST_F(GarageTest, UpgradeStepPaysThePriceExactlyOrPlaysError) {
         progress = cl::ProgressStore::OpenInMemory(log);
         SetKeys({{"coins", c.coins}, {std::string("price") + c.stem + "0", c.price}});
         Open();
-        scene->engine.soundLog().clear();
+        cl::SoundLogOf(scene->engine).clear();
         (g().*c.step)();
         EXPECT_EQ(Key(std::string("Lvl") + c.stem + "0"), c.bought ? 1 : 0);
         EXPECT_EQ(Key("coins"), c.bought ? c.coins - c.price : c.coins);
@@ -446,7 +447,7 @@ TEST_F(GarageTest, ABalanceEqualToThePriceBuysAndOneCoinLessShowsTheMessage) {
             // The bare balance, unlike an upgrade's "$".
             EXPECT_EQ(scene->youHave->text, shortBy ? "" : "0");
             EXPECT_EQ(Plays("click"), 1);
-            scene->engine.soundLog().clear();
+            cl::SoundLogOf(scene->engine).clear();
         }
     }
 }
@@ -485,12 +486,12 @@ TEST_F(GarageTest, AnIndexOutsideItsArrayIsIgnoredWithOneLogLine) {
         progress->SetInt("coins", 100000);
         Open();
         const auto keysBefore = progress->All().size();
-        scene->engine.soundLog().clear();
+        cl::SoundLogOf(scene->engine).clear();
         op(g());
         EXPECT_EQ(Key("coins"), 100000);
         EXPECT_EQ(progress->All().size(), keysBefore);
         EXPECT_EQ(log.Lines().size(), 1u);
-        EXPECT_TRUE(scene->engine.soundLog().empty());
+        EXPECT_TRUE(cl::SoundLogOf(scene->engine).empty());
         EXPECT_FALSE(scene->notEnough->activeSelf());
         EXPECT_EQ(pics.skinLockMat.mainTexture, &pics.sceneBody);
         ExpectWheels(Tyre(0), Rim(0));

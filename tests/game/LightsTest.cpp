@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "state/RegisterGame.hpp"
-#include "state/Statics.hpp"
 #include "level/Gameplay.hpp"
 #include "level/IndicatorCancel.hpp"
 #include "level/Lights.hpp"
@@ -14,11 +12,14 @@
 #include "platform/Engine.hpp"
 #include "platform/anim/Animation.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/audio/PlayedSound.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
+#include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 
 namespace {
 
@@ -259,14 +260,14 @@ TEST_F(LightsTest, LayoutButtonsSwitchTheKitStoreTheChoiceAndPickTheHorn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
-        const std::size_t sounds = d->engine.soundLog().size();
+        const std::size_t sounds = cl::SoundLogOf(d->engine).size();
         Press(c.press);
-        EXPECT_EQ(d->engine.controlLayout, c.layout);
+        EXPECT_EQ(cl::ControlLayoutOf(d->engine), c.layout);
         EXPECT_EQ(d->progress->GetInt("Control"), c.control);
         EXPECT_EQ(d->steeringHorn->activeSelf(), c.steeringHorn);
         EXPECT_EQ(d->buttonHorn->activeSelf(), !c.steeringHorn);
-        ASSERT_EQ(d->engine.soundLog().size(), sounds + 1);
-        EXPECT_EQ(d->engine.soundLog().back().clip, "click");
+        ASSERT_EQ(cl::SoundLogOf(d->engine).size(), sounds + 1);
+        EXPECT_EQ(cl::SoundLogOf(d->engine).back().clip, "click");
     }
 }
 

@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "TestDoubles.hpp"
 #include "ads/ADManager.hpp"
-#include "state/Modes.hpp"
-#include "state/RegisterGame.hpp"
-#include "state/Statics.hpp"
 #include "level/Gameplay.hpp"
 #include "menu/HideAfter.hpp"
 #include "menu/MainMenu.hpp"
@@ -22,13 +20,16 @@
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/anim/Animation.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/audio/PlayedSound.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/services/UrlOpener.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
-#include "TestDoubles.hpp"
+#include "state/Modes.hpp"
+#include "state/RegisterGame.hpp"
+#include "state/Statics.hpp"
 
 namespace {
 
@@ -341,11 +342,11 @@ TEST_F(MainMenuTest, CommandTable) {
         SCOPED_TRACE(c.command);
         NewInstallation();
         Frames(1);
-        const std::size_t sounds = engine().soundLog().size();
+        const std::size_t sounds = cl::SoundLogOf(engine()).size();
         Command(c.command);
 
-        ASSERT_EQ(engine().soundLog().size(), sounds + 1);
-        EXPECT_EQ(engine().soundLog().back().object, "/ButtonSound");
+        ASSERT_EQ(cl::SoundLogOf(engine()).size(), sounds + 1);
+        EXPECT_EQ(cl::SoundLogOf(engine()).back().object, "/ButtonSound");
         EXPECT_EQ(scene->cam->GetBool("Menu"), c.camMenu);
         EXPECT_EQ(scene->door->GetBool("doorclose"), c.doorClose);
         EXPECT_EQ(scene->door->GetBool("dooropen"), c.doorOpen);
@@ -435,10 +436,10 @@ TEST_F(MainMenuTest, LevelOutsideTheDescriptionsIsRefusedWithALogLine) {
 
 TEST_F(MainMenuTest, ModeAndLevelButtonsPlayNoClick) {
     Frames(1);
-    const std::size_t sounds = engine().soundLog().size();
+    const std::size_t sounds = cl::SoundLogOf(engine()).size();
     menu().Modes(2);
     menu().Levels(5);
-    EXPECT_EQ(engine().soundLog().size(), sounds);
+    EXPECT_EQ(cl::SoundLogOf(engine()).size(), sounds);
     EXPECT_EQ(MainMenu::mode, 2);
 }
 
@@ -510,12 +511,12 @@ TEST_F(MainMenuTest, LayoutButtonsTellTheKitAndStoreTheChoice) {
     Frames(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        const std::size_t sounds = engine().soundLog().size();
+        const std::size_t sounds = cl::SoundLogOf(engine()).size();
         (menu().*c.operation)();
-        EXPECT_EQ(engine().controlLayout, c.layout);
+        EXPECT_EQ(cl::ControlLayoutOf(engine()), c.layout);
         EXPECT_EQ(progress->GetInt("Control"), c.control);
-        ASSERT_EQ(engine().soundLog().size(), sounds + 1);
-        EXPECT_EQ(engine().soundLog().back().object, "/ButtonSound");
+        ASSERT_EQ(cl::SoundLogOf(engine()).size(), sounds + 1);
+        EXPECT_EQ(cl::SoundLogOf(engine()).back().object, "/ButtonSound");
         EXPECT_TRUE(scene->main->activeSelf());
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/Engine.hpp"
 #include "platform/anim/Animation.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/audio/PlayedSound.hpp"
 #include "platform/physics/Physics.hpp"
 #include "roadstops/TrainsController.hpp"
 #include "state/RegisterGame.hpp"
@@ -92,7 +93,8 @@ struct RailwayTest : ::testing::Test {
         for (int i = 0; i < n; ++i) scene->engine.Frame(realDelta);
     }
     std::size_t HornsPlayed() const {
-        return static_cast<std::size_t>(std::count_if(scene->engine.soundLog().begin(), scene->engine.soundLog().end(),
+        return static_cast<std::size_t>(std::count_if(cl::SoundLogOf(scene->engine).begin(),
+                                                      cl::SoundLogOf(scene->engine).end(),
                                                       [](const cl::PlayedSound& s) { return s.clip == "horn"; }));
     }
 };

@@ -14,6 +14,7 @@
 #include "menu/MainMenu.hpp"
 #include "platform/Engine.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/audio/PlayedSound.hpp"
 #include "platform/render/Render.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
@@ -280,7 +281,7 @@ struct LightningTest : ::testing::Test {
     }
     std::size_t Thunders() const {
         std::size_t n = 0;
-        for (const auto& s : engine.soundLog()) n += s.clip.rfind("thunder", 0) == 0 && s.object == "/Storm";
+        for (const auto& s : cl::SoundLogOf(engine)) n += s.clip.rfind("thunder", 0) == 0 && s.object == "/Storm";
         return n;
     }
     // Real seconds until `done`, at most `limit`.
@@ -316,10 +317,10 @@ TEST_F(LightningTest, ThunderPicksAmongAllClipsAndStopsWhenHidden) {
     lightning->offMin = 0.1f;
     lightning->offMax = 0.3f;
     holder->SetActive(true);
-    const std::size_t first = engine.soundLog().size();
+    const std::size_t first = cl::SoundLogOf(engine).size();
     for (int i = 0; i < 60 * 60; ++i) engine.Frame(kFrame);
     std::set<std::string> heard;
-    for (std::size_t i = first; i < engine.soundLog().size(); ++i) heard.insert(engine.soundLog()[i].clip);
+    for (std::size_t i = first; i < cl::SoundLogOf(engine).size(); ++i) heard.insert(cl::SoundLogOf(engine)[i].clip);
     EXPECT_EQ(heard, (std::set<std::string>{"thunder0", "thunder1", "thunder2"}));
     holder->SetActive(false);
     const std::size_t quiet = Thunders();

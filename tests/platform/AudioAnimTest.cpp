@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "platform/anim/Animation.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/ClipFile.hpp"
+#include "platform/audio/PlayedSound.hpp"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct AudioTest : ::testing::Test {
     cl::AudioClip horn{"Horn"}, engineHum{"EngineHum"};
     void SetUp() override {
         engine.log().SetEcho(nullptr);
-        engine.soundLog().clear();
+        cl::SoundLogOf(engine).clear();
         horn.length = 0.4f;
         engineHum.length = 2.0f;
     }
@@ -77,11 +78,11 @@ TEST_F(AudioTest, PlaysForTheClipLengthOfRealTimeAtAnyTimeScale) {
         Frames(1);  // 0.4 s
         EXPECT_FALSE(s->isPlaying()) << scale;
     }
-    ASSERT_EQ(engine.soundLog().size(), 3u);
-    EXPECT_EQ(engine.soundLog()[0].object, "/Horn");
-    EXPECT_EQ(engine.soundLog()[0].clip, "Horn");
-    EXPECT_FALSE(engine.soundLog()[0].oneShot);
-    EXPECT_NEAR(engine.soundLog()[2].realTime - engine.soundLog()[1].realTime, 24 * kFrame, 1e-4);
+    ASSERT_EQ(cl::SoundLogOf(engine).size(), 3u);
+    EXPECT_EQ(cl::SoundLogOf(engine)[0].object, "/Horn");
+    EXPECT_EQ(cl::SoundLogOf(engine)[0].clip, "Horn");
+    EXPECT_FALSE(cl::SoundLogOf(engine)[0].oneShot);
+    EXPECT_NEAR(cl::SoundLogOf(engine)[2].realTime - cl::SoundLogOf(engine)[1].realTime, 24 * kFrame, 1e-4);
 }
 
 // A world sound is heard by its distance from the listener and by the player's world volume;
@@ -145,14 +146,14 @@ TEST_F(AudioTest, DisabledOrHiddenSourceDoesNotPlay) {
         {"no clip", [](cl::AudioSource& s) { s.clip = nullptr; }},
     };
     for (const Case& c : cases) {
-        engine.soundLog().clear();
+        cl::SoundLogOf(engine).clear();
         auto* s = MakeSource(c.name, &horn);
         s->loop = true;
         c.silence(*s);
         s->Play();
         s->PlayOneShot(s->clip);
         EXPECT_FALSE(s->isPlaying()) << c.name;
-        EXPECT_TRUE(engine.soundLog().empty()) << c.name;
+        EXPECT_TRUE(cl::SoundLogOf(engine).empty()) << c.name;
     }
 }
 
@@ -182,8 +183,8 @@ TEST_F(AudioTest, DisablingStopsAndPlayOnAwakePlaysOnEnable) {
     EXPECT_EQ(backend->calls[1].clip, "");  // the stop
     EXPECT_TRUE(backend->calls[3].oneShot);
     EXPECT_FLOAT_EQ(backend->calls[3].volume, 0.0f);  // muted
-    EXPECT_TRUE(engine.soundLog().back().oneShot);
-    EXPECT_EQ(engine.soundLog().back().object, "/Bus");
+    EXPECT_TRUE(cl::SoundLogOf(engine).back().oneShot);
+    EXPECT_EQ(cl::SoundLogOf(engine).back().object, "/Bus");
 }
 
 TEST_F(AudioTest, OneShotPlaysOnceWithoutChangingTheClip) {
@@ -193,9 +194,9 @@ TEST_F(AudioTest, OneShotPlaysOnceWithoutChangingTheClip) {
     EXPECT_TRUE(s->isPlaying());
     Frames(30);
     EXPECT_FALSE(s->isPlaying());
-    ASSERT_EQ(engine.soundLog().size(), 1u);
-    EXPECT_EQ(engine.soundLog()[0].clip, "Horn");
-    EXPECT_TRUE(engine.soundLog()[0].oneShot);
+    ASSERT_EQ(cl::SoundLogOf(engine).size(), 1u);
+    EXPECT_EQ(cl::SoundLogOf(engine)[0].clip, "Horn");
+    EXPECT_TRUE(cl::SoundLogOf(engine)[0].oneShot);
 }
 
 TEST(AudioClipAsset, ClipsLoadWithTheirLength) {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "BusRig.hpp"
 #include "platform/Engine.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/audio/PlayedSound.hpp"
 #include "platform/input/DrivingInput.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/ui/Ui.hpp"
@@ -15,8 +17,6 @@
 #include "platform/vehicle/OnScreenControls.hpp"
 #include "platform/vehicle/Vehicle.hpp"
 #include "platform/vehicle/VehicleController.hpp"
-
-#include "BusRig.hpp"
 
 namespace {
 
@@ -210,7 +210,7 @@ struct VehicleSoundTest : VehicleTest {
         car->revSound = rev;
         car->hornSound = horn;
         car->soundGate = [this] { return gate; };
-        engine.soundLog().clear();
+        cl::SoundLogOf(engine).clear();
     }
     cl::AudioSource* Source(const char* name, cl::AudioClip& clip) {
         clip.length = 0.8f;
@@ -220,7 +220,7 @@ struct VehicleSoundTest : VehicleTest {
         return s;
     }
     int Played(const std::string& clip) const {
-        return static_cast<int>(std::count_if(engine.soundLog().begin(), engine.soundLog().end(),
+        return static_cast<int>(std::count_if(cl::SoundLogOf(engine).begin(), cl::SoundLogOf(engine).end(),
                                               [&](const cl::PlayedSound& p) { return p.clip == clip; }));
     }
 };
@@ -374,7 +374,7 @@ TEST_F(VehicleControlsTest, ShowsTheLayoutTheKitIsSetTo) {
     };
     for (const Case c : {Case{cl::ControlLayout::SteeringWheel, false}, Case{cl::ControlLayout::Buttons, true},
                          Case{cl::ControlLayout::SteeringWheel, false}}) {
-        engine.controlLayout = c.layout;
+        cl::ControlLayoutOf(engine) = c.layout;
         Frames(1);
         EXPECT_EQ(buttons->activeSelf(), c.buttonsShown);
         EXPECT_EQ(wheelRoot->activeSelf(), !c.buttonsShown);
@@ -383,7 +383,7 @@ TEST_F(VehicleControlsTest, ShowsTheLayoutTheKitIsSetTo) {
 }
 
 TEST_F(VehicleControlsTest, HeldButtonsDriveTheBus) {
-    engine.controlLayout = cl::ControlLayout::Buttons;
+    cl::ControlLayoutOf(engine) = cl::ControlLayout::Buttons;
     body->isKinematic = false;
     Frames(1);
     struct Case {
@@ -421,7 +421,7 @@ TEST_F(VehicleControlsTest, HeldButtonsDriveTheBus) {
 }
 
 TEST_F(VehicleControlsTest, DraggedWheelSteersAndShowsItsTurn) {
-    engine.controlLayout = cl::ControlLayout::SteeringWheel;
+    cl::ControlLayoutOf(engine) = cl::ControlLayout::SteeringWheel;
     Frames(1);
     const cl::Vec2 centre{-400, -150};
     // From the wheel's right edge down to its bottom: a quarter turn clockwise on screen.

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "desktop/DesktopWindow.hpp"
-#include "platform/Engine.hpp"
 #include "desktop/FramePacer.hpp"
 #include "platform/Engine.hpp"
+#include "platform/render/DisplayOptions.hpp"
 
 namespace coachline {
 
@@ -122,8 +122,9 @@ int RunFrameStats(GameHost& app, DesktopWindow& window, int frames, const StatsS
         "99th percentile %.2f ms, "
         "median %.0f draw calls and %.0f triangles a frame, %.2f ms of processor time a frame\n",
         ms.size(), static_cast<int>(scene.name.size()), scene.name.data(), scene.index, engine.screen.width,
-        engine.screen.height, cl::DisplayOptions::UsableScale(engine.display.renderScale) * 100.0f,
-        engine.display.eco ? ", eco mode" : "", median, ms[rank - 1], Median(draws), Median(triangles), processor);
+        engine.screen.height, cl::DisplayOptions::UsableScale(cl::DisplayOf(engine).renderScale) * 100.0f,
+        cl::DisplayOf(engine).eco ? ", eco mode" : "", median, ms[rank - 1], Median(draws), Median(triangles),
+        processor);
     if (window.passClock().enabled()) std::printf("%s\n", window.passClock().Report().c_str());
     return 0;
 }

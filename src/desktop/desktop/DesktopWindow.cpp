@@ -1,9 +1,5 @@
 #include "desktop/DesktopWindow.hpp"
 
-#include "desktop/ClipboardShareSheet.hpp"
-#include "platform/services/PictureListPicker.hpp"
-#include "platform/services/SystemImagePicker.hpp"
-
 #include <GLES3/gl3.h>
 #include <imgui.h>
 
@@ -14,6 +10,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "desktop/ClipboardShareSheet.hpp"
 #include "desktop/HouseAds.hpp"
 #include "desktop/MixerAudio.hpp"
 #include "desktop/RasterThreads.hpp"
@@ -25,6 +22,9 @@
 #include "platform/input/DrivingInput.hpp"
 #include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
+#include "platform/render/DisplayOptions.hpp"
+#include "platform/services/PictureListPicker.hpp"
+#include "platform/services/SystemImagePicker.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace coachline {
@@ -544,7 +544,7 @@ void DesktopWindow::Present() {
 
     if (width_ <= 0 || height_ <= 0) return;  // minimised: nothing to draw
     // Eco mode draws every other frame; the game itself keeps its rate.
-    if (engine.display.eco && (presents_++ & 1) && !shotRequested_) return;
+    if (cl::DisplayOf(engine).eco && (presents_++ & 1) && !shotRequested_) return;
     DrawFrame();
     if (shotRequested_) {
         shotRequested_ = false;
@@ -558,7 +558,7 @@ void DesktopWindow::Present() {
 }
 
 void DesktopWindow::DrawFrame() {
-    const float scale = cl::DisplayOptions::UsableScale(app_.engine().display.renderScale);
+    const float scale = cl::DisplayOptions::UsableScale(cl::DisplayOf(app_.engine()).renderScale);
     const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
     const bool scaled = (w < width_ || h < height_) && scaled_.Prepare(w, h);

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "platform/audio/PlayedSound.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/render/DisplayOptions.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
 
 namespace cl {
 
@@ -36,7 +39,20 @@ struct Engine::Routine {
     bool running = false;
 };
 
-Engine::Engine() { gCurrent = this; }
+Engine::Engine() {
+    gCurrent = this;
+    // The settings and records every run has, each a service so only their readers see them.
+    Provide(std::make_shared<SoundLog>());
+    Provide(std::make_shared<DisplayOptions>());
+    Provide(std::make_shared<ControlLayoutChoice>());
+}
+
+std::vector<PlayedSound>& SoundLogOf(Engine& engine) { return engine.Service<SoundLog>()->played; }
+const std::vector<PlayedSound>& SoundLogOf(const Engine& engine) { return engine.Service<SoundLog>()->played; }
+DisplayOptions& DisplayOf(Engine& engine) { return *engine.Service<DisplayOptions>(); }
+const DisplayOptions& DisplayOf(const Engine& engine) { return *engine.Service<DisplayOptions>(); }
+ControlLayout& ControlLayoutOf(Engine& engine) { return engine.Service<ControlLayoutChoice>()->layout; }
+ControlLayout ControlLayoutOf(const Engine& engine) { return engine.Service<ControlLayoutChoice>()->layout; }
 
 Engine::~Engine() {
     ++busy_;

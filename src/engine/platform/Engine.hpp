@@ -15,9 +15,6 @@
 #include "platform/Random.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Time.hpp"
-#include "platform/audio/PlayedSound.hpp"
-#include "platform/render/DisplayOptions.hpp"
-#include "platform/vehicle/ControlLayout.hpp"
 
 namespace cl {
 
@@ -128,9 +125,6 @@ public:
 
     // ---- services ----
     Log& log() { return *log_; }
-    // What played in this run, for scenarios and tests.
-    std::vector<PlayedSound>& soundLog() { return soundLog_; }
-    const std::vector<PlayedSound>& soundLog() const { return soundLog_; }
     void SetLog(Log* log) { log_ = log ? log : &ownLog_; }
     ProgressStore& store() { return *store_; }
     bool hasStore() const { return store_ != nullptr; }
@@ -154,10 +148,6 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     int sleepTimeout = 0;  // -1: never sleep
-    // The driving controls the vehicle kit shows; a new engine starts at the default.
-    ControlLayout controlLayout = kDefaultControlLayout;
-    // The render scale and eco mode the window applies; the game restores the saved choice.
-    DisplayOptions display;
 
     // ---- physics events (from the PhysicsSystem, after a step) ----
     void DispatchTriggerEnter(Collider& self, Collider& other);
@@ -225,7 +215,6 @@ private:
     bool quitRequested_ = false;
     Log ownLog_;  // this run's own: a new engine starts with an empty log
     Log* log_ = &ownLog_;
-    std::vector<PlayedSound> soundLog_;
     ProgressStore* store_ = nullptr;
     Random random_;
     std::unique_ptr<PhysicsSystem> physics_;

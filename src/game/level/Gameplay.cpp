@@ -10,6 +10,7 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/services/UrlOpener.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/fuelbar.hpp"
 #include "state/ControlCodes.hpp"
 #include "state/ProgressKeys.hpp"
@@ -73,7 +74,8 @@ void Gameplay::ApplyControlChoice() {
     const int control = engine().store().GetInt(keys::kControl);
     if (control != kSteeringControl && control != kButtonControl) return;
     // The kit shows the saved layout too, so the horn shown is always the layout's own.
-    engine().controlLayout = control == kSteeringControl ? cl::ControlLayout::SteeringWheel : cl::ControlLayout::Buttons;
+    cl::ControlLayoutOf(engine()) =
+        control == kSteeringControl ? cl::ControlLayout::SteeringWheel : cl::ControlLayout::Buttons;
     SetShown(Steeringhorn, control == kSteeringControl);
     SetShown(Buttonhorn, control == kButtonControl);
 }
@@ -230,7 +232,7 @@ void Gameplay::ToggleIndicator(bool& off, std::size_t lamp, const cl::Ref<cl::Ga
 
 void Gameplay::UseLayout(cl::ControlLayout layout, int control, bool steeringHorn) {
     PlayClick();
-    engine().controlLayout = layout;
+    cl::ControlLayoutOf(engine()) = layout;
     if (engine().hasStore()) engine().store().SetInt(keys::kControl, control);
     SetShown(Steeringhorn, steeringHorn);
     SetShown(Buttonhorn, !steeringHorn);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Engine.hpp"
+#include "platform/render/DisplayOptions.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "state/ProgressKeys.hpp"
 
@@ -19,14 +20,14 @@ void DisplaySettings::Restore(cl::Engine& engine) {
     cl::ProgressStore& store = engine.store();
     const int percent = store.GetInt(keys::kRenderScale);
     // Never chosen reads 0: full size.
-    engine.display.renderScale = percent == 0 ? 1.0f : cl::DisplayOptions::UsableScale(percent / 100.0f);
-    engine.display.eco = store.GetInt(keys::kEcoMode) == 1;
+    cl::DisplayOf(engine).renderScale = percent == 0 ? 1.0f : cl::DisplayOptions::UsableScale(percent / 100.0f);
+    cl::DisplayOf(engine).eco = store.GetInt(keys::kEcoMode) == 1;
 }
 
 void DisplaySettings::OnEnable() { ShowChoice(); }
 
 void DisplaySettings::NextRenderScale() {
-    cl::DisplayOptions& d = engine().display;
+    cl::DisplayOptions& d = cl::DisplayOf(engine());
     const int now = ScalePercent(d);
     // The first offered scale below the one in use; past the smallest, full size again.
     int next = kScales[0];
@@ -41,14 +42,14 @@ void DisplaySettings::NextRenderScale() {
 }
 
 void DisplaySettings::EcoMode() {
-    cl::DisplayOptions& d = engine().display;
+    cl::DisplayOptions& d = cl::DisplayOf(engine());
     d.eco = !d.eco;
     if (engine().hasStore()) engine().store().SetInt(keys::kEcoMode, d.eco ? 1 : 0);
     ShowChoice();
 }
 
 void DisplaySettings::ShowChoice() {
-    const cl::DisplayOptions& d = engine().display;
+    const cl::DisplayOptions& d = cl::DisplayOf(engine());
     if (ScaleText) ScaleText->text = "Render scale " + std::to_string(ScalePercent(d)) + "%";
     if (EcoText) EcoText->text = d.eco ? "Eco mode: on" : "Eco mode: off";
 }

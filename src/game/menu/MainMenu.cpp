@@ -11,13 +11,14 @@
 #include "platform/scene/ContentFile.hpp"
 #include "platform/services/UrlOpener.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
+#include "state/CoinBalance.hpp"
 #include "state/ControlCodes.hpp"
 #include "state/Modes.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/Scenes.hpp"
 #include "state/SetShown.hpp"
-#include "state/CoinBalance.hpp"
 
 namespace coachline {
 
@@ -260,13 +261,13 @@ void MainMenu::Open_URL(std::string link) {
 
 void MainMenu::ChangeControlbtnz() {
     PlayClick();
-    engine().controlLayout = cl::ControlLayout::Buttons;
+    cl::ControlLayoutOf(engine()) = cl::ControlLayout::Buttons;
     if (engine().hasStore()) engine().store().SetInt(keys::kControl, kButtonControl);
 }
 
 void MainMenu::ChangeControlSteering() {
     PlayClick();
-    engine().controlLayout = cl::ControlLayout::SteeringWheel;
+    cl::ControlLayoutOf(engine()) = cl::ControlLayout::SteeringWheel;
     if (engine().hasStore()) engine().store().SetInt(keys::kControl, kSteeringControl);
 }
 

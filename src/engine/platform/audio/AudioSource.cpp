@@ -66,7 +66,7 @@ void AudioSource::Play() {
     playLength_ = clip->length;
     heard = Heard();
     if (auto* backend = engine().Service<AudioBackend>()) backend->Play(*this, *clip, false, heard);
-    engine().soundLog().push_back({startedAt_, gameObject().Path(), clip->name, false, heard});
+    cl::SoundLogOf(engine()).push_back({startedAt_, gameObject().Path(), clip->name, false, heard});
 }
 
 void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
@@ -76,7 +76,7 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     oneShotUntil_ = std::max(oneShotUntil_, now + c->length);
     heard = Heard();
     if (auto* backend = engine().Service<AudioBackend>()) backend->Play(*this, *c, true, heard * volumeScale);
-    engine().soundLog().push_back({now, gameObject().Path(), c->name, true, heard * volumeScale});
+    cl::SoundLogOf(engine()).push_back({now, gameObject().Path(), c->name, true, heard * volumeScale});
 }
 
 void AudioSource::Stop() {

@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace cl {
+
+class Engine;
 
 // One sound an AudioSource started: what the engine's sound log keeps for scenarios and tests.
 struct PlayedSound {
@@ -11,5 +14,12 @@ struct PlayedSound {
     bool oneShot;
     float heard = 1.0f;  // the volume it started at, as the player hears it
 };
+
+// What played in this run, for scenarios and tests: a service every engine starts with, empty.
+struct SoundLog {
+    std::vector<PlayedSound> played;
+};
+std::vector<PlayedSound>& SoundLogOf(Engine& engine);
+const std::vector<PlayedSound>& SoundLogOf(const Engine& engine);
 
 }  // namespace cl

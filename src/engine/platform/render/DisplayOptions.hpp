@@ -4,6 +4,8 @@
 
 namespace cl {
 
+class Engine;
+
 // How the window draws the game, as the player chose it in the settings: the share of the
 // screen's width and height the 3D view is drawn at (then stretched to fill it), and eco mode,
 // which draws every other frame while the game runs on at its full rate.
@@ -19,5 +21,10 @@ struct DisplayOptions {
         return std::clamp(scale, kMinRenderScale, 1.0f);
     }
 };
+
+// The running engine's choice (a service every engine starts with, at full size and eco off),
+// which the window applies and the game restores from the saved one.
+DisplayOptions& DisplayOf(Engine& engine);
+const DisplayOptions& DisplayOf(const Engine& engine);
 
 }  // namespace cl

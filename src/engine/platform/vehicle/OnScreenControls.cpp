@@ -6,6 +6,7 @@
 #include "platform/Engine.hpp"
 #include "platform/input/Gamepad.hpp"
 #include "platform/ui/Ui.hpp"
+#include "platform/vehicle/ControlLayout.hpp"
 
 namespace cl {
 
@@ -35,7 +36,7 @@ void OnScreenControls::Describe(TypeBuilder<OnScreenControls>& t) {
         .Field("buttonSteerSpeed", &OnScreenControls::buttonSteerSpeed);
 }
 
-void OnScreenControls::Start() { ShowLayout(engine().controlLayout); }
+void OnScreenControls::Start() { ShowLayout(cl::ControlLayoutOf(engine())); }
 
 void OnScreenControls::ShowLayout(ControlLayout layout) {
     const bool wheelShown = layout == ControlLayout::SteeringWheel;
@@ -55,7 +56,8 @@ bool OnScreenControls::Held(const Ref<Button>& b) const {
 void OnScreenControls::Update() {
     const auto* pad = engine().Service<Gamepad>();
     const bool padHides = pad && pad->inUse;
-    if (!layoutApplied_ || engine().controlLayout != shown_ || padHides != padHides_) ShowLayout(engine().controlLayout);
+    if (!layoutApplied_ || cl::ControlLayoutOf(engine()) != shown_ || padHides != padHides_)
+        ShowLayout(cl::ControlLayoutOf(engine()));
     // The controls answer the finger in real time, also while the level runs slowed down.
     const float dt = engine().time().unscaledDeltaTime;
     VehicleInput in;
