@@ -21,28 +21,28 @@ public:
     using BannerSlot = coachline::BannerSlot;
     static constexpr std::size_t kBannerSlots = kBannerSlotNames.size();
 
-    static inline cl::Ref<ADManager> _instance;
+    static inline cl::Ref<ADManager> _instance;  // the one ad manager, kept across scene loads
 
-    cl::AdHandle interstitial = 0;
-    cl::AdHandle bannerViewSmart = 0;
-    cl::AdHandle bannerViewTopLeft = 0;
-    cl::AdHandle bannerViewTopRight = 0;
-    cl::AdHandle bannerViewBottomLeft = 0;
-    cl::AdHandle bannerViewBottomRight = 0;
-    cl::AdHandle bannerViewTopLeftLarge = 0;
-    cl::AdHandle bannerViewTopRightLarge = 0;
-    cl::AdHandle bannerViewBottomLeftLarge = 0;
-    cl::AdHandle bannerViewBottomRightLarge = 0;
+    cl::AdHandle interstitial = 0;             // the one interstitial, created at start and reused for every later load
+    cl::AdHandle bannerViewSmart = 0;          // smart banner slot
+    cl::AdHandle bannerViewTopLeft = 0;        // the standard banner slot at the top left
+    cl::AdHandle bannerViewTopRight = 0;       // the standard banner slot at the top right
+    cl::AdHandle bannerViewBottomLeft = 0;     // the standard banner slot at the bottom left
+    cl::AdHandle bannerViewBottomRight = 0;    // the standard banner slot at the bottom right
+    cl::AdHandle bannerViewTopLeftLarge = 0;   // the large banner slot at the top left
+    cl::AdHandle bannerViewTopRightLarge = 0;  // the large banner slot at the top right
+    cl::AdHandle bannerViewBottomLeftLarge = 0;   // the large banner slot at the bottom left
+    cl::AdHandle bannerViewBottomRightLarge = 0;  // the large banner slot at the bottom right
 
-    std::string bannerTL;
-    std::string bannerTR;
-    std::string bannerBL;
-    std::string bannerBR;
-    std::string interstitialID;
-    std::string rewardedGameID;
-    int largeBannerWidth = 280;
-    int largeBannerHeight = 250;
-    bool isTest = false;
+    std::string bannerTL;         // banner ad unit of the top-left corner
+    std::string bannerTR;         // banner ad unit of the top-right corner
+    std::string bannerBL;         // banner ad unit of the bottom-left corner
+    std::string bannerBR;         // banner ad unit of the bottom-right corner
+    std::string interstitialID;   // interstitial ad unit
+    std::string rewardedGameID;   // the rewarded-video network's game identifier
+    int largeBannerWidth = 280;   // width of the four large banners, in the banner network's size units
+    int largeBannerHeight = 250;  // height of the four large banners
+    bool isTest = false;          // test mode: take the test set of identifiers instead of the live set
 
     // The registered manager, else the first one in the loaded scenes (which is then
     // registered and kept across scene loads); nullptr when there is none.

@@ -20,10 +20,10 @@ public:
     // The player's engine-sound switch; not saved.
     static inline bool carsound = true;
 
-    cl::Ref<cl::Slider> Music;
-    cl::Ref<cl::Slider> Sound;
-    cl::Ref<cl::AudioSource> MusicClip;
-    cl::Ref<cl::AudioSource> SoundClip;
+    cl::Ref<cl::Slider> Music;                       // music volume
+    cl::Ref<cl::Slider> Sound;                       // sound-effect volume
+    cl::Ref<cl::AudioSource> MusicClip;              // the music source of this scene
+    cl::Ref<cl::AudioSource> SoundClip;              // the sound-effect source of this scene
     std::vector<cl::Ref<cl::GameObject>> soundbtnz;  // [0] shown while the engine sound is on, [1] while off
 
     void Start() override;

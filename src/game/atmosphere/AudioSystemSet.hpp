@@ -14,8 +14,8 @@ public:
     static constexpr const char* TypeName = "AudioSystemSet";
     static constexpr std::size_t kLevelSources = 4;
 
-    cl::Ref<cl::AudioSource> MusicClip;
-    cl::Ref<cl::AudioSource> SoundClip;
+    cl::Ref<cl::AudioSource> MusicClip;             // the music source of this scene
+    cl::Ref<cl::AudioSource> SoundClip;             // the sound-effect source of this scene
     bool Gameplay = false;                          // the level scene's copy: SoundClipS take the sound volume too
     std::vector<cl::Ref<cl::AudioSource>> SoundClipS;  // elements 0 to 3 are used
 

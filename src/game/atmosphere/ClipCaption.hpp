@@ -18,11 +18,11 @@ class ClipCaption : public cl::Component {
 public:
     static constexpr const char* TypeName = "ClipCaption";
 
-    cl::Ref<cl::AudioSource> source;
-    std::vector<cl::AudioClip*> clips;
+    cl::Ref<cl::AudioSource> source;    // the audio source whose clip is captioned
+    std::vector<cl::AudioClip*> clips;  // the clips it knows, each with its caption
     std::vector<std::string> captions;  // one per clip
     std::vector<float> holdSeconds;     // per clip, real seconds; missing or 0: while it plays
-    cl::Ref<cl::Text> label;
+    cl::Ref<cl::Text> label;            // where the caption is shown
 
     void LateUpdate() override;
 

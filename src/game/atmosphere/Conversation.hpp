@@ -21,11 +21,11 @@ public:
     static constexpr int kLastTrack = 30;
     static constexpr float kPauseSeconds = 5.9f;
 
-    cl::Ref<cl::GameObject> MusicPanel;
-    cl::Ref<cl::GameObject> MusicBtn;
-    cl::AudioClip* StartClip = nullptr;
+    cl::Ref<cl::GameObject> MusicPanel;     // the music player's panel
+    cl::Ref<cl::GameObject> MusicBtn;       // the button that opens and closes the music player
+    cl::AudioClip* StartClip = nullptr;     // the first clip of the spoken introduction
     std::vector<cl::AudioClip*> otherClip;  // 0 to 25 the introduction, 26 to 30 the tracks
-    cl::Ref<cl::Slider> Music;
+    cl::Ref<cl::Slider> Music;              // music volume
 
     void Awake() override;
     void OnEnable() override;

@@ -20,10 +20,11 @@ public:
     static constexpr float kThunderMin = 0.25f;
     static constexpr float kThunderMax = 2.0f;
 
-    float offMin = 5.0f, offMax = 30.0f;
+    float offMin = 5.0f, offMax = 30.0f;  // bounds of the dark interval between flashes, in seconds
+    // Bounds of the time the flash stays visible after the thunder starts, in seconds.
     float onMin = 0.05f, onMax = 0.1f;
-    cl::Ref<cl::GameObject> lightning;
-    std::vector<cl::AudioClip*> Thunder;
+    cl::Ref<cl::GameObject> lightning;    // the flash
+    std::vector<cl::AudioClip*> Thunder;  // thunder sounds, one picked at random per flash
 
     void OnEnable() override;
     void OnDisable() override;

@@ -9,7 +9,7 @@ class Rotation : public cl::Component {
 public:
     static constexpr const char* TypeName = "Rotation";
 
-    bool x = false, y = false, z = false;
+    bool x = false, y = false, z = false;  // spin about the object's own X, Y, Z axis
     float speed = 0.0f;  // degrees per second of scaled time
 
     void Update() override;

@@ -26,16 +26,17 @@ public:
     // The rain will stop soon; rainSpeed consumes it.
     static inline bool Raingoingtostop = false;
 
-    cl::Ref<cl::Light> lt;
-    std::vector<cl::Ref<cl::GameObject>> Rain;
+    cl::Ref<cl::Light> lt;                      // the main light whose colour follows the sky
+    std::vector<cl::Ref<cl::GameObject>> Rain;  // the rain objects; elements 0 and 1 are shown and hidden together
     // The sky material; when set it becomes the scene's sky, otherwise the scene's own sky is used.
     cl::Material* skybox = nullptr;
+    // Current exposure of the sky material; written to its "_Exposure" property whenever it changes.
     float changeskyexp = kTopExposure;
-    float speed = 1.0f;
-    bool Inc = false;
-    bool Dec = false;
-    float r = 1.0f, g = 1.0f, b = 1.0f;
-    int count = 0;
+    float speed = 1.0f;                  // time constant of the ramps: 1/speed units a second of scaled time
+    bool Inc = false;                    // the exposure is rising
+    bool Dec = false;                    // the exposure is falling
+    float r = 1.0f, g = 1.0f, b = 1.0f;  // the light colour's components
+    int count = 0;  // phase of the sequence: 0 first darkening and night rain, 1 day and day rain, 2 after the day rain
 
     void Start() override;
     void Update() override;

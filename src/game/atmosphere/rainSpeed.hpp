@@ -17,7 +17,7 @@ public:
     static constexpr float kStepSeconds = 1.0f;
 
     std::vector<cl::Ref<cl::GameObject>> Rain;  // stage 0 (lightest) to 3 (heaviest)
-    bool juststop = false;
+    bool juststop = false;                      // the ramp-down has been started
 
     void OnEnable() override;
     void Start() override;

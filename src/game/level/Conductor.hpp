@@ -13,13 +13,13 @@ class Conductor : public cl::Component {
 public:
     static constexpr const char* TypeName = "Conductor";
 
-    static inline cl::Ref<Conductor> Instance;
+    static inline cl::Ref<Conductor> Instance;  // the conductor script of the running level
 
     cl::Ref<cl::GameObject> BusConductor;      // walks at the pick-up, then rides in the bus
     cl::Ref<cl::GameObject> BusConductordrop;  // walks at the drop-off
     cl::Ref<cl::GameObject> Conductordummy;    // stands at the door while passengers board or alight
     cl::Ref<cl::GameObject> ConductorPos;      // where the riding conductor stands
-    cl::Ref<cl::GameObject> Luagagebags;
+    cl::Ref<cl::GameObject> Luagagebags;       // luggage bags shown when the conductor reaches the door
 
     void Awake() override;
     void Start() override;

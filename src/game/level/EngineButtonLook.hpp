@@ -15,12 +15,12 @@ class EngineButtonLook : public cl::Component {
 public:
     static constexpr const char* TypeName = "EngineButtonLook";
 
-    cl::Ref<cl::Image> face;
-    cl::Ref<cl::Text> status;
-    cl::Color32 offColor{150, 30, 30, 230};
-    cl::Color32 onColor{30, 130, 60, 230};
-    std::string offText = "OFF";
-    std::string onText = "ON";
+    cl::Ref<cl::Image> face;                 // the engine button's image, coloured after the engine flag
+    cl::Ref<cl::Text> status;                // the button's status line
+    cl::Color32 offColor{150, 30, 30, 230};  // the face while the engine is off
+    cl::Color32 onColor{30, 130, 60, 230};   // the face while it runs
+    std::string offText = "OFF";             // the status line while the engine is off
+    std::string onText = "ON";               // the status line while it runs
 
     void OnEnable() override;
     void Update() override;

@@ -20,44 +20,47 @@ public:
     static constexpr float kPausedTimeScale = 0.1f;
     static constexpr float kLightPanelCloseSeconds = 0.6f;
 
-    static inline cl::Ref<Gameplay> Instance;
-    static inline bool EngineSoundOn = false;
-    static inline bool Storecheck = false;
-    static inline bool full = false;
-    static inline bool half = false;
-    static inline bool quarter = false;
+    static inline cl::Ref<Gameplay> Instance;  // the level controller of the running level scene
+    static inline bool EngineSoundOn = false;  // the bus's engine sound may play; not reset at level start
+    static inline bool Storecheck = false;     // one-shot request: open the garage when the menu scene starts
+    static inline bool full = false;           // a refill asks the fuel panel's needle to turn to full
+    static inline bool half = false;           // a refill asks the fuel panel's needle to turn to half
+    static inline bool quarter = false;        // a refill asks the fuel panel's needle to turn to a quarter
 
     // Per level, indexed by MainMenu::LevelNumber.
-    std::vector<cl::Ref<cl::GameObject>> Level;
+    std::vector<cl::Ref<cl::GameObject>> Level;  // each level's content root; only the chosen one is shown
+    // Pick-up station of each level; element LevelNumber is shown at start.
     std::vector<cl::Ref<cl::GameObject>> PickStation;
+    // Drop-off station of each level; element LevelNumber is shown at start.
     std::vector<cl::Ref<cl::GameObject>> dropStation;
+    // Start marker of each level; the bus takes its position and rotation.
     std::vector<cl::Ref<cl::GameObject>> position;
 
-    cl::Ref<cl::GameObject> Map;
-    cl::Ref<cl::GameObject> Bridge;
-    cl::Ref<cl::GameObject> CompletePanel;
-    cl::Ref<cl::GameObject> PausePanel;
-    cl::Ref<cl::GameObject> ControlsCanvas;
-    cl::Ref<cl::GameObject> Steeringhorn;
-    cl::Ref<cl::GameObject> Buttonhorn;
-    cl::Ref<cl::Text> Coins;
-    cl::Ref<cl::GameObject> Bus;
-    cl::Ref<cl::GameObject> turnOnEngine;
+    cl::Ref<cl::GameObject> Map;             // the mini-map display
+    cl::Ref<cl::GameObject> Bridge;          // a bridge of the scene, hidden when the level is level 7
+    cl::Ref<cl::GameObject> CompletePanel;   // the level-complete panel
+    cl::Ref<cl::GameObject> PausePanel;      // the pause panel
+    cl::Ref<cl::GameObject> ControlsCanvas;  // the canvas with the on-screen driving controls of the vehicle kit
+    cl::Ref<cl::GameObject> Steeringhorn;    // the horn button of the steering-wheel layout
+    cl::Ref<cl::GameObject> Buttonhorn;      // the horn button of the buttons layout
+    cl::Ref<cl::Text> Coins;                 // shows the coin balance
+    cl::Ref<cl::GameObject> Bus;             // the bus; carries the rigid body that the vehicle kit drives
+    cl::Ref<cl::GameObject> turnOnEngine;    // the hint that asks the player to start the engine
 
     // Dashboard: the light panel, the indicators and the control layout.
-    cl::Ref<cl::GameObject> lightPanal;
-    cl::Ref<cl::GameObject> Lightbtn;
-    cl::Ref<cl::GameObject> LeftIndicatorbtn;
-    cl::Ref<cl::GameObject> RightIndicatorbtn;
+    cl::Ref<cl::GameObject> lightPanal;         // the light panel the headlight button opens
+    cl::Ref<cl::GameObject> Lightbtn;           // the headlight button
+    cl::Ref<cl::GameObject> LeftIndicatorbtn;   // the left indicator button, whose image changes
+    cl::Ref<cl::GameObject> RightIndicatorbtn;  // the right indicator button, whose image changes
     cl::Ref<cl::GameObject> Buslight;          // child 0 the first light setting, child 1 the second
     cl::Ref<cl::GameObject> Indicatorlight;    // child 0 left, child 1 right
     std::vector<cl::Sprite*> Lights;           // headlight button: 0 panel closed, 1 open
     std::vector<cl::Sprite*> IndicatorLights;  // 0 right off, 1 left off, 2 right on, 3 left on
     // The fuel panel and its needle (GameplayFuel.cpp).
-    cl::Ref<cl::GameObject> Fuelpanel;
-    cl::Ref<cl::GameObject> FuelBtn;
-    cl::Ref<cl::GameObject> nocoins;
-    cl::Ref<cl::Image> healthBar;
+    cl::Ref<cl::GameObject> Fuelpanel;  // the fuel panel with its three offers
+    cl::Ref<cl::GameObject> FuelBtn;    // the fuel button shown at fuel stops
+    cl::Ref<cl::GameObject> nocoins;    // the message object shown when coins are too few
+    cl::Ref<cl::Image> healthBar;       // the fuel panel's needle, turned back when the panel closes
 
     void Awake() override;
     void Start() override;

@@ -81,9 +81,9 @@ void Gameplay::DescribeFuel(cl::TypeBuilder<Gameplay>& t) {
         .Field("healthBar", &Gameplay::healthBar);
     t.Method("FuelPanelActive", &Gameplay::FuelPanelActive)
         .Method("FuelPanelClose", &Gameplay::FuelPanelClose)
-        .Method("Fuel100", &Gameplay::Fuel100)
-        .Method("Fuel300", &Gameplay::Fuel300)
-        .Method("Fuel500", &Gameplay::Fuel500)
+        .Method(kFuel100.operation.data(), &Gameplay::Fuel100)
+        .Method(kFuel300.operation.data(), &Gameplay::Fuel300)
+        .Method(kFuel500.operation.data(), &Gameplay::Fuel500)
         .Method("AddFuel500fromvedio", &Gameplay::AddFuel500fromvedio);
 }
 

@@ -13,7 +13,7 @@ class IgnoreCollisions : public cl::Component {
 public:
     static constexpr const char* TypeName = "IgnoreCollisions";
 
-    std::vector<cl::Ref<cl::BoxCollider>> ignoreCollisionWith;
+    std::vector<cl::Ref<cl::BoxCollider>> ignoreCollisionWith;  // the colliders this object passes through
 
     void Start() override;
 

@@ -14,12 +14,12 @@ class LevelSummary : public cl::Component {
 public:
     static constexpr const char* TypeName = "LevelSummary";
 
-    cl::Ref<cl::Text> earnedText;
-    cl::Ref<cl::Text> finesText;
-    cl::Ref<cl::Text> tollsText;
-    cl::Ref<cl::Text> fuelText;
-    cl::Ref<cl::Text> totalText;
-    cl::Ref<cl::Text> balanceText;
+    cl::Ref<cl::Text> earnedText;   // the fares earned in the level
+    cl::Ref<cl::Text> finesText;    // the fines paid
+    cl::Ref<cl::Text> tollsText;    // the tolls paid
+    cl::Ref<cl::Text> fuelText;     // the fuel paid for
+    cl::Ref<cl::Text> totalText;    // what the level added in all
+    cl::Ref<cl::Text> balanceText;  // the coin balance now
 
     void OnEnable() override;
     void Update() override;

@@ -11,7 +11,7 @@ public:
     static constexpr const char* TypeName = "Lights";
     static constexpr float kHalfPeriod = 0.2f;
 
-    cl::Ref<cl::GameObject> light;
+    cl::Ref<cl::GameObject> light;  // the lamp that blinks
 
     void OnEnable() override;
     void OnDisable() override;

@@ -30,37 +30,39 @@ public:
     static constexpr float kCityFarClip = 250.0f;
     static constexpr float kOffroadFarClip = 400.0f;
 
-    static inline cl::Ref<PlayerScript> Instance;
-    static inline bool ConductorMove = false;
-    static inline bool Move = false;
-    static inline bool offroadmapHeight = false;
-    static inline bool complete = false;
-    static inline int lvldummycount = 0;
+    static inline cl::Ref<PlayerScript> Instance;  // the bus's trigger and collision handler of the running level
+    static inline bool ConductorMove = false;      // the conductor is to start walking
+    static inline bool Move = false;               // the waiting passengers walk to the bus
+    static inline bool offroadmapHeight = false;   // the bus is in the off-road part of the map
+    static inline bool complete = false;           // the bus has reached the drop-off and the drop-off sequence runs
+    static inline int lvldummycount = 0;           // passengers to be seated in the running level
 
     // Per level, indexed by MainMenu::LevelNumber.
-    std::vector<int> lvlCount;
-    std::vector<cl::Ref<cl::GameObject>> MapRoad;
+    std::vector<int> lvlCount;                     // passengers boarding in each level, and alighting at its drop-off
+    std::vector<cl::Ref<cl::GameObject>> MapRoad;  // the route marking from the pick-up to the drop-off of each level
+    // The parking marker of each level's pick-up bay; hidden when the bus has stopped in the bay.
     std::vector<cl::Ref<cl::GameObject>> Park;
-    std::vector<CharSettingother> DropChar;
+    std::vector<CharSettingother> DropChar;  // the alighting passengers of each level
 
-    std::vector<cl::Ref<cl::GameObject>> note;
-    cl::Ref<cl::GameObject> DoorOpenBtn;
-    cl::Ref<cl::GameObject> door;
-    cl::Ref<cl::GameObject> doorclose;
-    cl::Ref<cl::GameObject> laugage;
-    cl::Ref<cl::GameObject> laugageclose;
-    cl::Ref<cl::GameObject> pickcam;
-    cl::Ref<cl::GameObject> Mountain;
-    cl::Ref<cl::GameObject> dropstopcube;
-    cl::Ref<cl::GameObject> Luagagebags;
-    cl::Ref<cl::GameObject> chat;
+    std::vector<cl::Ref<cl::GameObject>> note;  // short notes shown after a collision
+    cl::Ref<cl::GameObject> DoorOpenBtn;        // the door button
+    cl::Ref<cl::GameObject> door;               // the bus door shown open
+    cl::Ref<cl::GameObject> doorclose;          // the bus door shown closed
+    cl::Ref<cl::GameObject> laugage;            // the luggage hatch shown open
+    cl::Ref<cl::GameObject> laugageclose;       // the luggage hatch shown closed
+    cl::Ref<cl::GameObject> pickcam;            // the camera that shows the station during boarding and alighting
+    cl::Ref<cl::GameObject> Mountain;           // the off-road scenery, shown only in the off-road zone
+    cl::Ref<cl::GameObject> dropstopcube;       // the drop-off marker shown while the passengers alight
+    cl::Ref<cl::GameObject> Luagagebags;        // the luggage bags at the station, hidden at the end of the level
+    cl::Ref<cl::GameObject> chat;               // the in-bus music panel
+    // The on-screen control buttons, hidden while the bus stands at a station.
     cl::Ref<cl::GameObject> ControlerButtons;
-    cl::Ref<cl::GameObject> Map;
-    cl::Ref<cl::GameObject> sitchar;
-    cl::Ref<cl::GameObject> FineValue;
-    cl::Ref<cl::Camera> myCamera;
-    cl::Ref<cl::AudioSource> Takeseats;
-    cl::Ref<cl::AudioSource> Safejorney;
+    cl::Ref<cl::GameObject> Map;          // the mini-map, hidden while the bus stands at a station
+    cl::Ref<cl::GameObject> sitchar;      // the group of seated passengers inside the bus
+    cl::Ref<cl::GameObject> FineValue;    // the fine message, shown for 1.5 seconds after a red light
+    cl::Ref<cl::Camera> myCamera;         // the driving camera whose far clipping distance follows the zone
+    cl::Ref<cl::AudioSource> Takeseats;   // announcement played when the bus has stopped at the pick-up
+    cl::Ref<cl::AudioSource> Safejorney;  // announcement played when boarding is complete
 
     void Awake() override;
     void Start() override;

@@ -13,7 +13,7 @@ class RoutePath : public cl::Component {
 public:
     static constexpr const char* TypeName = "RoutePath";
 
-    std::vector<cl::Ref<cl::GameObject>> points;
+    std::vector<cl::Ref<cl::GameObject>> points;  // the path's points, in driving order
     int pickIndex = 0;          // the point where the bus stands inside the pick-up bay
     int dropIndex = 0;          // the point where the bus stands inside the drop-off trigger
     float cruiseSpeed = 12.0f;  // metres a second on open road

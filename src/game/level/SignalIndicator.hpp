@@ -15,13 +15,13 @@ class SignalIndicator : public cl::Component {
 public:
     static constexpr const char* TypeName = "SignalIndicator";
 
-    cl::Ref<cl::GameObject> bus;
+    cl::Ref<cl::GameObject> bus;                  // the bus whose way ahead is watched
     std::vector<cl::Ref<TrafficSignal>> signals;  // every signal of the route network
     cl::Ref<cl::GameObject> display;              // shown only while a signal is within reach
-    cl::Ref<cl::GameObject> redLamp;
-    cl::Ref<cl::GameObject> amberLamp;
-    cl::Ref<cl::GameObject> greenLamp;
-    cl::Ref<cl::Text> distanceText;
+    cl::Ref<cl::GameObject> redLamp;              // lit while the signal ahead is red
+    cl::Ref<cl::GameObject> amberLamp;            // lit while it is amber
+    cl::Ref<cl::GameObject> greenLamp;            // lit while it is green
+    cl::Ref<cl::Text> distanceText;               // how far the signal is
     float reach = 90.0f;     // metres ahead along the bus's heading
     float sideways = 9.0f;   // metres a signal may stand to either side of the bus's line
     float facing = 0.7f;     // how squarely the signal must face the bus (cosine of the angle)

@@ -13,7 +13,7 @@ class SitChar : public cl::Component {
 public:
     static constexpr const char* TypeName = "SitChar";
 
-    static inline int Count = 0;
+    static inline int Count = 0;  // passengers seated so far; back to 0 only when it reaches lvldummycount
 
     struct Seat {
         std::string_view passenger;

@@ -14,8 +14,8 @@ class Speedometer : public cl::Component {
 public:
     static constexpr const char* TypeName = "Speedometer";
 
-    cl::Ref<cl::VehicleController> vehicle;
-    cl::Ref<cl::Text> label;
+    cl::Ref<cl::VehicleController> vehicle;  // the bus's vehicle kit, whose road speed is read
+    cl::Ref<cl::Text> label;                 // the dial's reading
 
     void Update() override;
 

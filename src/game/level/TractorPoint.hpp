@@ -13,7 +13,7 @@ public:
     static constexpr float kRoadHeight = 3831.5f;
     static constexpr float kOffroadHeight = 3848.5f;
 
-    cl::Ref<cl::GameObject> Bus;
+    cl::Ref<cl::GameObject> Bus;  // the bus; carries the rigid body that the vehicle kit drives
 
     void Update() override;
 

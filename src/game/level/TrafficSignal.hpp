@@ -13,15 +13,15 @@ public:
     static constexpr const char* TypeName = "TrafficSignal";
     enum class Phase { Green, Amber, Red };
 
-    cl::Ref<cl::GameObject> greenLamp;
-    cl::Ref<cl::GameObject> amberLamp;
-    cl::Ref<cl::GameObject> redLamp;
-    cl::Ref<cl::GameObject> redTrigger;
-    cl::Ref<cl::GameObject> notredTrigger;
-    cl::Ref<cl::GameObject> stopLine;  // the painted line across the lane it governs
-    float greenSeconds = 8.0f;
-    float amberSeconds = 2.0f;
-    float redSeconds = 8.0f;
+    cl::Ref<cl::GameObject> greenLamp;      // shown while green
+    cl::Ref<cl::GameObject> amberLamp;      // shown while amber
+    cl::Ref<cl::GameObject> redLamp;        // shown while red
+    cl::Ref<cl::GameObject> redTrigger;     // the lane's trigger tagged "red", shown while red
+    cl::Ref<cl::GameObject> notredTrigger;  // the lane's trigger tagged "notred", shown while not red
+    cl::Ref<cl::GameObject> stopLine;       // the painted line across the lane it governs
+    float greenSeconds = 8.0f;              // scaled seconds of green
+    float amberSeconds = 2.0f;              // scaled seconds of amber
+    float redSeconds = 8.0f;                // scaled seconds of red
     float startSeconds = 0.0f;  // how far into the cycle (from the start of green) the level begins
 
     void Start() override;

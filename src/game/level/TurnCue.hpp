@@ -18,12 +18,12 @@ class TurnCue : public cl::Component {
 public:
     static constexpr const char* TypeName = "TurnCue";
 
-    cl::Ref<cl::GameObject> bus;
+    cl::Ref<cl::GameObject> bus;                // the bus whose way ahead is told
     std::vector<cl::Ref<RoutePath>> routes;     // per level: the road from the start to the drop-off
     std::vector<cl::Ref<cl::GameObject>> toPick;  // per level: shown while the way to the pick-up is
     std::vector<cl::Ref<cl::GameObject>> toDrop;  // per level: shown while the way to the drop-off is
     cl::Ref<cl::GameObject> display;            // shown only while there is a cue
-    cl::Ref<cl::Text> text;
+    cl::Ref<cl::Text> text;                     // the cue's words
     cl::Ref<cl::GameObject> waitFor;            // while this is shown (the start-the-engine hint), no cue
     float reach = 150.0f;    // metres ahead within which a turn or the stop is announced
     float offRoute = 25.0f;  // metres from the route beyond which the bus is told it has left it

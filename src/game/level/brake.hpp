@@ -12,7 +12,7 @@ public:
     static constexpr float kBrakingDrag = 1.0f;
     static constexpr float kReleasedDrag = 0.01f;
 
-    cl::Ref<cl::GameObject> Car;
+    cl::Ref<cl::GameObject> Car;  // the bus whose drag the brake raises
 
     void BrakeStart();
     void BrakeEnd();

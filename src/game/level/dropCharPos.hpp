@@ -12,10 +12,10 @@ class dropCharPos : public cl::Component {
 public:
     static constexpr const char* TypeName = "dropCharPos";
 
-    static inline cl::Ref<dropCharPos> Instance;
+    static inline cl::Ref<dropCharPos> Instance;  // set when the object is created; nothing reads it
 
-    std::vector<cl::Ref<cl::GameObject>> tempPos;
-    std::vector<cl::Ref<cl::GameObject>> Char;
+    std::vector<cl::Ref<cl::GameObject>> tempPos;  // the marked places, one per figure
+    std::vector<cl::Ref<cl::GameObject>> Char;     // the figures put back, Char[i] on tempPos[i]
 
     void Awake() override;
     void SetPosition();

@@ -22,7 +22,7 @@ public:
     std::vector<cl::Ref<cl::GameObject>> controlMarks;        // the buttons layout, the steering wheel
     std::vector<cl::Ref<cl::GameObject>> descriptionShelves;  // each mode's level descriptions
     std::vector<cl::Ref<cl::GameObject>> modeLocks;           // each mode's lock overlay; none for a free mode
-    cl::Ref<MainMenu> menu;
+    cl::Ref<MainMenu> menu;                                   // the menu whose mode and level steps the arrows take
 
     void OnEnable() override;
     void Update() override;

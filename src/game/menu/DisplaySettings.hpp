@@ -20,8 +20,8 @@ public:
     // The render scales offered, in per cent of the screen's width and height, largest first.
     static constexpr int kScales[] = {100, 85, 70, 50};
 
-    cl::Ref<cl::Text> ScaleText;
-    cl::Ref<cl::Text> EcoText;
+    cl::Ref<cl::Text> ScaleText;  // says the render scale chosen
+    cl::Ref<cl::Text> EcoText;    // says whether eco mode is on
 
     // Puts the saved choice into the engine's display options: at boot, before any frame.
     static void Restore(cl::Engine& engine);

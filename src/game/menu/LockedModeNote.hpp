@@ -16,8 +16,8 @@ public:
     static constexpr const char* TypeName = "LockedModeNote";
 
     cl::Ref<cl::GameObject> note;  // the note's box; it hides itself again
-    cl::Ref<cl::Text> priceText;
-    cl::Ref<cl::Text> neededText;
+    cl::Ref<cl::Text> priceText;   // the mode's name and price
+    cl::Ref<cl::Text> neededText;  // how many coins are still needed
     std::vector<std::string> modeNames;  // by mode number
 
     void Explain(int mode);

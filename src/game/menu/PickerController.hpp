@@ -18,11 +18,11 @@ public:
     static constexpr const char* TypeName = "PickerController";
     static constexpr int kMaxSize = 1024;
 
-    cl::Ref<cl::RawImage> image;
-    cl::Ref<cl::RawImage> EditAvatarLogo;
-    cl::Ref<cl::RawImage> CompanyPanelAvatarLogo;
-    cl::Ref<cl::GameObject> AvatarLogoPanel;
-    cl::Ref<cl::GameObject> editpanel;
+    cl::Ref<cl::RawImage> image;                   // preview of the picked picture
+    cl::Ref<cl::RawImage> EditAvatarLogo;          // the avatar on the edit panel
+    cl::Ref<cl::RawImage> CompanyPanelAvatarLogo;  // the avatar on the company panel
+    cl::Ref<cl::GameObject> AvatarLogoPanel;       // the chooser of avatars (built-in ones and the gallery button)
+    cl::Ref<cl::GameObject> editpanel;             // the edit panel
 
     void Update() override;
     void OnPressShowPicker();

@@ -15,7 +15,7 @@ public:
     static constexpr const char* TypeName = "ShareAndRate";
     static constexpr const char* kChooserTitle = "Share Via";
 
-    std::string subject = "Subject text";
+    std::string subject = "Subject text";  // the shared text's subject line
     // The game's store page unless the scene gives another text.
     std::string body;
 

@@ -22,12 +22,13 @@ public:
     static constexpr int kDays = 7;
     static constexpr int kMinutesBetweenRewards = 1440;
 
-    cl::Ref<cl::Text> txt_timer;
-    cl::Ref<cl::Text> txt_timer1;
-    std::vector<cl::Ref<cl::GameObject>> buttons;
+    cl::Ref<cl::Text> txt_timer;                   // status message: "No Reward Yet!!" or "Claim Your Reward!!"
+    cl::Ref<cl::Text> txt_timer1;                  // the countdown
+    std::vector<cl::Ref<cl::GameObject>> buttons;  // element d-1 marks day d as claimable
+    // Element d-1 is the claim button of day d; every claim button calls ClaimReward.
     std::vector<cl::Ref<cl::GameObject>> ClaimButton;
-    cl::Ref<cl::Text> highscoretext;
-    cl::Ref<cl::GameObject> Money;
+    cl::Ref<cl::Text> highscoretext;  // the coin balance, written after a claim
+    cl::Ref<cl::GameObject> Money;    // popup telling the player that coins were received
 
     void Start() override;
     void Update() override;

@@ -21,18 +21,19 @@ public:
 
     // Rewarded-video requests and results at the toll plaza and the fuel panel.
     static inline bool ToolAd = false;
-    static inline bool FuelAd = false;
-    static inline bool justfuel = false;
+    static inline bool FuelAd = false;    // a rewarded video for fuel finished: the panel fills the tank
+    static inline bool justfuel = false;  // the video asked for is the fuel panel's, not the toll's
 
-    cl::Ref<cl::GameObject> Toolpanel;
+    cl::Ref<cl::GameObject> Toolpanel;  // the toll panel with the pay and watch-video buttons
     cl::Ref<cl::GameObject> Fuelpanel;  // kept for the scene files; the fuel panel belongs to Gameplay
-    cl::Ref<cl::GameObject> BetaVersion;
-    cl::Ref<cl::GameObject> FuelBtn;
-    cl::Ref<cl::GameObject> nocoins;
+    cl::Ref<cl::GameObject> BetaVersion;  // hidden while the toll panel is up, shown again when the toll is settled
+    cl::Ref<cl::GameObject> FuelBtn;      // the fuel button shown at fuel stops (the same object as Gameplay's)
+    cl::Ref<cl::GameObject> nocoins;      // the message object shown when coins are too few
     // The leaves of the last gate entered and the last toll or fuel stop entered.
     cl::Ref<cl::Animator> Gate1;
+    // The two leaves of the last gate entered; filled in when the bus enters an "openGate" volume.
     cl::Ref<cl::Animator> Gate2;
-    cl::Ref<cl::GameObject> Sound;
+    cl::Ref<cl::GameObject> Sound;  // the last toll stop or fuel stop entered; filled in by the trigger handler
 
     void Start() override;
     void Update() override;

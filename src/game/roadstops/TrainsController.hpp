@@ -23,7 +23,8 @@ public:
     static constexpr float kHaltSeconds = 5.0f;  // real time
 
     std::vector<cl::Ref<cl::GameObject>> Prop;  // two arms per crossing, in crossing order
-    cl::Ref<cl::AudioSource> horn;
+    cl::Ref<cl::AudioSource> horn;              // the train's horn
+    // Taken from Prop[0] to Prop[7] on the first frame, index for index.
     cl::Ref<cl::Animator> Propanim0, Propanim1, Propanim2, Propanim3, Propanim4, Propanim5, Propanim6, Propanim7;
     // The marker of the last "TrainStop1" to "TrainStop4" volume entered.
     cl::Ref<cl::GameObject> Sound1, Sound2, Sound3, Sound4;

@@ -13,7 +13,7 @@ public:
     static constexpr const char* TypeName = "dummyfuelbar";
     static constexpr float kTurnPerFrame = 0.8f;
 
-    cl::Ref<cl::Image> healthBar;
+    cl::Ref<cl::Image> healthBar;  // the needle; it turns about its screen-depth axis
 
     // The angle the needle starts at for a gauge fill fraction.
     static float StartAngle(float fillFraction);

@@ -17,11 +17,11 @@ public:
     static constexpr float kTickSeconds = 1.0f / 60.0f;
     static constexpr double kLowFraction = 0.05;
 
-    static inline float health = 0.0f;
-    static inline float Gethealth = 0.0f;
+    static inline float health = 0.0f;     // fuel left, 0 to 100 fuel units
+    static inline float Gethealth = 0.0f;  // the fuel gauge's fill fraction, 0 to 1
 
-    cl::Ref<cl::Image> healthBar;
-    float maxhealth = 100.0f;
+    cl::Ref<cl::Image> healthBar;  // the gauge; its fill fraction shows the tank
+    float maxhealth = 100.0f;      // capacity in fuel units
 
     void Start() override;
     void Update() override;
