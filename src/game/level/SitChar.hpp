@@ -15,11 +15,12 @@ public:
 
     static inline int Count = 0;  // passengers seated so far; back to 0 only when it reaches lvldummycount
 
+    // Which passenger's figure a seat's trigger takes, by the names of the two objects.
     struct Seat {
         std::string_view passenger;
         std::string_view trigger;
     };
-    static const Seat kSeats[17];
+    static const Seat kSeats[17];  // every seat of the bus
 
     void OnTriggerEnter(cl::Collider& other) override;
 
