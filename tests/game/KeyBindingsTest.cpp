@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -126,6 +129,28 @@ TEST(KeyBindings, AKeyTheWindowLetGoOfDoesNotPressItsButton) {
     app->keyboard().Set("E", false);
     app->Frame();
     EXPECT_FALSE(body->isKinematic);
+}
+
+// The README's tables of keys, between "<!-- keys: level -->" (or menu) and "<!-- /keys -->", are
+// the help's pages of the default table, row for row.
+TEST(KeyBindings, TheReadmeListsTheDefaultBindings) {
+    std::ifstream in(std::filesystem::path(COACHLINE_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string readme = text.str();
+    for (const auto& [page, name] : {std::pair{kLevelKeysPage, "level"}, std::pair{kMenuKeysPage, "menu"}}) {
+        std::string table = "| action | keyboard | pad |\n|---|---|---|\n";
+        for (const cl::DrivingKeys::Binding& b : cl::DrivingKeys::Help(GameKeys(), page))
+            table += "| " + b.action + " | " + b.keys + " | " + b.pad + " |\n";
+        const std::string open = std::string("<!-- keys: ") + name + " -->\n";
+        const std::size_t from = readme.find(open);
+        const std::size_t to = readme.find("<!-- /keys -->", from);
+        ASSERT_NE(from, std::string::npos) << open;
+        ASSERT_NE(to, std::string::npos);
+        EXPECT_EQ(readme.substr(from + open.size(), to - from - open.size()), table)
+            << "README.md's " << name << " keys should read:\n" << table;
+    }
 }
 
 // A binding changed while the game runs works at once, the old key no longer does, the help
