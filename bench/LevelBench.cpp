@@ -47,4 +47,18 @@ void BM_LevelSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSceneLoad)->Unit(benchmark::kMillisecond);
 
+// The checked build's look over the engine's lists after every frame, on the level scene.
+void BM_LevelValidate(benchmark::State& state) {
+    auto app = BootLevel(0);
+    if (!app) {
+        state.SkipWithError("the level scene did not start");
+        return;
+    }
+    state.counters["objects"] = static_cast<double>(app->engine().objects().size());
+    state.counters["components"] = static_cast<double>(app->engine().components().size());
+    for (auto _ : state)
+        if (!app->engine().Validate().empty()) state.SkipWithError("the lists disagree");
+}
+BENCHMARK(BM_LevelValidate)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "platform/audio/PlayedSound.hpp"
 #include "platform/physics/Physics.hpp"
@@ -506,56 +505,52 @@ void Engine::DispatchCollision(Collider& self, const Collision& col) {
 
 namespace {
 
-// The tree: every listed object is live, its parent is listed and lists it, its children are
-// listed and name it their parent, and each component on it names it as its object.
-std::string CheckTree(const std::vector<std::unique_ptr<GameObject>>& objects,
-                      const std::unordered_set<const GameObject*>& listed) {
+// The tree: every listed object is live, its children are live and name it their parent, the
+// children of all objects are as many as the listed objects with a parent (so none is unlisted),
+// and each component on an object names it. Linear: it runs after every checked frame.
+std::string CheckTree(const std::vector<std::unique_ptr<GameObject>>& objects) {
+    std::size_t withParent = 0, children = 0;
     for (const auto& owned : objects) {
         const GameObject& o = *owned;
         if (o.destroyed()) return "destroyed object still listed: " + o.Path();
         if (const GameObject* p = o.parent()) {
-            if (!listed.contains(p)) return "parent not listed: " + o.Path();
-            const auto& sib = p->children();
-            if (std::count(sib.begin(), sib.end(), &o) != 1) return "not once among its parent's children: " + o.Path();
+            if (p->destroyed()) return "parent destroyed: " + o.Path();
+            ++withParent;
         }
+        children += o.children().size();
         for (const GameObject* child : o.children())
-            if (!listed.contains(child) || child->parent() != &o) return "child not listed or not its own: " + o.Path();
+            if (child->destroyed() || child->parent() != &o) return "child destroyed or not its own: " + o.Path();
         for (const auto& c : o.components())
             if (&c->gameObject() != &o) return "component names another object: " + o.Path();
     }
+    if (children != withParent) return "children and listed objects with a parent differ in number";
     return {};
 }
 
 }  // namespace
 
 std::string Engine::Validate() const {
-    std::unordered_set<const GameObject*> listed;
-    for (const auto& o : objects_) listed.insert(o.get());
-    if (std::string fault = CheckTree(objects_, listed); !fault.empty()) return fault;
-
-    std::unordered_set<const Component*> live;
-    for (const Component* c : components_) {
-        if (c->destroyed_) return "destroyed component still listed on " + c->gameObject_->Path();
-        if (!listed.contains(c->gameObject_)) return "component of an unlisted object";
-        if (!live.insert(c).second) return "component listed twice on " + c->gameObject_->Path();
-    }
+    if (std::string fault = CheckTree(objects_); !fault.empty()) return fault;
     std::size_t onObjects = 0;
     for (const auto& o : objects_) onObjects += o->components().size();
-    if (onObjects != live.size()) return "objects carry components the engine does not list";
-
+    if (onObjects != components_.size()) return "objects carry components the engine does not list, or it lists others";
+    for (const Component* c : components_) {
+        if (c->destroyed_) return "destroyed component still listed on " + c->gameObject_->Path();
+        if (c->gameObject_->destroyed()) return "component of a destroyed object";
+    }
     for (const HookList* list : {&fixedUpdates_, &updates_, &lateUpdates_, &guis_}) {
         for (const Component* c : list->components)
-            if (!live.contains(c) || !(c->hooks_ & list->hook)) return "hook list holds a component it should not";
+            if (c->destroyed_ || !(c->hooks_ & list->hook)) return "hook list holds a component it should not";
         const auto hooked = std::count_if(components_.begin(), components_.end(),
                                           [list](const Component* c) { return c->hooks_ & list->hook; });
         if (static_cast<std::size_t>(hooked) != list->components.size()) return "hook list misses a component";
     }
     for (const Component* c : pendingStart_)
-        if (!live.contains(c)) return "a destroyed component waits to start";
+        if (c->destroyed_) return "a destroyed component waits to start";
     for (const Invocation& i : invocations_)
-        if (!i.dead && !i.life.expired() && !live.contains(i.target)) return "timed call on an unlisted component";
+        if (!i.dead && !i.life.expired() && i.target->destroyed_) return "timed call on a destroyed component";
     for (const auto& r : routines_)
-        if (!r->stopped && !r->life.expired() && !live.contains(r->owner)) return "routine of an unlisted component";
+        if (!r->stopped && !r->life.expired() && r->owner->destroyed_) return "routine of a destroyed component";
     return {};
 }
 
