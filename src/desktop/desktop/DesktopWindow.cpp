@@ -103,6 +103,34 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(GameHost& app, const Options&
 }
 
 bool DesktopWindow::Init(std::string& error) {
+    if (!OpenGlWindow(error) || !StartImGui(error)) return false;
+    cl::Engine& engine = app_.engine();
+    const std::filesystem::path content =
+        engine.assets().contentRoot.empty() ? app_.contentRoot() : engine.assets().contentRoot;
+    textures_ = std::make_unique<TextureCache>(content, engine.log());
+    scene_ = std::make_unique<SceneRenderer>(engine, *textures_);
+    if (!scene_->Init(error)) return false;
+    scene_->SetPasses(options_.passes);
+    clock_.Enable(options_.passTimes);
+    scene_->SetPassClock(&clock_);
+    painter_ = std::make_unique<UiPainter>(engine, *textures_, fonts_);
+    entry_ = std::make_unique<TextEntry>(engine);
+    ads_ = std::make_unique<HouseAds>(app_.ads(), fonts_, *textures_, options_.player);
+
+    std::string why;
+    audio_ = MixerAudio::Open(content, engine.log(), why);
+    if (audio_)
+        engine.Provide<cl::AudioBackend>(audio_);
+    else
+        engine.log().Warn("desktop: sound is off: " + why);
+    if (!engine.Service<cl::DrivingInput>()) engine.Provide(std::make_shared<cl::DrivingInput>());
+    ProvideDeviceServices(engine);
+
+    RefreshSize();
+    return true;
+}
+
+bool DesktopWindow::OpenGlWindow(std::string& error) {
     cl::Engine& engine = app_.engine();
     // Touches are handled as touches; SDL's made-up mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -138,7 +166,10 @@ bool DesktopWindow::Init(std::string& error) {
     if (software_ && !(keepCores && std::string_view(keepCores) == "0"))
         if (const std::string placed = RasterThreads::KeepOnCores(); !placed.empty()) engine.log().Info(placed);
     SDL_StopTextInput();
+    return true;
+}
 
+bool DesktopWindow::StartImGui(std::string& error) {
     imgui_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -148,32 +179,9 @@ bool DesktopWindow::Init(std::string& error) {
     for (const auto& [key, code] : kImGuiKeys) io.KeyMap[key] = code;
     StyleImGui();
     std::string why;
-    if (!fonts_.Load(why)) engine.log().Warn("desktop: " + why);
+    if (!fonts_.Load(why)) app_.engine().log().Warn("desktop: " + why);
     imguiRenderer_ = std::make_unique<ImGuiGlesRenderer>();
-    if (!imguiRenderer_->Init(error)) return false;
-
-    const std::filesystem::path content =
-        engine.assets().contentRoot.empty() ? app_.contentRoot() : engine.assets().contentRoot;
-    textures_ = std::make_unique<TextureCache>(content, engine.log());
-    scene_ = std::make_unique<SceneRenderer>(engine, *textures_);
-    if (!scene_->Init(error)) return false;
-    scene_->SetPasses(options_.passes);
-    clock_.Enable(options_.passTimes);
-    scene_->SetPassClock(&clock_);
-    painter_ = std::make_unique<UiPainter>(engine, *textures_, fonts_);
-    entry_ = std::make_unique<TextEntry>(engine);
-    ads_ = std::make_unique<HouseAds>(app_.ads(), fonts_, *textures_, options_.player);
-
-    audio_ = MixerAudio::Open(content, engine.log(), why);
-    if (audio_)
-        engine.Provide<cl::AudioBackend>(audio_);
-    else
-        engine.log().Warn("desktop: sound is off: " + why);
-    if (!engine.Service<cl::DrivingInput>()) engine.Provide(std::make_shared<cl::DrivingInput>());
-    ProvideDeviceServices(engine);
-
-    RefreshSize();
-    return true;
+    return imguiRenderer_->Init(error);
 }
 
 void DesktopWindow::ProvideDeviceServices(cl::Engine& engine) {

@@ -70,7 +70,12 @@ public:
 
 private:
     DesktopWindow(GameHost& app, const Options& options);
+    // The window, ImGui, the renderers, sound and the device's services; false with the reason.
     bool Init(std::string& error);
+    // SDL, the window and its OpenGL ES 3.0 context (multisampled where that is cheap).
+    bool OpenGlWindow(std::string& error);
+    // ImGui's context, style, fonts and renderer.
+    bool StartImGui(std::string& error);
     // Hands each waiting SDL event to the overlay, the house ads' card and the game.
     void PumpEvents();
     // A key goes to the overlay, then to the card if one is up, else to the driving keys.

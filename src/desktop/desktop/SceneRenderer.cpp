@@ -519,26 +519,14 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
 
     cameras_.clear();
     for (auto& kept : keptInsets_) kept->seen = false;
-    if (!passes_.scene) {
+    if (passes_.scene) CollectCameras();
+    if (cameras_.empty()) {
         clear();
         // Kept pictures go stale while nothing is drawn.
         shadowSchedule_.Invalidate();
         keptInsets_.clear();
         return;
     }
-    for (const cl::Component* c : engine_.components())
-        if (const auto* cam = dynamic_cast<const cl::Camera*>(c); cam && !cam->destroyed() && cam->isActiveAndEnabled())
-            if (passes_.insets || cam->viewport == glm::vec4(0, 0, 1, 1)) cameras_.push_back(cam);
-    if (cameras_.empty()) {
-        clear();
-        shadowSchedule_.Invalidate();
-        keptInsets_.clear();
-        return;
-    }
-    // Scene order breaks depth ties; std::sort keeps no order of its own.
-    for (std::size_t i = 0; i < cameras_.size(); ++i)
-        for (std::size_t j = i + 1; j < cameras_.size(); ++j)
-            if (cameras_[j]->depth < cameras_[i]->depth) std::swap(cameras_[i], cameras_[j]);
 
     const bool timed = clock_ && clock_->enabled();
     if (timed) clock_->Start();
@@ -546,17 +534,7 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
     GatherItems();
     GatherGround();
     if (timed) clock_->Stop("gathering");
-    shadowOn_ = false;
-    for (const cl::Camera* cam : cameras_)
-        if (!cam->orthographic && shadowsWork_ && passes_.shadows && glm::length(atmosphere_.sunColor) > 0.0f) {
-            DrawShadows(*cam);
-            break;
-        }
-    // A frame without the sun's map leaves it stale for the next that has one.
-    if (!shadowOn_) shadowSchedule_.Invalidate();
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTexture_ : 0);
-    glActiveTexture(GL_TEXTURE0);
+    DrawSunMap();
     clear();
     for (const cl::Camera* cam : cameras_) {
         if (timed) clock_->Start();
@@ -573,31 +551,35 @@ void SceneRenderer::Draw(int width, int height, GLuint framebuffer) {
     glBindSampler(0, 0);
 }
 
-void SceneRenderer::DrawShadows(const cl::Camera& cam) {
-    const cl::Transform& t = cam.transform();
-    const cl::Vec3 focus = t.position() + t.forward() * (kShadowRadius * 0.6f);
-    const cl::Vec3 toSun = glm::normalize(atmosphere_.toSun);
-    const cl::Vec3 up = std::abs(toSun.y) > 0.99f ? cl::Vec3(0, 0, 1) : cl::Vec3(0, 1, 0);
-    const cl::Mat4 view = glm::lookAt(focus + toSun * (kShadowDepth * 0.5f), focus, up);
-    cl::Mat4 proj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, kShadowDepth);
-    // Moves in whole texels only, so shadow edges do not crawl as the camera moves.
-    const glm::vec4 origin = proj * view * glm::vec4(0, 0, 0, 1);
-    const float half = kShadowMapSize * 0.5f;
-    const glm::vec2 snapped = glm::round(glm::vec2(origin) * half) / half;
-    proj = glm::translate(cl::Mat4(1.0f), cl::Vec3(snapped - glm::vec2(origin), 0.0f)) * proj;
-    const cl::Mat4 lightViewProj = proj * view;
+void SceneRenderer::CollectCameras() {
+    for (const cl::Component* c : engine_.components())
+        if (const auto* cam = dynamic_cast<const cl::Camera*>(c); cam && !cam->destroyed() && cam->isActiveAndEnabled())
+            if (passes_.insets || cam->viewport == glm::vec4(0, 0, 1, 1)) cameras_.push_back(cam);
+    // Scene order breaks depth ties; std::sort keeps no order of its own.
+    for (std::size_t i = 0; i < cameras_.size(); ++i)
+        for (std::size_t j = i + 1; j < cameras_.size(); ++j)
+            if (cameras_[j]->depth < cameras_[i]->depth) std::swap(cameras_[i], cameras_[j]);
+}
 
+void SceneRenderer::DrawSunMap() {
+    shadowOn_ = false;
+    for (const cl::Camera* cam : cameras_)
+        if (!cam->orthographic && shadowsWork_ && passes_.shadows && glm::length(atmosphere_.sunColor) > 0.0f) {
+            DrawShadows(*cam);
+            break;
+        }
+    // A frame without the sun's map leaves it stale for the next that has one.
+    if (!shadowOn_) shadowSchedule_.Invalidate();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTexture_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::DrawShadows(const cl::Camera& cam) {
+    const cl::Vec3 toSun = glm::normalize(atmosphere_.toSun);
+    const cl::Mat4 lightViewProj = SunViewOf(cam, toSun);
     const auto planes = FrustumPlanes(lightViewProj);
-    order_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        DrawItem& d = items_[i];
-        if (d.transparent || d.flat || !SphereVisible(planes, d.centre, d.radius)) continue;
-        d.drawn = d.mesh->coarse ? d.mesh->coarse : d.mesh;
-        order_.push_back(i);
-    }
-    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-        return items_[a].drawn != items_[b].drawn ? items_[a].drawn < items_[b].drawn : a < b;
-    });
+    CullCasters(planes);
     // A new scene or a turned sun draws the map at once; casters that moved or a view that
     // followed the bus, every other frame. A map kept keeps its own matrix and box, so only
     // what moved since lags.
@@ -614,6 +596,40 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
     shadowMatrix_ =
         glm::translate(cl::Mat4(1.0f), cl::Vec3(0.5f)) * glm::scale(cl::Mat4(1.0f), cl::Vec3(0.5f)) * lightViewProj;
     if (clock_) clock_->Start();
+    DrawCasters(lightViewProj);
+    if (clock_) clock_->Stop("sun's map");
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    shadowOn_ = true;
+}
+
+cl::Mat4 SceneRenderer::SunViewOf(const cl::Camera& cam, const cl::Vec3& toSun) {
+    const cl::Transform& t = cam.transform();
+    const cl::Vec3 focus = t.position() + t.forward() * (kShadowRadius * 0.6f);
+    const cl::Vec3 up = std::abs(toSun.y) > 0.99f ? cl::Vec3(0, 0, 1) : cl::Vec3(0, 1, 0);
+    const cl::Mat4 view = glm::lookAt(focus + toSun * (kShadowDepth * 0.5f), focus, up);
+    cl::Mat4 proj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, kShadowDepth);
+    // Moves in whole texels only, so shadow edges do not crawl as the camera moves.
+    const glm::vec4 origin = proj * view * glm::vec4(0, 0, 0, 1);
+    const float half = kShadowMapSize * 0.5f;
+    const glm::vec2 snapped = glm::round(glm::vec2(origin) * half) / half;
+    proj = glm::translate(cl::Mat4(1.0f), cl::Vec3(snapped - glm::vec2(origin), 0.0f)) * proj;
+    return proj * view;
+}
+
+void SceneRenderer::CullCasters(const std::array<glm::vec4, 6>& planes) {
+    order_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        DrawItem& d = items_[i];
+        if (d.transparent || d.flat || !SphereVisible(planes, d.centre, d.radius)) continue;
+        d.drawn = d.mesh->coarse ? d.mesh->coarse : d.mesh;
+        order_.push_back(i);
+    }
+    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return items_[a].drawn != items_[b].drawn ? items_[a].drawn < items_[b].drawn : a < b;
+    });
+}
+
+void SceneRenderer::DrawCasters(const cl::Mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDisable(GL_SCISSOR_TEST);
@@ -640,9 +656,6 @@ void SceneRenderer::DrawShadows(const cl::Camera& cam) {
         first = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    if (clock_) clock_->Stop("sun's map");
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    shadowOn_ = true;
 }
 
 namespace {

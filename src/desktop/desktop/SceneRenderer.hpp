@@ -137,8 +137,20 @@ private:
     // Items of order_ from `first` that draw in one call with it.
     std::size_t GroupEnd(std::size_t first, bool depthOnly) const;
     bool InitShadows();
-    // The sun's depth map around what `cam` looks at.
+    // The enabled cameras into cameras_, in depth order (scene order among equals).
+    void CollectCameras();
+    // The sun's map around the first perspective camera, where there is a sun and shadows
+    // work, bound for the cameras; shadowOn_ says whether it is.
+    void DrawSunMap();
+    // The sun's depth map around what `cam` looks at, drawn again when its casters or its
+    // view changed and its schedule lets it.
     void DrawShadows(const cl::Camera& cam);
+    // The sun's view of the ground around what `cam` looks at, moved in whole texels.
+    static cl::Mat4 SunViewOf(const cl::Camera& cam, const cl::Vec3& toSun);
+    // Fills order_ with the opaque solid items inside `planes`, grouped by mesh.
+    void CullCasters(const std::array<glm::vec4, 6>& planes);
+    // order_'s depths into the sun's map.
+    void DrawCasters(const cl::Mat4& lightViewProj);
     // One camera's pass into its viewport: its view, what of items_ it sees, in drawing order,
     // drawn with the sky behind the opaque ones.
     void DrawCamera(const cl::Camera& cam, int width, int height, unsigned stamp);

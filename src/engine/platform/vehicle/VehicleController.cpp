@@ -102,42 +102,47 @@ bool VehicleController::EnsureVehicle() {
     if (vehicle_ && body == chassis_ && com == com_ && physics == physics_) return true;
     DropVehicle();
 
-    if (rest_.empty()) {
-        const Transform& bus = transform();
-        const Quat toBus = glm::inverse(bus.rotation());
-        for (std::size_t i = 0; i < wheels.size(); ++i) {
-            GameObject* w = wheels[i].get();
-            if (!w) {
-                engine().log().Error("VehicleController on '" + gameObject().Path() + "': wheel " + std::to_string(i) +
-                                     " is empty; the bus rolls on the others");
-                continue;
-            }
-            WheelRest r;
-            r.wheel = w;
-            r.position = toBus * (w->transform().position() - bus.position());
-            r.rotation = toBus * w->transform().rotation();
-            r.steered = r.position.z > com.z;
-            rest_.push_back(r);
-        }
-        if (rest_.empty()) {
-            if (!warned_) engine().log().Error("VehicleController on '" + gameObject().Path() + "' has no wheels");
-            warned_ = true;
-            return false;
-        }
-    }
+    if (rest_.empty() && !RecordWheelRests(com)) return false;
+    Build(*physics, *body, *rb, com);
+    return true;
+}
 
-    physics_ = physics;
-    chassis_ = body;
+bool VehicleController::RecordWheelRests(const Vec3& com) {
+    const Transform& bus = transform();
+    const Quat toBus = glm::inverse(bus.rotation());
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        GameObject* w = wheels[i].get();
+        if (!w) {
+            engine().log().Error("VehicleController on '" + gameObject().Path() + "': wheel " + std::to_string(i) +
+                                 " is empty; the bus rolls on the others");
+            continue;
+        }
+        WheelRest r;
+        r.wheel = w;
+        r.position = toBus * (w->transform().position() - bus.position());
+        r.rotation = toBus * w->transform().rotation();
+        r.steered = r.position.z > com.z;
+        rest_.push_back(r);
+    }
+    if (!rest_.empty()) return true;
+    if (!warned_) engine().log().Error("VehicleController on '" + gameObject().Path() + "' has no wheels");
+    warned_ = true;
+    return false;
+}
+
+void VehicleController::Build(BulletPhysics& physics, btRigidBody& body, Rigidbody& rb, const Vec3& com) {
+    physics_ = &physics;
+    chassis_ = &body;
     com_ = com;
-    body_ = rb;
-    raycaster_ = std::make_unique<WheelRaycaster>(physics->world(), *body);
+    body_ = &rb;
+    raycaster_ = std::make_unique<WheelRaycaster>(physics.world(), body);
     btRaycastVehicle::btVehicleTuning tuning;
-    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body, raycaster_.get());
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &body, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
 
     const float n = static_cast<float>(rest_.size());
     const float sag = kGravity / (n * std::max(1.0f, suspensionStiffness));
-    const float mass = std::max(1.0f, rb->mass);
+    const float mass = std::max(1.0f, rb.mass);
     for (const WheelRest& r : rest_) {
         // Hung so that, settled under the bus's weight, the origin rides at rideHeight.
         const Vec3 mount(r.position.x, wheelRadius - rideHeight + suspensionRestLength - sag, r.position.z);
@@ -154,7 +159,6 @@ bool VehicleController::EnsureVehicle() {
     spin_.assign(rest_.size(), 0.0f);
     inWorld_ = false;
     wasKinematic_ = true;
-    return true;
 }
 
 void VehicleController::AddToWorld() {

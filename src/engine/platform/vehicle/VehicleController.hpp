@@ -115,7 +115,13 @@ private:
         bool steered = false;
     };
 
+    // A Bullet vehicle on the bus's current body, built again when the body or its centre of
+    // mass changed; false (logged once) when there is nothing to drive.
     bool EnsureVehicle();
+    // Each wheel's place and turn in the bus's frame, as the scene set them; false without any.
+    bool RecordWheelRests(const Vec3& com);
+    // The vehicle on `body`, its wheels hung from their rests.
+    void Build(BulletPhysics& physics, btRigidBody& body, Rigidbody& rb, const Vec3& com);
     void DropVehicle();
     void AddToWorld();
     void RemoveFromWorld();
