@@ -29,12 +29,12 @@ RIGHT_BUTTON = (150, 70)
 
 
 def mini_map(start):
-    # The camera rides on the bus's marker but keeps north up.
+    # The camera rides on the bus's marker and turns with it: the way ahead is always up, and the
+    # view reaches further ahead than behind.
     map_camera = obj("mapCamera", "MapCamera", [
         camera(fov=60.0, far=5000.0, viewport=MAP_VIEWPORT, depth=1.0, orthographic=True,
                orthographicSize=90.0),
-        {"type": "LockRotation", "rotation": [90, 0, 0]},
-    ], position=(0, 60, 0), rotation=(90, 0, 0))
+    ], position=(0, 60, 35), rotation=(90, 0, 0))
     # An arrow that turns with the bus: a body and a square nose turned to a point, with a white rim.
     arrow = obj("busMarker", "Marker", [], [
         shape("busMarkerRim", "Rim", "cube", "BusMarkerRim", (0, -0.3, 2.5), (7.0, 0.4, 7.0), rotation=(0, 45, 0)),

@@ -4,8 +4,8 @@ above. Everything lies at the map's height, so only the map camera sees it.
 
 The pick-up's hang under the parking marker (`Park`, hidden once the bus stops in the bay), the
 drop-off's under `MapRoad` (shown once the passengers sit), like the arrows on the road. The
-badges are sprites turned to face the map camera, which keeps north up, whatever the frame of
-their parent. Their pictures are drawn here with a small pixel font and written as PNG files.
+badges are sprites that `MapUpright` keeps turned as the map camera is, so they read upright
+while the map turns with the bus. Their pictures are drawn here with a small pixel font and written as PNG files.
 """
 
 import struct
@@ -97,7 +97,8 @@ def _stop_icon(id_, badge, material, at, frame):
     return obj(id_, "MapStop", [], [
         shape(f"{id_}Disc", "Disc", "cylinder", material, (r(disc[0]), ICON_HEIGHT, r(disc[1])),
               (2 * DISC_RADIUS, 0.05, 2 * DISC_RADIUS)),
-        obj(f"{id_}Badge", "Badge", [{"type": "SpriteRenderer", "sprite": badge}],
+        obj(f"{id_}Badge", "Badge", [{"type": "SpriteRenderer", "sprite": badge},
+                                     {"type": "MapUpright", "map": "mapCamera"}],
             position=(r(label[0]), LABEL_HEIGHT, r(label[1])), rotation=(90, r(-yaw), 0),
             scale=(LABEL_SCALE, LABEL_SCALE, 1)),
     ])
