@@ -224,7 +224,7 @@ TEST_F(DashboardReadoutsTest, EngineButtonShowsWhetherTheEngineRuns) {
 }
 
 // The turn cue reads the shown stretch of the route: the next bend and which way, the stop at its
-// end, or that the bus has left the route; distances to the nearest 10 m.
+// end, or that the bus has left the route; distances to the nearest 10 m, to the metre near the stop.
 TEST(TurnCueWords, SayWhatTheRouteAsksNext) {
     using coachline::TurnCue;
     using P = std::vector<cl::Vec3>;
@@ -241,7 +241,8 @@ TEST(TurnCueWords, SayWhatTheRouteAsksNext) {
         {&right, {1.5f, 0, 190}, "Turn right now"},
         {&left, {0, 0, 150}, "Turn left in 50 m"},
         {&right, {50, 0, 201}, "Drop-off in 50 m"},
-        {&right, {95, 0, 200}, "Drop-off here"},
+        {&right, {93, 0, 200}, "Drop-off in 7 m"},  // to the metre close up, to creep into the bay
+        {&right, {98, 0, 200}, "Drop-off here"},
         {&right, {60, 0, 230}, "Drop-off in 40 m"},  // 30 m off the road beside the stop's leg
         {&right, {40, 0, 100}, "Off the route: see the map"},
         {&straight, {0, 0, 10}, "Straight on for 290 m"},

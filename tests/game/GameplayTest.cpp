@@ -12,6 +12,7 @@
 #include "level/Gameplay.hpp"
 #include "level/IgnoreCollisions.hpp"
 #include "level/LockRotation.hpp"
+#include "level/MapUpright.hpp"
 #include "level/PlayerScript.hpp"
 #include "level/TractorPoint.hpp"
 #include "menu/MainMenu.hpp"
@@ -443,6 +444,24 @@ TEST_F(GameplayTest, LockRotationKeepsItsWorldRotationUnderATurningParent) {
         ASSERT_TRUE(SameRotation(child->transform().rotation(), before)) << "frame " << i;
     }
     EXPECT_FALSE(SameRotation(parent->transform().rotation(), cl::Quat(1, 0, 0, 0)));
+}
+
+// A stop's badge on the map, under a parent of its own turn, takes the turning map camera's
+// orientation after each frame, so it reads upright as the map turns with the bus.
+TEST_F(GameplayTest, MapUprightTurnsAsTheMapCameraDoes) {
+    cl::GameObject* tractor = engine().CreateObject("Tractor");
+    tractor->AddComponent<Spinner>();
+    cl::GameObject* camera = engine().CreateObject("MapCamera", tractor);
+    camera->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    cl::GameObject* stop = engine().CreateObject("Stop");
+    stop->transform().SetLocalEulerAngles({0.0f, 70.0f, 0.0f});
+    cl::GameObject* badge = engine().CreateObject("Badge", stop);
+    badge->AddComponent<coachline::MapUpright>()->map = camera;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        ASSERT_TRUE(SameRotation(badge->transform().rotation(), camera->transform().rotation())) << "frame " << i;
+    }
+    EXPECT_FALSE(SameRotation(camera->transform().rotation(), cl::QuatFromEuler({90.0f, 0.0f, 0.0f})));
 }
 
 TEST_F(GameplayTest, IgnoreCollisionsSkipsEmptyEntries) {

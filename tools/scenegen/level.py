@@ -29,13 +29,19 @@ RIGHT_BUTTON = (150, 70)
 
 
 def mini_map(start):
-    # The camera rides on the bus's marker but keeps north up.
+    # The camera rides on the bus's marker and turns with it: the way ahead is always up, and the
+    # view reaches further ahead than behind.
     map_camera = obj("mapCamera", "MapCamera", [
         camera(fov=60.0, far=5000.0, viewport=MAP_VIEWPORT, depth=1.0, orthographic=True,
                orthographicSize=90.0),
-        {"type": "LockRotation", "rotation": [90, 0, 0]},
-    ], position=(0, 60, 0), rotation=(90, 0, 0))
-    arrow = shape("busMarker", "Marker", "cube", "BusMarker", (0, 0, 0), (6, 0.5, 12))
+    ], position=(0, 60, 35), rotation=(90, 0, 0))
+    # An arrow that turns with the bus: a body and a square nose turned to a point, with a white rim.
+    arrow = obj("busMarker", "Marker", [], [
+        shape("busMarkerRim", "Rim", "cube", "BusMarkerRim", (0, -0.3, 2.5), (7.0, 0.4, 7.0), rotation=(0, 45, 0)),
+        shape("busMarkerTail", "TailRim", "cube", "BusMarkerRim", (0, -0.3, -2.5), (8.0, 0.4, 9.0)),
+        shape("busMarkerNose", "Nose", "cube", "BusMarker", (0, 0, 2.5), (5.6, 0.5, 5.6), rotation=(0, 45, 0)),
+        shape("busMarkerBody", "Body", "cube", "BusMarker", (0, 0, -2.5), (6.6, 0.5, 7.6)),
+    ])
     tractor = obj("tractorPoint", "TractorPoint", [{"type": "TractorPoint", "Bus": "bus"}], [arrow, map_camera],
                   position=(start[0], 3831.5, start[2]))
     return obj("map", "Map", [], [tractor])
@@ -280,15 +286,17 @@ def assets():
         "ShelterGlass": mat((170, 210, 230), 140) | {"shader": "glass"},
         "Steel": mat((130, 134, 140), _Metallic=0.8),
         "Sign": mat((20, 110, 200)),
-        "PickBay": mat((60, 170, 80)),
-        "DropBay": mat((220, 120, 30)),
+        # The bays glow a little, so their colour carries down the road and into the dusk.
+        "PickBay": mat((60, 190, 80), _Emission=0.45),
+        "DropBay": mat((240, 130, 30), _Emission=0.45),
         "BayMarker": mat((90, 230, 120), 150),
         "ParkGlow": mat((70, 200, 255), 80) | {"shader": "glass"},
         "ParkSign": mat((20, 90, 220)),
         "DropGlow": mat((255, 170, 40), 80) | {"shader": "glass"},
         "DropMark": mat((255, 190, 60), 160),
         "RouteMark": mat((40, 170, 255)),
-        "BusMarker": mat((230, 40, 40)),
+        "BusMarker": mat((230, 40, 40), _Emission=1.0),
+        "BusMarkerRim": mat((255, 255, 255), _Emission=1.0),
     }
     out = {"material": materials}
     for part in (route_world, route_people):

@@ -6,7 +6,7 @@ drives in the lane to the right of it. The pick-up bay is PICK metres along the 
 
 import math
 
-from . import railway, roadstops, route_marks
+from . import railway, roadstops, route_map, route_marks, route_stop_signs
 from .common import box_collider, obj, shape
 from .route_bus import aisle_id, seat_id
 from .route_geometry import (LANE_OFFSET, add, heading_at, insert_points, lane_line, length, path_length,
@@ -204,6 +204,8 @@ def pick_bay(route):
         glow(f"{k}ParkGlow", "Glow"),
         shape(f"{k}ParkSign", "Sign", "cube", "ParkSign", (0, 4.2, 0), (1.4, 1.4, 0.1)),
         route_marks.to_pick(route),
+        route_map.to_pick(route),
+        route_stop_signs.pick_sign(route),
     ])
     return obj(f"{k}PickBay", "PickBay", [], [front, back, park], position=(r(route.pick[0]), 0, r(route.pick[1])),
                rotation=(0, yaw_of(route.pick_heading), 0))
@@ -228,7 +230,8 @@ def waiting_passengers(route):
 def drop_point(route):
     k = route.key
     zone = obj(f"{k}DropZone", "Zone", [], [trigger(f"{k}Complete", "Complete", "complete", (5.0, 3.0, 9.0))])
-    return obj(f"{k}DropPoint", "DropPoint", [], [zone, glow(f"{k}DropGlow", "Glow", material="DropGlow")],
+    return obj(f"{k}DropPoint", "DropPoint", [], [zone, glow(f"{k}DropGlow", "Glow", material="DropGlow"),
+                                                  route_stop_signs.drop_sign(route)],
                position=(r(route.drop[0]), 0, r(route.drop[1])), rotation=(0, yaw_of(route.drop_heading), 0))
 
 
@@ -244,7 +247,8 @@ def map_road(route):
         legs.append(shape(f"{route.key}Mark{k}", "Mark", "cube", "RouteMark", (r(mid[0]), MAP_ROUTE_HEIGHT, r(mid[1])),
                           (MAP_ROUTE_WIDTH, 0.04, r(length(sub(b, a)) + MAP_ROUTE_WIDTH)),
                           rotation=(0, yaw_of(unit(sub(b, a))), 0)))
-    return obj(f"{route.key}MapRoad", "MapRoad", [], legs + [route_marks.to_drop(route)], active=False)
+    return obj(f"{route.key}MapRoad", "MapRoad", [], legs + [route_marks.to_drop(route), route_map.to_drop(route)],
+               active=False)
 
 
 def start_chat(route):

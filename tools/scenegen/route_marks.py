@@ -141,4 +141,4 @@ def to_drop(route):
 
 def assets():
     # A little glow, so the arrows still read at dusk and in the rain.
-    return {"material": {MATERIAL: {"color": [40, 140, 255, 255], "floats": {"_Emission": 0.35}}}}
+    return {"material": {MATERIAL: {"color": [40, 140, 255, 255], "floats": {"_Emission": 0.6}}}}

@@ -45,7 +45,7 @@ LINES = [
     "Then press the door button, and the passengers get off.",
     "For every trip you complete, you earn nine thousand coins.",
     "Spend them in the garage on upgrades, new paint, seats, tyres and rims.",
-    "That's all from me. Press the music button for some tunes, and have a safe journey!",
+    "That's all from me. Press the Radio button for some tunes, and have a safe journey!",
 ]
 
 # The lines after which the introduction waits 5.9 s, as indices into LINES.

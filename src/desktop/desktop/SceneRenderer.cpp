@@ -41,6 +41,11 @@ constexpr float kMediumBelow = 0.1f;
 constexpr int kInsetInterval = 3;
 // Roofs seen from above, as the facade program shades them.
 constexpr float kRoofShade = 0.5f;
+// A map is read, not looked at: it keeps the light of a clear day whatever the sky does, so it
+// stays as readable at night and in a storm as at noon.
+constexpr cl::Vec3 kMapToSun{0.3f, 0.8f, 0.3f};
+constexpr cl::Vec3 kMapSun{0.8f, 0.78f, 0.72f};
+constexpr cl::Vec3 kMapAmbient{0.45f};
 
 // FNV-1a over some bytes, onto `h`.
 void MixHash(std::uint64_t& h, const void* data, std::size_t bytes) {
@@ -867,8 +872,7 @@ SceneRenderer::KeptInset& SceneRenderer::KeptInsetFor(const cl::Camera& cam) {
 
 void SceneRenderer::DrawPlainGroup(std::size_t first, std::size_t end, const cl::Mat4& viewProj, unsigned stamp) {
     const DrawItem& d = items_[order_[first]];
-    const Atmosphere& a = atmosphere_;
-    insetProgram_.Use(d.texture != textures_.White(), viewProj, a.toSun, a.sunColor, a.ambient, stamp);
+    insetProgram_.Use(d.texture != textures_.White(), viewProj, kMapToSun, kMapSun, kMapAmbient, stamp);
     insetProgram_.SetRoofShade(d.kind == SurfaceKind::Building ? kRoofShade : 1.0f);
     DrawInstances(first, end);
 }

@@ -13,14 +13,20 @@ namespace coachline {
 
 namespace {
 
-// Closer than this, a turn or a stop is "now" / "here" rather than so many metres off.
+// Closer than this, a turn is "now" rather than so many metres off.
 constexpr float kNow = 15.0f;
+// A stop is "here" once the bus stands where the bay's triggers take it; nearer than kMetre
+// the distance goes to the metre, so the driver can creep up to it.
+constexpr float kHere = 3.0f;
+constexpr float kMetre = 20.0f;
 // How square a bend must be to count as a turn (the sine of the angle between the legs).
 constexpr float kTurning = 0.5f;
 
 glm::vec2 Ground(cl::Vec3 v) { return {v.x, v.z}; }
 
-std::string Metres(float m) { return std::to_string(std::lround(m / 10.0f) * 10) + " m"; }
+std::string Metres(float m) {
+    return std::to_string(m < kMetre ? std::lround(m) : std::lround(m / 10.0f) * 10) + " m";
+}
 
 // Where the bus is along a polyline: the leg it is nearest to, the metres along, and how far off.
 struct Place {
@@ -71,7 +77,7 @@ std::string TurnCue::Words(const std::vector<cl::Vec3>& points, cl::Vec3 at, con
     }
     const float ahead = start.back() - place.along;
     if (ahead > reach) return "Straight on for " + Metres(ahead);
-    return ahead < kNow ? stop + " here" : stop + " in " + Metres(ahead);
+    return ahead < kHere ? stop + " here" : stop + " in " + Metres(ahead);
 }
 
 std::vector<cl::Vec3> TurnCue::ShownStretch(std::string& stop) const {

@@ -28,6 +28,7 @@
 #include "level/Lights.hpp"
 #include "level/LevelSummary.hpp"
 #include "level/LockRotation.hpp"
+#include "level/MapUpright.hpp"
 #include "level/PlayerScript.hpp"
 #include "level/RoutePath.hpp"
 #include "level/SignalIndicator.hpp"
@@ -117,6 +118,7 @@ void RegisterAllTypes() {
     r.Register<Gameplay>();
     r.Register<TractorPoint>();
     r.Register<LockRotation>();
+    r.Register<MapUpright>();
     r.Register<IgnoreCollisions>();
     r.Register<PlayerScript>();
     r.Register<RoutePath>();
