@@ -1,7 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
-from . import audio_scene, help_panel, hud, turn_cue
+from . import audio_scene, help_panel, hud, traffic, turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -218,6 +218,11 @@ def player_fields(routes):
     return fields
 
 
+def with_traffic(root, route, approaches):
+    root["children"].append(traffic.level_traffic(route, approaches))
+    return root
+
+
 def level_scene():
     routes = route_levels.routes()
     first = routes[0]
@@ -232,12 +237,12 @@ def level_scene():
                           route_levels.road_stop_spots(routes) + railway.keep_clear()),
         bus,
         obj("startPositions", "StartPositions", [], [route_levels.start_marker(rt) for rt in routes]),
-        obj("levels", "Levels", [], [route_levels.level_root(rt) for rt in routes]),
+        obj("levels", "Levels", [], [with_traffic(route_levels.level_root(rt), rt, approaches) for rt in routes]),
     ]
     objects += [route_levels.station_instance("pick", rt) for rt in routes]
     objects += [route_levels.station_instance("drop", rt) for rt in routes]
     objects += [route_world.bridge(), route_world.mountain(), mini_map(start), level_ui(len(approaches)), gameplay()]
-    objects += [railway.railway()] + sky.objects()
+    objects += [railway.railway(), traffic.traffic_system()] + sky.objects()
     objects += mode_scenes.objects(start)
     objects += audio_scene.level_objects()
     return {"objects": objects}
@@ -264,7 +269,7 @@ def station_prefab():
 
 
 def prefabs():
-    return {"station": station_prefab(), **route_people.prefabs()}
+    return {"station": station_prefab(), "trafficCar": traffic.car_prefab(), **route_people.prefabs()}
 
 
 def assets():
