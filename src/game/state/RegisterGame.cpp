@@ -1,3 +1,6 @@
+#include "traffic/TrafficCar.hpp"
+#include "traffic/TrafficRoads.hpp"
+#include "traffic/TrafficSystem.hpp"
 #include "state/RegisterGame.hpp"
 
 #include "ads/ADManager.hpp"
@@ -131,6 +134,9 @@ void RegisterAllTypes() {
     r.Register<brake>();
     r.Register<ControlsHelp>();
     r.Register<TrafficSignal>();
+    r.Register<TrafficRoads>();
+    r.Register<TrafficCar>();
+    r.Register<TrafficSystem>();
     r.Register<fuelbar>();
     r.Register<Autopilot>();
     r.Register<BusEngineSound>();
