@@ -344,6 +344,24 @@ std::optional<Body> ParsePad(const Args& a, std::string& e) {
     return Command::Pad{*action == 0, std::string(*button)};
 }
 
+std::optional<Body> ParseSpawnCar(const Args& a, std::string& e) {
+    static constexpr std::array<const char*, 3> kWhere = {"ahead", "behind", "oncoming"};
+    auto where = Choice(a[0], kWhere, e);
+    auto metres = where ? NonNegative(a[1], "METRES", e) : std::nullopt;
+    auto kmh = metres && a.size() > 2 ? UpTo(a[2], "KMH", 200.0, " km/h", e) : std::optional<double>(-1.0);
+    if (!metres || !kmh) return std::nullopt;
+    return Command::SpawnCar{kWhere[*where], *metres, *kmh};
+}
+
+std::optional<Body> ParseTraffic(const Args& a, std::string& e) {
+    auto pause = ParseBool(a[0], "pause", "resume");
+    if (!pause) {
+        e = "expected pause or resume, found '" + a[0].text + "'";
+        return std::nullopt;
+    }
+    return Command::Traffic{*pause};
+}
+
 struct Verb {
     const char* phrase;  // one or two words
     const char* usage;
@@ -383,6 +401,8 @@ const Verb kVerbs[] = {
     {"clock advance", "clock advance MINUTES", 1, 1, ParseClockAdvance},
     {"expect", "expect CONDITION", 1, kAny, ParseExpect},
     {"screenshot", "screenshot FILE", 1, 1, ParseScreenshot},
+    {"spawn car", "spawn car ahead|behind|oncoming METRES [KMH]", 2, 3, ParseSpawnCar},
+    {"traffic", "traffic pause|resume", 1, 1, ParseTraffic},
 };
 
 // How many leading tokens spell the phrase, or 0.
