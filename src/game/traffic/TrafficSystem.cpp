@@ -25,6 +25,7 @@ constexpr float kBusHalfWidth = 1.3f;
 constexpr float kNoseReach = 2.5f;   // m before the bus's nose it always looks, besides its braking distance
 constexpr float kNoseMargin = 0.4f;  // m either side of the bus
 constexpr float kBusOffLane = 6.0f;  // m from a route lane's centre the bus may be and still be on it
+constexpr float kAheadLook = 150.0f;  // m of the route searched for the car ahead of the bus
 constexpr float kWayClear = 30.0f;     // m ahead of the bus that must be clear for a horn
 constexpr float kBusReserve = 30.0f;   // m before a junction the bus asks for it
 constexpr float kPopulateEvery = 0.25f;
@@ -32,6 +33,7 @@ constexpr float kSpawnWithin = 115.0f;
 constexpr float kSpawnClearAhead = 30.0f;  // m of lane before a stop or a lane's end a car is not put on
 constexpr float kBlink = 0.8f;             // s, an indicator's on and off
 constexpr float kWheelsWithin = 80.0f;
+constexpr float kTowAfter = 15.0f;  // s a knocked car may stand in sight
 
 cl::Vec2 Flat(const cl::Vec3& v) { return {v.x, v.z}; }
 
@@ -82,6 +84,7 @@ bool TrafficSystem::Init() {
     sim_.Reset(roads->lanes, roads->route, roads->oncoming, high << 31 ^ low);
     roadSpeed_ = roads->speed;
     wheelTurn_.assign(cars.size(), 0.0f);
+    knockedStill_.assign(cars.size(), 0.0f);
     return true;
 }
 
@@ -202,7 +205,7 @@ void TrafficSystem::LookAheadOfBus(TrafficSim::World& world) {
     busJunctionWait_ = 1e6f;
     busBlocked_ = false;
     if (!bus_.present || bus_.routeIndex < 0) return;
-    busAhead_ = sim_.CarAheadOnRoute(bus_.routeIndex, bus_.routeS, 150.0f, kBusHalfLength);
+    busAhead_ = sim_.CarAheadOnRoute(bus_.routeIndex, bus_.routeS, kAheadLook, kBusHalfLength);
     const auto& route = sim_.route();
     const auto& lanes = sim_.graph().lanes;
     bool held = false;
@@ -314,14 +317,22 @@ void TrafficSystem::Populate() {
 
 bool TrafficSystem::TrySpawn() {
     const auto& lanes = sim_.graph().lanes;
+    // Only lanes that pass within reach of the bus are worth a try.
     float total = 0.0f;
-    for (const Lane& l : lanes) total += l.junction < 0 ? l.length() : 0.0f;
+    spawnable_.clear();
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        if (lanes[i].junction >= 0) continue;
+        float side = 0.0f;
+        if (bus_.present) sim_.graph().Project(static_cast<int>(i), bus_.box.centre, &side);
+        if (side > kSpawnWithin) continue;
+        spawnable_.push_back(static_cast<int>(i));
+        total += lanes[i].length();
+    }
     float roll = sim_.Uniform(0.0f, total);
     int pick = -1;
-    for (std::size_t i = 0; i < lanes.size() && pick < 0; ++i) {
-        if (lanes[i].junction >= 0) continue;
-        roll -= lanes[i].length();
-        if (roll <= 0.0f) pick = static_cast<int>(i);
+    for (std::size_t k = 0; k < spawnable_.size() && pick < 0; ++k) {
+        roll -= lanes[spawnable_[k]].length();
+        if (roll <= 0.0f) pick = spawnable_[k];
     }
     if (pick < 0) return false;
     const Lane& lane = lanes[pick];
@@ -381,11 +392,16 @@ void TrafficSystem::Cull() {
     }
     for (std::size_t k = knocked_.size(); k-- > 0;) {
         TrafficCar* car = cars[knocked_[k]].get();
-        if (car && InView(Flat(car->transform().position()), 3.0f)) continue;
+        const auto* body = car ? car->gameObject().GetComponent<cl::Rigidbody>() : nullptr;
+        float& still = knockedStill_[knocked_[k]];
+        still = body && glm::length(body->velocity()) < 0.2f ? still + cl::Time::fixedDeltaTime : 0.0f;
+        // Out of sight it goes; one that has stood in the road a while is towed away all the same.
+        if (car && InView(Flat(car->transform().position()), 3.0f) && still < kTowAfter) continue;
         if (car) {
             if (auto* body = car->gameObject().GetComponent<cl::Rigidbody>()) body->isKinematic = true;
             car->gameObject().SetActive(false);
         }
+        still = 0.0f;
         knocked_.erase(knocked_.begin() + static_cast<std::ptrdiff_t>(k));
     }
 }
@@ -491,6 +507,7 @@ bool TrafficSystem::SpawnOnRoute(const std::string& where, float metres, float k
     if (!sim_.Place(car)) return error = "another car stands there", false;
     Show(sim_.cars().back(), 0.0f);
     cars[slot]->gameObject().SetActive(true);
+    busAhead_ = sim_.CarAheadOnRoute(bus_.routeIndex, bus_.routeS, kAheadLook, kBusHalfLength);
     return true;
 }
 

@@ -123,6 +123,8 @@ private:
     float busJunctionWait_ = 1e6f;
     std::vector<int> knocked_;          // pool slots moved by physics
     std::vector<float> wheelTurn_;      // per slot, radians
+    std::vector<float> knockedStill_;   // per slot, seconds a knocked car has stood
+    std::vector<int> spawnable_;        // lanes within reach of the bus, for this spawn
 };
 
 }  // namespace coachline
