@@ -108,14 +108,18 @@ def level_ui(signal_count):
                                                             size=(80, 80)), [binding("Pause")])
     # The pause and completion panels are modal: a press on them never reaches the HUD below.
     modal = {"type": "Button", "onClick": []}
-    pause_panel = obj("pausePanel", "PausePanel", [stretch(), image((0, 0, 0, 190)), modal], [
+    traffic_choice = button("pauseTraffic", "TrafficSetting", "Traffic: Normal", rect(position=(-210, -300),
+                                                                                       size=(320, 70)),
+                            [binding("NextTraffic", "pausePanel", "TrafficSetting")])
+    pause_panel = obj("pausePanel", "PausePanel", [stretch(), image((0, 0, 0, 190)), modal,
+                                                   {"type": "TrafficSetting", "Label": "pauseTrafficLabel"}], [
         label("pauseTitle", "Title", "Paused", rect(position=(0, 170), size=(600, 80)), size=52, bold=True),
     ] + menu_column("pause", [
         ("Resume", "ResumeButton", "Resume", "Resume"),
         ("Restart", "RestartButton", "Restart", "Restart"),
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
-    ], x=-210) + audio_scene.pause_controls(), active=False)
+    ], x=-210) + [traffic_choice] + audio_scene.pause_controls(), active=False)
     complete_panel = obj("completePanel", "CompletePanel", [stretch(), image((10, 40, 20, 200)), modal], [
         label("completeTitle", "Title", "Level complete", rect(position=(0, 170), size=(700, 80)), size=52,
               bold=True),

@@ -1,5 +1,6 @@
 #include "traffic/TrafficCar.hpp"
 #include "traffic/TrafficRoads.hpp"
+#include "traffic/TrafficSetting.hpp"
 #include "traffic/TrafficSystem.hpp"
 #include "state/RegisterGame.hpp"
 
@@ -137,6 +138,7 @@ void RegisterAllTypes() {
     r.Register<TrafficRoads>();
     r.Register<TrafficCar>();
     r.Register<TrafficSystem>();
+    r.Register<TrafficSetting>();
     r.Register<fuelbar>();
     r.Register<Autopilot>();
     r.Register<BusEngineSound>();
