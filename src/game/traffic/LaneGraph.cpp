@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "level/TrafficSignal.hpp"
 #include "roadstops/CrossingArmGuard.hpp"
 
