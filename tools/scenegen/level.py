@@ -116,14 +116,19 @@ def level_ui(signal_count):
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
     ], x=-210) + audio_scene.pause_controls(), active=False)
-    complete_panel = obj("completePanel", "CompletePanel", [stretch(), image((10, 40, 20, 200)), modal], [
+    # Under the three described buttons, the next level of the mode (hidden after its last one).
+    next_level = button("completeNextLevel", "NextLevelButton", "Next level", rect(position=(80, 60 - 90 * 3),
+                                                                                   size=(320, 70)),
+                        [binding("NextLevel", "completePanel", "LevelFinish")], color=(30, 120, 60, 235))
+    complete_panel = obj("completePanel", "CompletePanel", [stretch(), image((10, 40, 20, 200)), modal,
+                                                            {"type": "LevelFinish", "nextButton": "completeNextLevel"}], [
         label("completeTitle", "Title", "Level complete", rect(position=(0, 170), size=(700, 80)), size=52,
               bold=True),
     ] + menu_column("complete", [
         ("Restart", "RestartButton", "Restart", "Restart"),
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
-    ], x=80) + [hud.summary()], active=False)
+    ], x=80) + [next_level, hud.summary()], active=False)
 
     # Both layouts of the driving controls (touch buttons, steering wheel) and both horn buttons.
     controls = obj("controls", "ControlsCanvas", [stretch()], [

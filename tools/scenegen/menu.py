@@ -178,8 +178,10 @@ def level_panel():
         row, col = divmod(i, 5)
         place = (-128 + 64 * col, 120 - 64 * row)
         marks.append(menu_choice.mark(f"levelMark{i}", place, (58, 56)))
-        grid.append(button(f"level{i}", f"Level{i}", str(i + 1), rect(position=place, size=(58, 56)),
-                           [menu_call("Levels", i)]))
+        level_button = button(f"level{i}", f"Level{i}", str(i + 1), rect(position=place, size=(58, 56)),
+                              [menu_call("Levels", i)])
+        level_button["children"].append(menu_choice.finished_tick(f"levelTick{i}"))
+        grid.append(level_button)
     box = rect(position=(0, -40), size=(320, 88))
     shelves = [obj(f"levelDescriptions{'' if m == 0 else m}", f"LevelDescriptions{MODES[m]}", [box],
                    [description(m, i) for i in range(LEVELS)]) for m in range(len(MODES))]
@@ -326,6 +328,8 @@ def main_menu():
             "ModeLock1": "modeLock1",
             "ModeLock2": "modeLock2",
         },
+        # Here, on an object that is never hidden: a first visit opens over a hidden main menu.
+        {"type": "ChoiceMemory", "modes": len(MODES), "levels": LEVELS},
     ])
 
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // Progress store keys that more than one script reads or writes.
 namespace coachline::keys {
@@ -23,5 +24,11 @@ inline constexpr const char* kRimSprite = "rimSprite";
 inline constexpr const char* kLogoSprite = "logoSprite";
 inline constexpr const char* kLogoFlag = "logo";      // + 1..5: logo bought
 inline constexpr const char* kDesignFlag = "Design";  // + 1..5: design pack bought
+
+// 1 once level `level` (0-based) of mode `mode` has been completed: "Finished0_3". The level's
+// completion panel writes it, the menu's level buttons wear a tick for it.
+inline std::string FinishedLevel(int mode, int level) {
+    return "Finished" + std::to_string(mode) + "_" + std::to_string(level);
+}
 
 }  // namespace coachline::keys

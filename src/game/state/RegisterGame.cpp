@@ -26,6 +26,7 @@
 #include "level/IgnoreCollisions.hpp"
 #include "level/IndicatorCancel.hpp"
 #include "level/Lights.hpp"
+#include "level/LevelFinish.hpp"
 #include "level/LevelSummary.hpp"
 #include "level/LockRotation.hpp"
 #include "level/MapUpright.hpp"
@@ -41,7 +42,9 @@
 #include "level/dropCharPos.hpp"
 #include "level/dropstop.hpp"
 #include "menu/ChoiceHighlight.hpp"
+#include "menu/ChoiceMemory.hpp"
 #include "menu/DisplaySettings.hpp"
+#include "menu/FinishedMarks.hpp"
 #include "menu/HideAfter.hpp"
 #include "menu/LockedModeNote.hpp"
 #include "menu/MainMenu.hpp"
@@ -138,6 +141,9 @@ void RegisterAllTypes() {
     r.Register<LevelSummary>();
     r.Register<Speedometer>();
     r.Register<IndicatorCancel>();
+    r.Register<LevelFinish>();
+    r.Register<ChoiceMemory>();
+    r.Register<FinishedMarks>();
     r.Register<SignalIndicator>();
     r.Register<TurnCue>();
     r.Register<EngineButtonLook>();
