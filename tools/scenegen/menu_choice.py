@@ -30,8 +30,8 @@ def controller(modes, levels, mode_names, menu):
 
 def finished_tick(id_):
     """A green tick in the top right corner of a level button, shown once that level is completed."""
-    return obj(id_, "Finished", [rect((1, 1), pivot=(1, 1), position=(-1, -1), size=(22, 22)),
-                                 text("\u2713", size=20, color=(90, 235, 120, 255), bold=True)], active=False)
+    return obj(id_, "Finished", [rect((1, 1), pivot=(1, 1), position=(0, 0), size=(24, 24)),
+                                 text("\u2713", size=24, color=(110, 255, 140, 255), bold=True)], active=False)
 
 
 def steps(prefix, method, half_width):
