@@ -389,16 +389,19 @@ TEST_F(VehicleControlsTest, HeldButtonsDriveTheBus) {
     struct Case {
         const char* name;
         cl::Vec2 at;
-        float throttle, steer;
+        float throttle, steer, brake;
     };
-    for (const Case c : {Case{"throttle", {500, -250}, 1, 0}, Case{"brake", {350, -250}, -1, 0},
-                         Case{"left", {-500, -250}, 0, -1}, Case{"right", {-350, -250}, 0, 1}}) {
+    // The STOP pedal is the wheel brakes, not reverse: held on a standing bus it keeps it there.
+    for (const Case c : {Case{"throttle", {500, -250}, 1, 0, 0}, Case{"brake", {350, -250}, 0, 0, 1},
+                         Case{"left", {-500, -250}, 0, -1, 0}, Case{"right", {-350, -250}, 0, 1, 0}}) {
         SCOPED_TRACE(c.name);
         Press(c.at);
         Frames(40);  // the steering buttons build up over a third of a second
         EXPECT_EQ(panel->input().throttle, c.throttle);
         EXPECT_FLOAT_EQ(panel->input().steer, c.steer);
+        EXPECT_EQ(panel->input().brake, c.brake);
         EXPECT_EQ(car->input().throttle, c.throttle);
+        EXPECT_EQ(car->input().brake, c.brake);
         Lift(c.at);
         Frames(40);
         EXPECT_EQ(panel->input().throttle, 0.0f);

@@ -198,6 +198,8 @@ def bus(start, yaw, player_fields):
         box_collider((2.5, 3.2, 12), center=(0, 1.6, 0)),
         {"type": "PlayerScript", **player_fields},
         {"type": "IndicatorCancel", "degrees": 60.0},
+        # The brake key and the pad's brake share the STOP pedal's drag.
+        {"type": "BrakeKeys", "pedal": "brakeButton"},
         garage.level_bus_design("bus"),
         # The driver's ears: the world's sounds fall off with their distance from the bus.
         {"type": "AudioListener"},

@@ -17,6 +17,7 @@
 #include "garage/GameplayBusDesign.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "level/Autopilot.hpp"
+#include "level/BrakeKeys.hpp"
 #include "level/BusEngineSound.hpp"
 #include "level/CharacterMove.hpp"
 #include "level/Conductor.hpp"
@@ -142,6 +143,7 @@ void RegisterAllTypes() {
     r.Register<Speedometer>();
     r.Register<IndicatorCancel>();
     r.Register<LevelFinish>();
+    r.Register<BrakeKeys>();
     r.Register<ChoiceMemory>();
     r.Register<FinishedMarks>();
     r.Register<SignalIndicator>();
