@@ -46,8 +46,10 @@ std::vector<cl::KeyTable::Press> LevelButtons() {
         {"Watch the video (toll or fuel)", {"V"}, {"x"}, {"WatchVedio", "WatchVedioFuel"}, true},
         {"Close the fuel panel", {"Backspace"}, {"b"}, {"FuelPanelClose"}, true},
         {"Continue", {"Return", "Keypad Enter"}, {"a"}, {"Resume"}, true},
-        {"Restart the level", {"F5"}, {"leftstick"}, {"Restart"}, true},
-        {"Home", {"Home"}, {"rightstick"}, {"home"}, true},
+        {"Next level (level complete)", {"Return", "Keypad Enter"}, {"a"}, {"NextLevel"}, true},
+        // Only where their buttons are: the pause panel and the completion panel.
+        {"Restart (pause, level complete)", {"F5"}, {"leftstick"}, {"Restart"}, true},
+        {"Home (pause, level complete)", {"Home"}, {"rightstick"}, {"home"}, true},
     };
 }
 
