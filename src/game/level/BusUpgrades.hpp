@@ -43,7 +43,6 @@ public:
     void Nitro();
 
     bool boosting() const { return boostLeft_ > 0.0f; }
-    float charge() const { return charge_; }  // 0 just used .. 1 ready
 
     static void Describe(cl::TypeBuilder<BusUpgrades>& t);
 
@@ -58,7 +57,7 @@ private:
     int nitroLevel_ = 0;
     Tuned tuned_{1.0f, 0.0f, 0.0f};  // the kit after the upgrades, without a boost
     float boostLeft_ = 0.0f;
-    float charge_ = 1.0f;
+    float charge_ = 1.0f;  // 0 just used .. 1 ready
 };
 
 }  // namespace coachline
