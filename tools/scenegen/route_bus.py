@@ -201,5 +201,5 @@ def bus(start, yaw, player_fields):
         garage.level_bus_design("bus"),
         # The driver's ears: the world's sounds fall off with their distance from the bus.
         {"type": "AudioListener"},
-    ] + kit_parts, [body()] + garage.level_bus_dressing("bus") + doors() + lamps() + [interior(), waypoints(), cabin()] + crew() + [alighting()]
+    ] + kit_parts + [vehicle.upgrades()], [body()] + garage.level_bus_dressing("bus") + doors() + lamps() + [interior(), waypoints(), cabin()] + crew() + [alighting()]
        + cameras() + announcers() + kit_children, position=start, rotation=(0, yaw, 0), tag="Player")

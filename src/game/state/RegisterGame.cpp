@@ -22,6 +22,7 @@
 #include "garage/VehicleSelection.hpp"
 #include "level/Autopilot.hpp"
 #include "level/BusEngineSound.hpp"
+#include "level/BusUpgrades.hpp"
 #include "level/CharacterMove.hpp"
 #include "level/Conductor.hpp"
 #include "level/ControlsHelp.hpp"
@@ -142,6 +143,7 @@ void RegisterAllTypes() {
     r.Register<fuelbar>();
     r.Register<Autopilot>();
     r.Register<BusEngineSound>();
+    r.Register<BusUpgrades>();
     r.Register<dummyfuelbar>();
     r.Register<LevelSummary>();
     r.Register<Speedometer>();
