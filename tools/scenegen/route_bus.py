@@ -178,8 +178,11 @@ def alighting():
 
 def cameras():
     # High enough over the roof that the lane shows from about 25 m ahead: its arrows, the bays.
-    driving = obj("mainCamera", "Main Camera", [camera(fov=60.0, far=250.0)], position=(0, 7.4, -15),
-                  rotation=(17, 0, 0), tag="MainCamera")
+    # Swept from above the roof, it comes in past whatever stands behind the bus.
+    driving = obj("mainCamera", "Main Camera", [camera(fov=60.0, far=250.0),
+                                                {"type": "ChaseCamera", "pivot": [0, 3.4, 0], "radius": 0.5,
+                                                 "returnSpeed": 6.0}],
+                  position=(0, 7.4, -15), rotation=(17, 0, 0), tag="MainCamera")
     station = obj("pickCam", "PickCam", [camera(fov=55.0, far=300.0, depth=2.0)], position=(10.5, 3.6, 13.0),
                   rotation=(12, -135, 0), active=False)
     return [driving, station]

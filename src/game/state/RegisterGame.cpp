@@ -31,6 +31,7 @@
 #include "level/IndicatorCancel.hpp"
 #include "level/Lights.hpp"
 #include "level/LevelSummary.hpp"
+#include "level/ChaseCamera.hpp"
 #include "level/LockRotation.hpp"
 #include "level/MapUpright.hpp"
 #include "level/PlayerScript.hpp"
@@ -123,6 +124,7 @@ void RegisterAllTypes() {
     r.Register<TractorPoint>();
     r.Register<LockRotation>();
     r.Register<MapUpright>();
+    r.Register<ChaseCamera>();
     r.Register<IgnoreCollisions>();
     r.Register<PlayerScript>();
     r.Register<RoutePath>();
