@@ -12,6 +12,7 @@
 #include "atmosphere/WorldSoundVolume.hpp"
 #include "atmosphere/Conversation.hpp"
 #include "atmosphere/Lightning.hpp"
+#include "atmosphere/LightningFlash.hpp"
 #include "atmosphere/Rotation.hpp"
 #include "atmosphere/SkyController.hpp"
 #include "atmosphere/rainSpeed.hpp"
@@ -100,6 +101,7 @@ void RegisterAllTypes() {
     r.Register<SkyController>();
     r.Register<rainSpeed>();
     r.Register<Lightning>();
+    r.Register<LightningFlash>();
     r.Register<Rotation>();
     r.Register<TrainsController>();
     r.Register<CrossingArmGuard>();
