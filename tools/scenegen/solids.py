@@ -27,7 +27,7 @@ LEVEL_SOLIDS = [
     ("trees", ("Trunk",), CYLINDER),
     ("mountain", ("Trunk",), CYLINDER),
     ("mountain", ("Hill",), HILL),
-    ("levels", ("Shop", "Post0", "Post1"), BOX),
+    ("levels", ("Shop", "Post0", "Post1", "Nose"), BOX),
     ("track", ("Platform", "Shelter", "Sign", "TunnelEast", "TunnelWest"), BOX),
     ("track", ("ExitSignal",), CYLINDER),
     ("railway", ("Pillar", "LampBoard", "Crossbuck"), BOX),
