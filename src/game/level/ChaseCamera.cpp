@@ -25,8 +25,9 @@ void ChaseCamera::LateUpdate() {
 }
 
 void ChaseCamera::Describe(cl::TypeBuilder<ChaseCamera>& t) {
-    t.Field("pivot", &ChaseCamera::pivot).Field("radius", &ChaseCamera::radius).Field("returnSpeed",
-                                                                                     &ChaseCamera::returnSpeed);
+    t.Field("pivot", &ChaseCamera::pivot)
+        .Field("radius", &ChaseCamera::radius)
+        .Field("returnSpeed", &ChaseCamera::returnSpeed);
 }
 
 }  // namespace coachline
