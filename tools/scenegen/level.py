@@ -1,7 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
-from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
-from . import audio_scene, help_panel, hud, traffic, turn_cue
+from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, toll_fences, vehicle
+from . import audio_scene, help_panel, hud, solids, traffic, turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -249,7 +249,7 @@ def level_scene():
     objects += [railway.railway(), traffic.traffic_system()] + sky.objects()
     objects += mode_scenes.objects(start)
     objects += audio_scene.level_objects()
-    return {"objects": objects}
+    return {"objects": solids.make_solid(objects, solids.LEVEL_SOLIDS)}
 
 
 # ---------------------------------------------------------------- prefabs
@@ -269,7 +269,7 @@ def station_prefab():
         shape("signBoard", "Board", "cube", "Sign", (0, 3.1, 0), (1.0, 0.6, 0.06)),
     ], position=(0.6, 0, 8.0))
     bay = shape("bay", "Bay", "cube", "PickBay", (-3.0, 0.045, 0), (3.4, 0.01, 14))
-    return {"root": obj("station", "Station", [], [bay, shelter, sign])}
+    return {"root": solids.make_solid([obj("station", "Station", [], [bay, shelter, sign])], solids.STATION_SOLIDS)[0]}
 
 
 def prefabs():
@@ -308,7 +308,7 @@ def assets():
         "BusMarkerRim": mat((255, 255, 255), _Emission=1.0),
     }
     out = {"material": materials}
-    for part in (route_world, route_people):
+    for part in (route_world, route_people, toll_fences):
         for kind, entries in part.assets().items():
             for name, value in entries.items():
                 if name in out.setdefault(kind, {}):

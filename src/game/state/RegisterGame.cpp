@@ -12,6 +12,7 @@
 #include "atmosphere/WorldSoundVolume.hpp"
 #include "atmosphere/Conversation.hpp"
 #include "atmosphere/Lightning.hpp"
+#include "atmosphere/LightningFlash.hpp"
 #include "atmosphere/Rotation.hpp"
 #include "atmosphere/SkyController.hpp"
 #include "atmosphere/rainSpeed.hpp"
@@ -32,6 +33,7 @@
 #include "level/IndicatorCancel.hpp"
 #include "level/Lights.hpp"
 #include "level/LevelSummary.hpp"
+#include "level/ChaseCamera.hpp"
 #include "level/LockRotation.hpp"
 #include "level/MapUpright.hpp"
 #include "level/PlayerScript.hpp"
@@ -100,6 +102,7 @@ void RegisterAllTypes() {
     r.Register<SkyController>();
     r.Register<rainSpeed>();
     r.Register<Lightning>();
+    r.Register<LightningFlash>();
     r.Register<Rotation>();
     r.Register<TrainsController>();
     r.Register<CrossingArmGuard>();
@@ -124,6 +127,7 @@ void RegisterAllTypes() {
     r.Register<TractorPoint>();
     r.Register<LockRotation>();
     r.Register<MapUpright>();
+    r.Register<ChaseCamera>();
     r.Register<IgnoreCollisions>();
     r.Register<PlayerScript>();
     r.Register<RoutePath>();
