@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/App.hpp"
+#include "garage/ShowroomFraming.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "level/Gameplay.hpp"
 #include "level/PlayerScript.hpp"
@@ -249,8 +250,9 @@ glm::vec4 ShowpieceBox(cl::Engine& engine, const cl::GameObject& coach, const Sc
 }
 
 // The showroom's coach is the menu's picture and the garage's: no panel or control of the main
-// menu, of the garage's tabs or of any tab's panel covers it. In the seat tab the seat camera's
-// view of the seats is the picture, drawn over everything but the panels: nothing to measure.
+// menu, of the garage's tabs or of any tab's panel covers it; a tab that closes up on part of it
+// (a wheel, the roof) has that part for its picture. In the seat tab the seat camera's view of
+// the seats is the picture, drawn over everything but the panels: nothing to measure.
 std::vector<std::string> ShowpieceHidden(Player& p, const cl::ScreenLayout& layout, const Screen& s) {
     const auto& e = layout.elements();
     // A dialog's blocker is a whole-screen surface; so is the garage's drag area, under everything.
@@ -263,7 +265,11 @@ std::vector<std::string> ShowpieceHidden(Player& p, const cl::ScreenLayout& layo
     for (const char* id : {"main", "store"})
         if (p.Object(id).activeInHierarchy()) root = &p.Object(id);
     if (!root) return {};
-    const glm::vec4 coach = ShowpieceBox(p.engine(), p.Object("showroomBus"), s);
+    const cl::GameObject* subject = &p.Object("showroomBus");
+    if (const cl::Camera* cam = cl::Camera::main(p.engine()))
+        if (const auto* framing = cam->gameObject().GetComponent<coachline::ShowroomFraming>())
+            if (const cl::GameObject* closeUp = framing->Subject()) subject = closeUp;
+    const glm::vec4 coach = ShowpieceBox(p.engine(), *subject, s);
     std::vector<std::string> out;
     if (coach.z <= 0.0f || coach.x < 0.0f || coach.x + coach.z > static_cast<float>(s.width) || coach.y < 0.0f ||
         coach.y + coach.w > static_cast<float>(s.height))

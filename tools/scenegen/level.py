@@ -1,7 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
-from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
-from . import audio_scene, help_panel, hud, turn_cue
+from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, toll_fences, vehicle
+from . import audio_scene, help_panel, hud, solids, traffic, turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -108,14 +108,18 @@ def level_ui(signal_count):
                                                             size=(80, 80)), [binding("Pause")])
     # The pause and completion panels are modal: a press on them never reaches the HUD below.
     modal = {"type": "Button", "onClick": []}
-    pause_panel = obj("pausePanel", "PausePanel", [stretch(), image((0, 0, 0, 190)), modal], [
+    traffic_choice = button("pauseTraffic", "TrafficSetting", "Traffic: Normal", rect(position=(-210, -300),
+                                                                                       size=(320, 70)),
+                            [binding("NextTraffic", "pausePanel", "TrafficSetting")])
+    pause_panel = obj("pausePanel", "PausePanel", [stretch(), image((0, 0, 0, 190)), modal,
+                                                   {"type": "TrafficSetting", "Label": "pauseTrafficLabel"}], [
         label("pauseTitle", "Title", "Paused", rect(position=(0, 170), size=(600, 80)), size=52, bold=True),
     ] + menu_column("pause", [
         ("Resume", "ResumeButton", "Resume", "Resume"),
         ("Restart", "RestartButton", "Restart", "Restart"),
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
-    ], x=-210) + audio_scene.pause_controls(), active=False)
+    ], x=-210) + [traffic_choice] + audio_scene.pause_controls(), active=False)
     # Under the three described buttons, the next level of the mode (hidden after its last one).
     next_level = button("completeNextLevel", "NextLevelButton", "Next level", rect(position=(80, 60 - 90 * 3),
                                                                                    size=(320, 70)),
@@ -223,6 +227,11 @@ def player_fields(routes):
     return fields
 
 
+def with_traffic(root, route, approaches):
+    root["children"].append(traffic.level_traffic(route, approaches))
+    return root
+
+
 def level_scene():
     routes = route_levels.routes()
     first = routes[0]
@@ -237,15 +246,15 @@ def level_scene():
                           route_levels.road_stop_spots(routes) + railway.keep_clear()),
         bus,
         obj("startPositions", "StartPositions", [], [route_levels.start_marker(rt) for rt in routes]),
-        obj("levels", "Levels", [], [route_levels.level_root(rt) for rt in routes]),
+        obj("levels", "Levels", [], [with_traffic(route_levels.level_root(rt), rt, approaches) for rt in routes]),
     ]
     objects += [route_levels.station_instance("pick", rt) for rt in routes]
     objects += [route_levels.station_instance("drop", rt) for rt in routes]
     objects += [route_world.bridge(), route_world.mountain(), mini_map(start), level_ui(len(approaches)), gameplay()]
-    objects += [railway.railway()] + sky.objects()
+    objects += [railway.railway(), traffic.traffic_system()] + sky.objects()
     objects += mode_scenes.objects(start)
     objects += audio_scene.level_objects()
-    return {"objects": objects}
+    return {"objects": solids.make_solid(objects, solids.LEVEL_SOLIDS)}
 
 
 # ---------------------------------------------------------------- prefabs
@@ -265,11 +274,11 @@ def station_prefab():
         shape("signBoard", "Board", "cube", "Sign", (0, 3.1, 0), (1.0, 0.6, 0.06)),
     ], position=(0.6, 0, 8.0))
     bay = shape("bay", "Bay", "cube", "PickBay", (-3.0, 0.045, 0), (3.4, 0.01, 14))
-    return {"root": obj("station", "Station", [], [bay, shelter, sign])}
+    return {"root": solids.make_solid([obj("station", "Station", [], [bay, shelter, sign])], solids.STATION_SOLIDS)[0]}
 
 
 def prefabs():
-    return {"station": station_prefab(), **route_people.prefabs()}
+    return {"station": station_prefab(), "trafficCar": traffic.car_prefab(), **route_people.prefabs()}
 
 
 def assets():
@@ -304,7 +313,7 @@ def assets():
         "BusMarkerRim": mat((255, 255, 255), _Emission=1.0),
     }
     out = {"material": materials}
-    for part in (route_world, route_people):
+    for part in (route_world, route_people, toll_fences):
         for kind, entries in part.assets().items():
             for name, value in entries.items():
                 if name in out.setdefault(kind, {}):

@@ -222,11 +222,14 @@ def settings_panel():
                [display_call("NextRenderScale")]),
         button("ecoMode", "EcoMode", "Eco mode: off", rect(position=(0, -98), size=(360, 64)),
                [display_call("EcoMode")]),
-        button("settingsClose", "CloseButton", "Close", rect(position=(0, -176), size=(200, 56)),
+        button("trafficSetting", "TrafficSetting", "Traffic: Normal", rect(position=(0, -172), size=(360, 64)),
+               [binding("NextTraffic", "settingsPanel", "TrafficSetting")]),
+        button("settingsClose", "CloseButton", "Close", rect(position=(0, -250), size=(200, 56)),
                [panel_call("settingsPanel", "Hide")], color=GREY),
     ]
-    panel = dialog("settingsPanel", "SettingsPanel", "Settings", rows, box_size=(520, 480))
+    panel = dialog("settingsPanel", "SettingsPanel", "Settings", rows, box_size=(520, 560))
     panel["components"].append({"type": "DisplaySettings", "ScaleText": "renderScaleLabel", "EcoText": "ecoModeLabel"})
+    panel["components"].append({"type": "TrafficSetting", "Label": "trafficSettingLabel"})
     return panel
 
 

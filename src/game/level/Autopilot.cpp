@@ -19,6 +19,7 @@
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/VehicleController.hpp"
 #include "state/Prices.hpp"
+#include "traffic/TrafficSystem.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/SignalTags.hpp"
 
@@ -32,6 +33,11 @@ constexpr float kLockUse = 0.85f;      // of the lock at a speed it plans a bend
 constexpr float kComfortDecel = 1.0f;  // m/s² it plans its stops with
 constexpr float kFirmDecel = 3.0f;     // m/s² it will still brake with for a light that just turned red
 constexpr float kStopSlack = 0.3f;     // m short of a stop point where the profile reaches zero
+// Behind a traffic car: metres kept beyond the model's own gap, its time gap, and how far ahead
+// the model's acceleration is turned into a speed for the pedals.
+constexpr float kCarMargin = 1.5f;
+constexpr float kCarTimeGap = 1.6f;
+constexpr float kFollowHorizon = 0.5f;
 constexpr float kArriveAhead = 2.5f;   // a bus standing this close before its stop point has arrived
 constexpr float kArrivePast = 6.0f;    // ... or this far past it, still inside the bay
 constexpr float kStanding = 0.15f;     // m/s
@@ -439,6 +445,7 @@ void Autopilot::DriveTo(float stopAt, Phase arrived, const char* arrivalLine) {
     target = std::min(target, std::sqrt(2.0f * kComfortDecel * std::max(0.0f, toStop - kStopSlack)));
     if (hazard < kNever)
         target = std::min(target, std::sqrt(2.0f * kComfortDecel * std::max(0.0f, hazard - s - kStopSlack)));
+    target = MindTheTraffic(v, target);
     targetSpeed_ = target;
 
     cl::VehicleInput in;
@@ -475,6 +482,27 @@ void Autopilot::DriveTo(float stopAt, Phase arrived, const char* arrivalLine) {
         return;
     }
     ReactToStops();
+}
+
+// The car ahead by the traffic's own following model, a little more patient; and a junction
+// that cars are crossing is waited for at its edge. It never overtakes.
+float Autopilot::MindTheTraffic(float v, float target) const {
+    const TrafficSystem* traffic = TrafficSystem::Active(const_cast<cl::Engine&>(engine()));
+    if (!traffic) return target;
+    const TrafficSim::Ahead ahead = traffic->CarAheadOfBus();
+    if (ahead.car >= 0) {
+        const float gap = ahead.gap - kCarMargin;
+        const float a = Idm::Accel(std::max(v, 0.0f), std::max(target, 0.1f), gap, ahead.speed, kCarTimeGap);
+        target = std::min(target, std::max(0.0f, v + a * kFollowHorizon));
+        target = std::min(target, ahead.speed + std::sqrt(2.0f * kComfortDecel * std::max(0.0f, gap - Idm::kMinGap)));
+        if (gap < Idm::kMinGap) target = 0.0f;
+    }
+    const float nose = traffic->CarBeforeNose();
+    if (nose < 1e5f) target = std::min(target, std::sqrt(2.0f * kFirmDecel * std::max(0.0f, nose - kCarMargin)));
+    const float wait = traffic->JunctionWaitForBus();
+    if (wait < kNever && wait < 1e5f)
+        target = std::min(target, std::sqrt(2.0f * Idm::kComfortBrake * std::max(0.0f, wait - kCarMargin)));
+    return target;
 }
 
 void Autopilot::Stand() { kit_->Hold({0.0f, 0.0f, 1.0f}); }

@@ -68,6 +68,7 @@ private:
 
     void StartEngine();
     void DriveTo(float stopAt, Phase arrived, const char* arrivalLine);
+    float MindTheTraffic(float v, float target) const;
     void Stand();
     void ReactToStops();
     void WaitForBoarding();

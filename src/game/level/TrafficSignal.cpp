@@ -59,6 +59,17 @@ void TrafficSignal::Update() {
     if (phase_ != before) Show();
 }
 
+TrafficSignal::Phase TrafficSignal::PhaseAfter(float seconds) const {
+    Phase p = phase_;
+    float left = Duration(p) - elapsed_;
+    for (int guard = 0; seconds >= left && guard < 16; ++guard) {
+        seconds -= left;
+        p = After(p);
+        left = Duration(p);
+    }
+    return p;
+}
+
 float TrafficSignal::Duration(Phase p) const {
     switch (p) {
         case Phase::Green:

@@ -31,6 +31,8 @@ public:
     // The red trigger came on since the last physics step, so whatever it reports entering now
     // stood in it already: a light turning red around a bus is no red light run.
     bool TurnedRedAroundBodies() const;
+    // What it will show `seconds` from now, the cycle running on as it does.
+    Phase PhaseAfter(float seconds) const;
 
     static void Describe(cl::TypeBuilder<TrafficSignal>& t);
 

@@ -36,6 +36,7 @@ std::vector<cl::KeyTable::Press> LevelButtons() {
         {"Main beam", {"M"}, {"dpright"}, {"DarkLight"}},
         {"Left indicator", {"Q"}, {"leftshoulder"}, {"LeftIndicator"}},
         {"Right indicator", {"R"}, {"rightshoulder"}, {"RightIndicator"}},
+        {"Nitro boost (once bought)", {"B"}, {"rightstick"}, {"Nitro"}},
         {"Fuel station: buy fuel", {"G"}, {"dpdown"}, {"FuelPanelActive"}},
         {"Pause and continue", {"Escape", "P"}, {"start"}, {"Resume", "Pause"}},
         {"This help", {"F1"}, {"back"}, {"ToggleHelp"}, false, kBoth},

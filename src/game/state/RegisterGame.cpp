@@ -1,3 +1,7 @@
+#include "traffic/TrafficCar.hpp"
+#include "traffic/TrafficRoads.hpp"
+#include "traffic/TrafficSetting.hpp"
+#include "traffic/TrafficSystem.hpp"
 #include "state/RegisterGame.hpp"
 
 #include "ads/ADManager.hpp"
@@ -8,6 +12,7 @@
 #include "atmosphere/WorldSoundVolume.hpp"
 #include "atmosphere/Conversation.hpp"
 #include "atmosphere/Lightning.hpp"
+#include "atmosphere/LightningFlash.hpp"
 #include "atmosphere/Rotation.hpp"
 #include "atmosphere/SkyController.hpp"
 #include "atmosphere/rainSpeed.hpp"
@@ -19,6 +24,7 @@
 #include "level/Autopilot.hpp"
 #include "level/BrakeKeys.hpp"
 #include "level/BusEngineSound.hpp"
+#include "level/BusUpgrades.hpp"
 #include "level/CharacterMove.hpp"
 #include "level/Conductor.hpp"
 #include "level/ControlsHelp.hpp"
@@ -29,6 +35,7 @@
 #include "level/Lights.hpp"
 #include "level/LevelFinish.hpp"
 #include "level/LevelSummary.hpp"
+#include "level/ChaseCamera.hpp"
 #include "level/LockRotation.hpp"
 #include "level/MapUpright.hpp"
 #include "level/PlayerScript.hpp"
@@ -99,6 +106,7 @@ void RegisterAllTypes() {
     r.Register<SkyController>();
     r.Register<rainSpeed>();
     r.Register<Lightning>();
+    r.Register<LightningFlash>();
     r.Register<Rotation>();
     r.Register<TrainsController>();
     r.Register<CrossingArmGuard>();
@@ -123,6 +131,7 @@ void RegisterAllTypes() {
     r.Register<TractorPoint>();
     r.Register<LockRotation>();
     r.Register<MapUpright>();
+    r.Register<ChaseCamera>();
     r.Register<IgnoreCollisions>();
     r.Register<PlayerScript>();
     r.Register<RoutePath>();
@@ -135,9 +144,14 @@ void RegisterAllTypes() {
     r.Register<brake>();
     r.Register<ControlsHelp>();
     r.Register<TrafficSignal>();
+    r.Register<TrafficRoads>();
+    r.Register<TrafficCar>();
+    r.Register<TrafficSystem>();
+    r.Register<TrafficSetting>();
     r.Register<fuelbar>();
     r.Register<Autopilot>();
     r.Register<BusEngineSound>();
+    r.Register<BusUpgrades>();
     r.Register<dummyfuelbar>();
     r.Register<LevelSummary>();
     r.Register<Speedometer>();

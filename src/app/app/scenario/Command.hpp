@@ -54,6 +54,7 @@ struct Command {
     struct Teleport {
         Reference target;
         bool keepRotation;
+        cl::Vec3 offset{0.0f};  // in the target's frame, unscaled
     };
     struct Drive {
         float throttle;
@@ -111,10 +112,18 @@ struct Command {
         bool down;
         std::string button;  // as SDL names a game controller's button
     };
+    struct SpawnCar {
+        std::string where;  // ahead, behind or oncoming
+        double metres;
+        double kmh;  // < 0: the road's own speed
+    };
+    struct Traffic {
+        bool pause;
+    };
     using Body =
         std::variant<Start, Load, Frames, Wait, WaitUntil, Click, Call, SetKey, SetStatic, SetActive, SetTimescale,
                      Teleport, Drive, Autopilot, AdNext, Pointer, ClockAdvance, Expect, Screenshot, SetField, Type,
-                     PickImage, Touch, Press, Keyboard, Pad>;
+                     PickImage, Touch, Press, Keyboard, Pad, SpawnCar, Traffic>;
 
     int line = 0;
     std::string text;  // as written, without the comment

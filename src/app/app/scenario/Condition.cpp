@@ -452,6 +452,14 @@ std::optional<Body> ParseContains(const Args& a, std::string& e) {
     return C{a[1].text};
 }
 
+template <Condition::TrafficWhat What>
+std::optional<Body> ParseTraffic(const Args& a, std::string& e) {
+    auto op = NumericOp(a[0], e);
+    auto v = op ? NumberArg(a[1], e) : std::nullopt;
+    if (!v) return std::nullopt;
+    return Condition::Traffic{What, *op, *v};
+}
+
 struct Kind {
     const char* word;
     const char* usage;
@@ -496,6 +504,15 @@ const Kind kKinds[] = {
     {"scale", "scale REF x|y|z OP V", 4, 4, ParseScale},
     {"opened", "opened contains \"TEXT\"", 2, 2, ParseContains<Condition::Opened>},
     {"shared", "shared contains \"TEXT\"", 2, 2, ParseContains<Condition::Shared>},
+    {"cars", "cars OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::Cars>},
+    {"car-ahead", "car-ahead OP METRES", 2, 2, ParseTraffic<Condition::TrafficWhat::CarAhead>},
+    {"car-ahead-speed", "car-ahead-speed OP KMH", 2, 2, ParseTraffic<Condition::TrafficWhat::CarAheadSpeed>},
+    {"collisions", "collisions OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::Collisions>},
+    {"crashes", "crashes OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::Crashes>},
+    {"red-runs", "red-runs OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::RedRuns>},
+    {"barrier-runs", "barrier-runs OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::BarrierRuns>},
+    {"horns", "horns OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::Horns>},
+    {"bus-speed", "bus-speed OP KMH", 2, 2, ParseTraffic<Condition::TrafficWhat::BusSpeed>},
 };
 
 constexpr const char* kAxisNames[] = {"x", "y", "z"};
@@ -675,6 +692,8 @@ struct Reader {
         if (!ads) found += " (no ADManager)";
         return Make(showing == c.showing, found);
     }
+
+    Outcome operator()(const Condition::Traffic& c) const { return EvaluateTraffic(host, c, text); }
 
     Outcome operator()(const Condition::Interstitials& c) const {
         const int n = host.ads().interstitialsShown();

@@ -186,10 +186,17 @@ public:
     struct Shared {
         std::string text;
     };
+    // The level's traffic: `cars`, `car-ahead`, `crashes`, ... (TrafficConditions.cpp).
+    enum class TrafficWhat { Cars, CarAhead, CarAheadSpeed, Collisions, Crashes, RedRuns, BarrierRuns, Horns, BusSpeed };
+    struct Traffic {
+        TrafficWhat what;
+        CompareOp op;
+        double value;
+    };
     using Body = std::variant<Scene, Key, KeyPresence, Static, Active, Text, Field, Drag, Kinematic, LogContains,
                               Timescale, Near, Instances, Banner, Interstitials, Playing, Clip, Shown, Enabled, FieldAt,
                               Param, Color, Texture, Sprite, Plays, LogCount, Fog, FogColor, Exposure, Angle, Scale,
-                              Opened, Shared>;
+                              Opened, Shared, Traffic>;
 
     const Body& body() const { return body_; }
 
@@ -209,5 +216,7 @@ bool CompareTexts(const std::string& found, CompareOp op, const std::string& wan
 // Whether the registered type has a number or bool field so named; else `error` names the
 // types, or the type's number and bool fields, there are.
 bool NumericFieldOf(const std::string& type, const std::string& field, std::string& error);
+// What a traffic condition reads now: whether it holds, and the reading for the FAIL line.
+Outcome EvaluateTraffic(ScenarioHost& host, const Condition::Traffic& c, const std::string& text);
 
 }  // namespace coachline::scenario

@@ -10,6 +10,7 @@
 #include "app/scenario/DrivingHooks.hpp"
 #include "app/scenario/ScenarioHost.hpp"
 #include "state/Statics.hpp"
+#include "traffic/TrafficSystem.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/input/Gamepad.hpp"
@@ -231,8 +232,8 @@ struct ScenarioRunner::Executor {
         cl::GameObject* target = c.target.Resolve(engine(), why);
         if (!target) return ScriptError(why);
         cl::GameObject& bus = player->gameObject();
-        const cl::Vec3 position = target->transform().position();
         const cl::Quat rotation = target->transform().rotation();
+        const cl::Vec3 position = target->transform().position() + rotation * c.offset;
         bus.transform().SetPosition(position);
         if (!c.keepRotation) bus.transform().SetRotation(rotation);
         if (auto* body = bus.GetComponent<cl::Rigidbody>()) body->Sleep();
@@ -251,6 +252,22 @@ struct ScenarioRunner::Executor {
     StepResult operator()(const Command::Autopilot& c) const {
         std::string error;
         if (!host.driving().Autopilot(c.on, error)) return ScriptError(error);
+        return Ok();
+    }
+
+    StepResult operator()(const Command::SpawnCar& c) const {
+        TrafficSystem* traffic = TrafficSystem::Instance.get();
+        if (!traffic || host.engine().sceneIndex() != 1) return ScriptError("no level is running");
+        std::string error;
+        if (!traffic->SpawnOnRoute(c.where, static_cast<float>(c.metres), static_cast<float>(c.kmh), error))
+            return ScriptError(error);
+        return Ok();
+    }
+
+    StepResult operator()(const Command::Traffic& c) const {
+        TrafficSystem* traffic = TrafficSystem::Instance.get();
+        if (!traffic) return ScriptError("no level is running");
+        traffic->SetPaused(c.pause);
         return Ok();
     }
 

@@ -65,6 +65,7 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
         .Field("keyReturnSpeed", &VehicleController::keyReturnSpeed)
         .Field("brakeDeceleration", &VehicleController::brakeDeceleration)
         .Field("maxAcceleration", &VehicleController::maxAcceleration)
+        .Field("pull", &VehicleController::pull)
         .Field("controls", &VehicleController::controls)
         .Field("idleSound", &VehicleController::idleSound)
         .Field("revSound", &VehicleController::revSound)
@@ -276,7 +277,7 @@ void VehicleController::Drive(const VehicleInput& in, float dt) {
     if (demand == 0.0f && std::abs(speed_) < kStandstill * 0.5f) brake = std::max(brake, kParkingBrake);
 
     drivetrain_.Update(speed_ / (kTwoPi * wheelRadius) * 60.0f, demand, dt);
-    float drive = drivetrain_.Force(wheelRadius);
+    float drive = drivetrain_.Force(wheelRadius) * std::max(pull, 0.0f);
     const float limit = (drive >= 0.0f ? topSpeed : reverseSpeed) / 3.6f;
     const float along = drive >= 0.0f ? speed_ : -speed_;
     if (along > limit - kGovernorBand) drive *= std::clamp((limit - along) / kGovernorBand, 0.0f, 1.0f);

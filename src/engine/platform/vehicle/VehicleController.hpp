@@ -54,6 +54,7 @@ public:
     float keyReturnSpeed = 220.0f;  // degrees a second back to centre once the key is let go
     float brakeDeceleration = 5.0f;  // m/s² at full brake
     float maxAcceleration = 1.3f;    // m/s² the drive may give at most
+    float pull = 1.0f;               // the engine's force over what its torque curve gives (tuning)
     Ref<OnScreenControls> controls;
     Ref<AudioSource> idleSound;
     Ref<AudioSource> revSound;
