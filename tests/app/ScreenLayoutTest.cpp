@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/App.hpp"
@@ -369,6 +370,7 @@ TEST(ScreenLayout, NamesAPlantedOverlapAndAControlOffTheScreen) {
     const cl::ScreenLayout before(player.engine(), 1280, 720);
     ASSERT_TRUE(before.Find(rate.gameObject()));
     ASSERT_TRUE(before.Find(garage.gameObject()));
+    const auto rateAt = std::make_tuple(rate.anchorMin, rate.anchorMax, rate.pivot, rate.anchoredPosition);
 
     rate.anchorMin = garage.anchorMin;
     rate.anchorMax = garage.anchorMax;
@@ -381,6 +383,18 @@ TEST(ScreenLayout, NamesAPlantedOverlapAndAControlOffTheScreen) {
         EXPECT_NE(faults[0].find("GarageButton"), std::string::npos) << faults[0];
         EXPECT_NE(faults[0].find("overlap"), std::string::npos) << faults[0];
     }
+
+    // Back in its place and moved to a pixel short of the help button beside it, at 720 lines
+    // (one canvas pixel a screen pixel): the two read as one under a thumb.
+    std::tie(rate.anchorMin, rate.anchorMax, rate.pivot, rate.anchoredPosition) = rateAt;
+    const auto* rateRect = before.Find(rate.gameObject());
+    const auto* helpRect = before.Find(player.Object("helpButton"));
+    ASSERT_TRUE(rateRect && helpRect);
+    rate.anchoredPosition.x += helpRect->rect.x - (rateRect->rect.x + rateRect->rect.z) - 1.0f;
+    const auto touching = cl::ScreenLayout(player.engine(), 1280, 720).Faults();
+    ASSERT_EQ(touching.size(), 1u) << Lines(touching);
+    EXPECT_NE(touching[0].find("are less than 4 px apart"), std::string::npos) << touching[0];
+    EXPECT_NE(touching[0].find("RateUsButton"), std::string::npos) << touching[0];
 
     rate.anchoredPosition = {-2000.0f, 24.0f};
     const auto faults = cl::ScreenLayout(player.engine(), 1024, 768).Faults();

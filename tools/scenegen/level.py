@@ -1,7 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, toll_fences, vehicle
-from . import audio_scene, help_panel, hud, solids, traffic, turn_cue
+from . import audio_scene, help_panel, hud, menu_choice, solids, traffic, turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -65,6 +65,9 @@ def light_panel():
         {"type": "Animation", "clips": [scale_clip("headlight", [0.3, 0.3, 1], [1, 1, 1]),
                                         scale_clip("headlightback", [1, 1, 1], [0.3, 0.3, 1])]},
     ], [
+        # Behind the two beams: the frame of the one in force.
+        chosen_mark("lowBeamMark", rect(position=(-55, 0), size=(100, 60))),
+        chosen_mark("highBeamMark", rect(position=(55, 0), size=(100, 60))),
         button("lowBeamButton", "SlowLightButton", "LOW", rect(position=(-55, 0), size=(100, 60)),
                [binding("SlowLight")], color=(60, 60, 20, 230)),
         button("highBeamButton", "DarkLightButton", "HIGH", rect(position=(55, 0), size=(100, 60)),
@@ -72,17 +75,35 @@ def light_panel():
     ], active=False)
 
 
+def chosen_mark(id_, layout):
+    """A bright frame round a button's edge, shown while its choice is in force."""
+    border = menu_choice.MARK_BORDER
+    pivot = layout["pivot"]
+    x, y = layout["anchoredPosition"]
+    w, h = layout["sizeDelta"]
+    # Grown about the button's middle, whatever its pivot.
+    layout = dict(layout, anchoredPosition=[x - border * (1 - 2 * pivot[0]), y - border * (1 - 2 * pivot[1])],
+                  sizeDelta=[w + 2 * border, h + 2 * border])
+    return obj(id_, "Chosen", [layout, {"type": "Image", "color": list(menu_choice.MARK), "raycastTarget": False}],
+               active=False)
+
+
 def dashboard():
     def at(x, size=(80, 80)):
         return rect((0.5, 0), pivot=(0.5, 0), position=(DASHBOARD_X + x, 30), size=size)
 
-    return obj("dashboard", "Dashboard", [stretch()], [
+    marks = {"type": "ChosenControlMarks", "layoutMarks": ["buttonsLayoutMark", "steeringLayoutMark"],
+             "lightMarks": ["lowBeamMark", "highBeamMark"], "busLights": "busLights"}
+    return obj("dashboard", "Dashboard", [stretch(), marks], [
         sprite_button("leftIndicatorButton", "LeftIndicatorButton", INDICATOR_SPRITES[1], at(-DASHBOARD_STEP),
                       [binding("LeftIndicator")]),
         sprite_button("lightButton", "LightButton", HEADLIGHT_SPRITES[0], at(0), [binding("HeadLight")]),
         sprite_button("rightIndicatorButton", "RightIndicatorButton", INDICATOR_SPRITES[0], at(DASHBOARD_STEP),
                       [binding("RightIndicator")]),
         light_panel(),
+        # Behind the two layout buttons: the frame of the controls in use.
+        chosen_mark("steeringLayoutMark", rect((0, 1), pivot=(0, 1), position=(24, -144), size=(115, 50))),
+        chosen_mark("buttonsLayoutMark", rect((0, 1), pivot=(0, 1), position=(149, -144), size=(115, 50))),
         button("steeringLayoutButton", "SteeringLayoutButton", "WHEEL",
                rect((0, 1), pivot=(0, 1), position=(24, -144), size=(115, 50)), [binding("ChangeControlSteering")],
                color=(40, 40, 40, 200)),

@@ -259,7 +259,7 @@ def drivers_panel():
     rows.append(menu_choice.wallet())
     rows.append(button("driversClose", "CloseButton", "Close", rect(position=(0, -215), size=(200, 60)),
                        [panel_call("driversPanel", "Hide")], color=GREY))
-    return dialog("driversPanel", "DriversPanel", "Drivers", rows, box_size=(920, 520))
+    return dialog("driversPanel", "DriversPanel", "Drivers", rows, box_size=(920, 520), tab_glow="tabDriversGlow")
 
 
 def store_root():

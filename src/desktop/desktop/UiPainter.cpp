@@ -47,6 +47,14 @@ cl::Color32 Scaled(cl::Color32 c, float rgb, float alpha) {
 
 float Luma(cl::Color32 c) { return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f; }
 
+// A held button: a dark face (the pedals, the horn) lights up, as darkening it further would
+// not show; a light one darkens.
+cl::Color32 Pressed(cl::Color32 c) {
+    if (Luma(c) >= 0.35f) return Scaled(c, 0.72f, 1.0f);
+    const auto lift = [](std::uint8_t v) { return static_cast<std::uint8_t>(v + (255 - v) * 0.4f); };
+    return {lift(c.r), lift(c.g), lift(c.b), std::max<std::uint8_t>(c.a, 230)};
+}
+
 ImTextureID TexId(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)); }
 
 const cl::Canvas* CanvasOf(const cl::GameObject& obj) {
@@ -298,7 +306,7 @@ void UiPainter::PaintImage(ImDrawList& list, const cl::Image& image, const Place
         if (!b->interactable)
             colour = Scaled(colour, 0.6f, 0.75f);
         else if (b->pressed)
-            colour = Scaled(colour, 0.72f, 1.0f);
+            colour = Pressed(colour);
     }
     if (colour.a == 0) return;
     const Fill fill = image.fillMethod;

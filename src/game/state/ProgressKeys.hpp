@@ -17,6 +17,9 @@ inline constexpr const char* kSoundSet = "Sound00";
 // and eco mode (1: on), restored at boot and set in the settings panel.
 inline constexpr const char* kRenderScale = "RenderScale";
 inline constexpr const char* kEcoMode = "EcoMode";
+// The daily reward: 1.0 while a day waits for its claim, and the day last made claimable.
+inline constexpr const char* kRewards = "Rewards";
+inline constexpr const char* kRewardscore = "Rewardscore";
 
 // The garage's choices, also worn by the level's bus.
 inline constexpr const char* kTyreSprite = "tyreSprite";

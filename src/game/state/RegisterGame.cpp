@@ -28,6 +28,7 @@
 #include "level/CharacterMove.hpp"
 #include "level/Conductor.hpp"
 #include "level/ControlsHelp.hpp"
+#include "level/ChosenControlMarks.hpp"
 #include "level/EngineButtonLook.hpp"
 #include "level/Gameplay.hpp"
 #include "level/IgnoreCollisions.hpp"
@@ -57,6 +58,7 @@
 #include "menu/LockedModeNote.hpp"
 #include "menu/MainMenu.hpp"
 #include "menu/MenuCamera.hpp"
+#include "menu/DailyClaimedMarks.hpp"
 #include "menu/MenuPanel.hpp"
 #include "menu/ModeScenes.hpp"
 #include "menu/PickerController.hpp"
@@ -100,6 +102,7 @@ void RegisterAllTypes() {
     r.Register<HideAfter>();
     r.Register<DisplaySettings>();
     r.Register<MenuPanel>();
+    r.Register<DailyClaimedMarks>();
     r.Register<ChoiceHighlight>();
     r.Register<LockedModeNote>();
     r.Register<ToolPlazaController>();
@@ -163,6 +166,7 @@ void RegisterAllTypes() {
     r.Register<SignalIndicator>();
     r.Register<TurnCue>();
     r.Register<EngineButtonLook>();
+    r.Register<ChosenControlMarks>();
 }
 
 }  // namespace coachline
