@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/App.hpp"
+#include "atmosphere/ClipCaption.hpp"
 #include "garage/ShowroomFraming.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "level/Gameplay.hpp"
@@ -149,6 +150,23 @@ std::function<void(Player&)> Garage(std::vector<std::string> ids = {}) {
     };
 }
 
+// The texts that come and go over the level's view; each has its place, and none is drawn on
+// another, on a control or on the mini-map.
+constexpr const char* kCaptions[] = {"engineHint", "turnCueDisplay", "chatSubtitle", "fineValue",
+                                     "note0",      "note1",          "note2",        "note3",     "note4"};
+
+void ShowEveryCaption(Player& p) {
+    for (const char* id : {"chatPanel", "chatSubtitle", "musicButton", "musicPanel", "fineValue", "note0"})
+        p.Object(id).SetActive(true);
+    auto* caption = p.Object("chatPanel").GetComponent<ClipCaption>();
+    if (!caption || caption->captions.empty()) throw std::runtime_error("the chat panel has no captions");
+    std::string longest;
+    for (const std::string& c : caption->captions)
+        if (c.size() > longest.size()) longest = c;
+    p.Object("chatSubtitle").GetComponent<cl::Text>()->text = longest;
+    // The captions show themselves in LateUpdate: no frame, or the subtitle would go again.
+}
+
 std::vector<Reach> Screens() {
     std::vector<Reach> out = {
         {"menu", kMenuScene, Nothing},
@@ -208,6 +226,14 @@ std::vector<Reach> Screens() {
              p.Press("engineButton", 90);
              if (!p.Object("turnCueDisplay").activeInHierarchy())
                  throw std::runtime_error("the turn cue of the dashboard is not shown");
+         })},
+        // Every passing text of the level at once, each in its place: the start-the-engine hint
+        // (or, once the engine runs, the turn cue), the conductor's longest line, the fine, a
+        // collision note, with the radio open.
+        {"level, every caption at once", kLevelScene, level(ShowEveryCaption), kTollLevel},
+        {"level, every caption at once, engine on", kLevelScene, level([](Player& p) {
+             p.Press("engineButton", 90);
+             ShowEveryCaption(p);
          })},
         {"level", kLevelScene, level(Nothing), kTollLevel},
         {"level, engine started", kLevelScene, level(Presses({"engineButton"}, 90)), kTollLevel},
@@ -325,6 +351,34 @@ std::vector<std::string> PopupsHideText(Player& p, const cl::ScreenLayout& layou
     return out;
 }
 
+std::vector<std::string> CaptionsCollide(Player& p, const cl::ScreenLayout& layout, const Screen& s) {
+    std::size_t reachable = 0;
+    for (const auto& e : layout.elements())
+        if (e.kind == cl::ScreenLayout::Kind::Surface) reachable = std::max(reachable, e.order);
+    std::vector<const cl::GameObject*> shown;
+    for (const char* id : kCaptions)
+        if (p.Object(id).activeInHierarchy()) shown.push_back(&p.Object(id));
+    const auto rectOf = [&](const cl::GameObject& o) { return o.GetComponent<cl::RectTransform>()->ScreenRect(s.width, s.height); };
+    const auto meet = [](const glm::vec4& a, const glm::vec4& b) {
+        return std::min(a.x + a.z, b.x + b.z) - std::max(a.x, b.x) > 0.5f &&
+               std::min(a.y + a.w, b.y + b.w) - std::max(a.y, b.y) > 0.5f;
+    };
+    const std::string at = " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const glm::vec4 r = rectOf(*shown[i]);
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (meet(r, rectOf(*shown[j]))) out.push_back("'" + shown[i]->Path() + "' and '" + shown[j]->Path() + "' are on each other" + at);
+        for (const auto& e : layout.elements()) {
+            if (e.kind == cl::ScreenLayout::Kind::Surface || e.order < reachable || IsBelow(*e.object, *shown[i]) ||
+                IsBelow(*shown[i], *e.object) || !meet(r, e.rect))
+                continue;
+            out.push_back("'" + shown[i]->Path() + "' lies on '" + e.object->Path() + "'" + at);
+        }
+    }
+    return out;
+}
+
 std::unique_ptr<cl::TrueTypeMeasure> GameFonts() {
     std::string error;
     auto fonts = cl::TrueTypeMeasure::Load(cl::TrueTypeMeasure::RegularFile(), cl::TrueTypeMeasure::BoldFile(), error);
@@ -355,6 +409,9 @@ TEST(ScreenLayout, EveryScreenFitsEveryAspect) {
                 faults.insert(faults.end(), hidden.begin(), hidden.end());
                 const auto covered = PopupsHideText(player, layout, s);
                 faults.insert(faults.end(), covered.begin(), covered.end());
+            } else {
+                const auto captions = CaptionsCollide(player, layout, s);
+                faults.insert(faults.end(), captions.begin(), captions.end());
             }
             EXPECT_TRUE(faults.empty()) << screen.name << " at " << s.name << ":" << Lines(faults);
         }

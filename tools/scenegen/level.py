@@ -25,6 +25,22 @@ RIGHT_COLUMN = {"fuel": -300, "door": -380, "engine": -460}
 RIGHT_BUTTON = (150, 70)
 
 
+def _caption(y, size):
+    return rect((0.5, 1), pivot=(0.5, 1), position=(0, y), size=size)
+
+
+# Where each passing text of the level stands, from the top (canvas pixels, centred): the
+# start-the-engine hint in the turn cue's place under the read-outs, then the subtitles (the
+# conductor, the radio's track), the fine banner, the collision notes. Each is narrow enough
+# to stay clear of the left column, the radio and the mini-map on a 4:3 screen.
+CAPTIONS = {
+    "hint": rect((0.5, 1), pivot=(0.5, 1), position=(-52, -94), size=(266, 40)),
+    "subtitle": audio_scene.SUBTITLE,
+    "fine": _caption(-272, (460, 56)),
+    "note": _caption(-338, (420, 50)),
+}
+
+
 # ---------------------------------------------------------------- the mini-map
 
 
@@ -164,18 +180,18 @@ def level_ui(signal_count):
     engine = button("engineButton", "EngineButton", "ENGINE", right_column("engine"),
                     [binding("Engine"), binding("EngineOn")], color=hud.ENGINE_OFF)
     hud.dress_engine_button(engine)
-    # Under the read-outs, between the coins and the help button at 4:3.
-    hint = label("engineHint", "turnOnEngine", "Start the engine", rect((0.44, 1), pivot=(0.5, 1), position=(0, -100),
-                                                                        size=(280, 60)), size=36, bold=True)
+    # The passing texts over the view, top down, each in a place of its own (CAPTIONS): the hint
+    # where the turn cue will speak once the engine runs, the conductor's lines and the radio's
+    # track, the fine, a collision note; all clear of the left column, the radio and the map.
+    hint = label("engineHint", "turnOnEngine", "Start the engine", CAPTIONS["hint"], size=30, bold=True)
+    hint["components"].append({"type": "EngineHint", "words": "engineHint", "prompt": "Start the engine"})
     chat = audio_scene.chat_panel()
-    fine = label("fineValue", "FineValue", "Red light!  -200 coins", rect((0.5, 0.5), position=(0, 140),
-                                                                         size=(640, 70)),
-                 size=40, bold=True, color=(255, 70, 60, 255))
+    fine = label("fineValue", "FineValue", "Red light!  -200 coins", CAPTIONS["fine"], size=34, bold=True,
+                 color=(255, 70, 60, 255))
     fine["active"] = False
     notes = []
     for k, words in enumerate(NOTES):
-        n = label(f"note{k}", f"Note{k}", words, rect((0.5, 0.5), position=(0, 70), size=(600, 60)), size=34,
-                  bold=True, color=(255, 230, 120, 255))
+        n = label(f"note{k}", f"Note{k}", words, CAPTIONS["note"], size=30, bold=True, color=(255, 230, 120, 255))
         n["active"] = False
         notes.append(n)
     # The road-stop panels come after the controls so they draw on top; the no-coins message tops them.

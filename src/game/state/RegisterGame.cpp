@@ -30,6 +30,7 @@
 #include "level/ControlsHelp.hpp"
 #include "level/ChosenControlMarks.hpp"
 #include "level/EngineButtonLook.hpp"
+#include "level/EngineHint.hpp"
 #include "level/Gameplay.hpp"
 #include "level/IgnoreCollisions.hpp"
 #include "level/IndicatorCancel.hpp"
@@ -166,6 +167,7 @@ void RegisterAllTypes() {
     r.Register<SignalIndicator>();
     r.Register<TurnCue>();
     r.Register<EngineButtonLook>();
+    r.Register<EngineHint>();
     r.Register<ChosenControlMarks>();
 }
 
