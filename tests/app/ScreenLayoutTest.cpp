@@ -167,6 +167,8 @@ void ShowEveryCaption(Player& p) {
     // The captions show themselves in LateUpdate: no frame, or the subtitle would go again.
 }
 
+std::vector<Reach> LevelScreens();
+
 std::vector<Reach> Screens() {
     std::vector<Reach> out = {
         {"menu", kMenuScene, Nothing},
@@ -204,7 +206,13 @@ std::vector<Reach> Screens() {
                        Garage({"garageTab" + std::to_string(k + 1), "garage" + key + "Lock1"})});
     }
     out.push_back({"garage, design pack tried", kMenuScene, Garage({"garageTab7", "garagePackTry0"})});
+    const std::vector<Reach> level = LevelScreens();
+    out.insert(out.end(), level.begin(), level.end());
+    return out;
+}
 
+std::vector<Reach> LevelScreens() {
+    std::vector<Reach> out;
     const auto level = [](std::function<void(Player&)> then) {
         return [then](Player& p) {
             cl::ControlLayoutOf(p.engine()) = cl::kDefaultControlLayout;
