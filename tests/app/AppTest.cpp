@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/App.hpp"
 #include "level/Gameplay.hpp"
 #include "level/PlayerScript.hpp"
+#include "menu/MainMenu.hpp"
 #include "platform/ads/AdConfig.hpp"
 #include "platform/audio/PlayedSound.hpp"
+#include "platform/store/ProgressStore.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 #include "state/Scenes.hpp"
 #include "state/Statics.hpp"
@@ -58,6 +63,46 @@ TEST(App, ASecondGameInTheSameProcessStartsAsCleanAsTheFirst) {
 
     ASSERT_TRUE(second->Start());
     EXPECT_EQ(second->engine().sceneIndex(), 0) << "the second game opens on its menu";
+}
+
+// The chosen mode and level outlive the run; a mode no longer bought is not put back.
+TEST(App, TheChosenModeAndLevelAreThereAtTheNextStart) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("coachline-choice-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto game = [&dir] {
+        AppOptions o;
+        o.contentRoot = FindContentRoot("");
+        o.dataDir = dir;
+        o.quiet = true;
+        auto app = std::make_unique<App>(o);
+        std::string error;
+        EXPECT_TRUE(app->Boot(error)) << error;
+        EXPECT_TRUE(app->Start());
+        app->Frames(2);
+        return app;
+    };
+    {
+        auto first = game();
+        EXPECT_EQ(MainMenu::mode, 0);
+        EXPECT_EQ(MainMenu::LevelNumber, 0);
+        first->engine().store().SetInt("m1", 1);
+        MainMenu::mode = 1;
+        MainMenu::LevelNumber = 6;
+        first->Frames(1);
+    }
+    {
+        auto second = game();
+        EXPECT_EQ(MainMenu::mode, 1);
+        EXPECT_EQ(MainMenu::LevelNumber, 6);
+        second->engine().store().SetInt("m1", 0);
+    }
+    auto third = game();
+    EXPECT_EQ(MainMenu::mode, 0) << "mode 1 is locked again";
+    EXPECT_EQ(MainMenu::LevelNumber, 6);
+    third.reset();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

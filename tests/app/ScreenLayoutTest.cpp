@@ -6,9 +6,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/App.hpp"
+#include "atmosphere/ClipCaption.hpp"
+#include "garage/ShowroomFraming.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "level/Gameplay.hpp"
 #include "level/PlayerScript.hpp"
@@ -147,6 +150,25 @@ std::function<void(Player&)> Garage(std::vector<std::string> ids = {}) {
     };
 }
 
+// The texts that come and go over the level's view; each has its place, and none is drawn on
+// another, on a control or on the mini-map.
+constexpr const char* kCaptions[] = {"engineHint", "turnCueDisplay", "chatSubtitle", "fineValue",
+                                     "note0",      "note1",          "note2",        "note3",     "note4"};
+
+void ShowEveryCaption(Player& p) {
+    for (const char* id : {"chatPanel", "chatSubtitle", "musicButton", "musicPanel", "fineValue", "note0"})
+        p.Object(id).SetActive(true);
+    auto* caption = p.Object("chatPanel").GetComponent<ClipCaption>();
+    if (!caption || caption->captions.empty()) throw std::runtime_error("the chat panel has no captions");
+    std::string longest;
+    for (const std::string& c : caption->captions)
+        if (c.size() > longest.size()) longest = c;
+    p.Object("chatSubtitle").GetComponent<cl::Text>()->text = longest;
+    // The captions show themselves in LateUpdate: no frame, or the subtitle would go again.
+}
+
+std::vector<Reach> LevelScreens();
+
 std::vector<Reach> Screens() {
     std::vector<Reach> out = {
         {"menu", kMenuScene, Nothing},
@@ -184,7 +206,13 @@ std::vector<Reach> Screens() {
                        Garage({"garageTab" + std::to_string(k + 1), "garage" + key + "Lock1"})});
     }
     out.push_back({"garage, design pack tried", kMenuScene, Garage({"garageTab7", "garagePackTry0"})});
+    const std::vector<Reach> level = LevelScreens();
+    out.insert(out.end(), level.begin(), level.end());
+    return out;
+}
 
+std::vector<Reach> LevelScreens() {
+    std::vector<Reach> out;
     const auto level = [](std::function<void(Player&)> then) {
         return [then](Player& p) {
             cl::ControlLayoutOf(p.engine()) = cl::kDefaultControlLayout;
@@ -206,6 +234,14 @@ std::vector<Reach> Screens() {
              p.Press("engineButton", 90);
              if (!p.Object("turnCueDisplay").activeInHierarchy())
                  throw std::runtime_error("the turn cue of the dashboard is not shown");
+         })},
+        // Every passing text of the level at once, each in its place: the start-the-engine hint
+        // (or, once the engine runs, the turn cue), the conductor's longest line, the fine, a
+        // collision note, with the radio open.
+        {"level, every caption at once", kLevelScene, level(ShowEveryCaption), kTollLevel},
+        {"level, every caption at once, engine on", kLevelScene, level([](Player& p) {
+             p.Press("engineButton", 90);
+             ShowEveryCaption(p);
          })},
         {"level", kLevelScene, level(Nothing), kTollLevel},
         {"level, engine started", kLevelScene, level(Presses({"engineButton"}, 90)), kTollLevel},
@@ -249,8 +285,9 @@ glm::vec4 ShowpieceBox(cl::Engine& engine, const cl::GameObject& coach, const Sc
 }
 
 // The showroom's coach is the menu's picture and the garage's: no panel or control of the main
-// menu, of the garage's tabs or of any tab's panel covers it. In the seat tab the seat camera's
-// view of the seats is the picture, drawn over everything but the panels: nothing to measure.
+// menu, of the garage's tabs or of any tab's panel covers it; a tab that closes up on part of it
+// (a wheel, the roof) has that part for its picture. In the seat tab the seat camera's view of
+// the seats is the picture, drawn over everything but the panels: nothing to measure.
 std::vector<std::string> ShowpieceHidden(Player& p, const cl::ScreenLayout& layout, const Screen& s) {
     const auto& e = layout.elements();
     // A dialog's blocker is a whole-screen surface; so is the garage's drag area, under everything.
@@ -263,7 +300,11 @@ std::vector<std::string> ShowpieceHidden(Player& p, const cl::ScreenLayout& layo
     for (const char* id : {"main", "store"})
         if (p.Object(id).activeInHierarchy()) root = &p.Object(id);
     if (!root) return {};
-    const glm::vec4 coach = ShowpieceBox(p.engine(), p.Object("showroomBus"), s);
+    const cl::GameObject* subject = &p.Object("showroomBus");
+    if (const cl::Camera* cam = cl::Camera::main(p.engine()))
+        if (const auto* framing = cam->gameObject().GetComponent<coachline::ShowroomFraming>())
+            if (const cl::GameObject* closeUp = framing->Subject()) subject = closeUp;
+    const glm::vec4 coach = ShowpieceBox(p.engine(), *subject, s);
     std::vector<std::string> out;
     if (coach.z <= 0.0f || coach.x < 0.0f || coach.x + coach.z > static_cast<float>(s.width) || coach.y < 0.0f ||
         coach.y + coach.w > static_cast<float>(s.height))
@@ -318,6 +359,34 @@ std::vector<std::string> PopupsHideText(Player& p, const cl::ScreenLayout& layou
     return out;
 }
 
+std::vector<std::string> CaptionsCollide(Player& p, const cl::ScreenLayout& layout, const Screen& s) {
+    std::size_t reachable = 0;
+    for (const auto& e : layout.elements())
+        if (e.kind == cl::ScreenLayout::Kind::Surface) reachable = std::max(reachable, e.order);
+    std::vector<const cl::GameObject*> shown;
+    for (const char* id : kCaptions)
+        if (p.Object(id).activeInHierarchy()) shown.push_back(&p.Object(id));
+    const auto rectOf = [&](const cl::GameObject& o) { return o.GetComponent<cl::RectTransform>()->ScreenRect(s.width, s.height); };
+    const auto meet = [](const glm::vec4& a, const glm::vec4& b) {
+        return std::min(a.x + a.z, b.x + b.z) - std::max(a.x, b.x) > 0.5f &&
+               std::min(a.y + a.w, b.y + b.w) - std::max(a.y, b.y) > 0.5f;
+    };
+    const std::string at = " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const glm::vec4 r = rectOf(*shown[i]);
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (meet(r, rectOf(*shown[j]))) out.push_back("'" + shown[i]->Path() + "' and '" + shown[j]->Path() + "' are on each other" + at);
+        for (const auto& e : layout.elements()) {
+            if (e.kind == cl::ScreenLayout::Kind::Surface || e.order < reachable || IsBelow(*e.object, *shown[i]) ||
+                IsBelow(*shown[i], *e.object) || !meet(r, e.rect))
+                continue;
+            out.push_back("'" + shown[i]->Path() + "' lies on '" + e.object->Path() + "'" + at);
+        }
+    }
+    return out;
+}
+
 std::unique_ptr<cl::TrueTypeMeasure> GameFonts() {
     std::string error;
     auto fonts = cl::TrueTypeMeasure::Load(cl::TrueTypeMeasure::RegularFile(), cl::TrueTypeMeasure::BoldFile(), error);
@@ -348,6 +417,9 @@ TEST(ScreenLayout, EveryScreenFitsEveryAspect) {
                 faults.insert(faults.end(), hidden.begin(), hidden.end());
                 const auto covered = PopupsHideText(player, layout, s);
                 faults.insert(faults.end(), covered.begin(), covered.end());
+            } else {
+                const auto captions = CaptionsCollide(player, layout, s);
+                faults.insert(faults.end(), captions.begin(), captions.end());
             }
             EXPECT_TRUE(faults.empty()) << screen.name << " at " << s.name << ":" << Lines(faults);
         }
@@ -363,6 +435,7 @@ TEST(ScreenLayout, NamesAPlantedOverlapAndAControlOffTheScreen) {
     const cl::ScreenLayout before(player.engine(), 1280, 720);
     ASSERT_TRUE(before.Find(rate.gameObject()));
     ASSERT_TRUE(before.Find(garage.gameObject()));
+    const auto rateAt = std::make_tuple(rate.anchorMin, rate.anchorMax, rate.pivot, rate.anchoredPosition);
 
     rate.anchorMin = garage.anchorMin;
     rate.anchorMax = garage.anchorMax;
@@ -375,6 +448,18 @@ TEST(ScreenLayout, NamesAPlantedOverlapAndAControlOffTheScreen) {
         EXPECT_NE(faults[0].find("GarageButton"), std::string::npos) << faults[0];
         EXPECT_NE(faults[0].find("overlap"), std::string::npos) << faults[0];
     }
+
+    // Back in its place and moved to a pixel short of the help button beside it, at 720 lines
+    // (one canvas pixel a screen pixel): the two read as one under a thumb.
+    std::tie(rate.anchorMin, rate.anchorMax, rate.pivot, rate.anchoredPosition) = rateAt;
+    const auto* rateRect = before.Find(rate.gameObject());
+    const auto* helpRect = before.Find(player.Object("helpButton"));
+    ASSERT_TRUE(rateRect && helpRect);
+    rate.anchoredPosition.x += helpRect->rect.x - (rateRect->rect.x + rateRect->rect.z) - 1.0f;
+    const auto touching = cl::ScreenLayout(player.engine(), 1280, 720).Faults();
+    ASSERT_EQ(touching.size(), 1u) << Lines(touching);
+    EXPECT_NE(touching[0].find("are less than 4 px apart"), std::string::npos) << touching[0];
+    EXPECT_NE(touching[0].find("RateUsButton"), std::string::npos) << touching[0];
 
     rate.anchoredPosition = {-2000.0f, 24.0f};
     const auto faults = cl::ScreenLayout(player.engine(), 1024, 768).Faults();

@@ -98,4 +98,48 @@ TEST_F(ShowroomFramingTest, ThePictureSlidesOverAFewFramesNotAtOnce) {
     EXPECT_LT(camera->lensShift.x, afterOne * 3.0f);
 }
 
+// A close-up leaves the orbit for its subject, seen along the orbit's direction from its
+// distance and lift, only while its panel and its condition are both shown; once they hide the
+// camera comes back to exactly where the orbit puts it. The orbit (RG_RotateAround in the
+// garage) places the camera before every frame's framing, as here.
+TEST_F(ShowroomFramingTest, ACloseUpGoesToItsSubjectWhileItsPanelIsShownAndBackToTheOrbit) {
+    cl::GameObject* tyres = Panel("TyrePanel", 1.0f, 346.0f);
+    cl::GameObject* roofPack = engine->CreateObject("RoofPack");
+    roofPack->SetActive(false);
+    cl::GameObject* wheel = engine->CreateObject("Wheel");
+    wheel->transform().SetPosition({2.0f, 0.5f, 9.0f});
+    wheel->AddComponent<cl::MeshRenderer>();
+    framing->focusPanels = {tyres};
+    framing->focusShown = {roofPack};
+    framing->focusPoints = {wheel};
+    framing->focusDistance = {4.0f};
+    framing->focusLift = {1.0f};
+    const cl::Vec3 orbitAt{0.0f, 2.0f, -4.0f};
+    const cl::Quat orbitTurn = cl::QuatFromEuler({10.0f, 5.0f, 0.0f});
+    const auto run = [&](int frames) {
+        for (int k = 0; k < frames; ++k) {
+            camera->transform().SetPosition(orbitAt);
+            camera->transform().SetRotation(orbitTurn);
+            engine->Frame(kFrame);
+        }
+    };
+    const cl::Vec3 closeAt = wheel->transform().position() - orbitTurn * cl::Vec3(0, 0, 1) * 4.0f + cl::Vec3(0, 1, 0);
+
+    tyres->SetActive(true);
+    run(240);
+    EXPECT_LT(glm::distance(camera->transform().position(), orbitAt), 1e-4f) << "the condition is not shown";
+    roofPack->SetActive(true);
+    run(240);
+    EXPECT_LT(glm::distance(camera->transform().position(), closeAt), 0.01f);
+    const cl::Vec3 toWheel = glm::normalize(wheel->transform().position() - camera->transform().position());
+    EXPECT_GT(glm::dot(camera->transform().forward(), toWheel), 0.9999f);
+    EXPECT_EQ(framing->Subject(), wheel);
+
+    tyres->SetActive(false);
+    run(240);
+    EXPECT_LT(glm::distance(camera->transform().position(), orbitAt), 1e-4f);
+    EXPECT_GT(glm::dot(camera->transform().forward(), orbitTurn * cl::Vec3(0, 0, 1)), 0.99999f);
+    EXPECT_EQ(framing->Subject(), coach);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "atmosphere/Lightning.hpp"
+#include "atmosphere/LightningFlash.hpp"
 #include "atmosphere/Rotation.hpp"
 #include "atmosphere/SkyController.hpp"
 #include "atmosphere/rainSpeed.hpp"
@@ -22,6 +23,7 @@
 namespace {
 
 using coachline::Lightning;
+using coachline::LightningFlash;
 using coachline::MainMenu;
 using coachline::rainSpeed;
 using coachline::SkyController;
@@ -359,3 +361,54 @@ TEST(RotationTest, SpinsAboutItsOwnAxesInScaledTime) {
 }
 
 }  // namespace
+
+// The flash's light, shown by the storm: full for its hold, then falling off, in scaled time.
+struct FlashScene {
+    cl::Engine engine;
+    cl::GameObject* flash = nullptr;
+    cl::Light* light = nullptr;
+
+    FlashScene() {
+        engine.log().SetEcho(nullptr);
+        flash = engine.CreateObject("Flash");
+        flash->SetActive(false);
+        light = flash->AddComponent<cl::Light>();
+        light->intensity = 2.0f;
+        flash->AddComponent<LightningFlash>();
+    }
+    // The light's share of full after `seconds` of scaled time shown.
+    float ShareAfter(float seconds) {
+        const double from = engine.time().time;
+        while (engine.time().time - from < seconds - 1e-4) engine.Frame(kFrame);
+        return light->intensity / 2.0f;
+    }
+};
+
+TEST(LightningFlash, BurnsFullForItsHoldThenFallsOffAndGoesOut) {
+    struct Case {
+        float seconds, share;
+    };
+    // Hold 0.2 s, then down by e every 0.15 s, out below 2 %.
+    const Case cases[] = {{0.1f, 1.0f}, {0.2f, 1.0f}, {0.35f, std::exp(-1.0f)}, {0.5f, std::exp(-2.0f)},
+                          {0.75f, 0.0f}, {2.0f, 0.0f}};
+    for (float scale : {1.0f, 0.1f}) {
+        FlashScene s;
+        s.engine.SetTimeScale(scale);
+        s.flash->SetActive(true);
+        float at = 0.0f;
+        for (const Case& c : cases) {
+            EXPECT_NEAR(s.ShareAfter(c.seconds - at), c.share, 0.03f) << c.seconds << " s at scale " << scale;
+            at = c.seconds;
+        }
+    }
+}
+
+TEST(LightningFlash, EachShowingStartsAtFull) {
+    FlashScene s;
+    s.flash->SetActive(true);
+    EXPECT_EQ(s.ShareAfter(1.0f), 0.0f);
+    s.flash->SetActive(false);
+    EXPECT_EQ(s.light->intensity, 2.0f);
+    s.flash->SetActive(true);
+    EXPECT_EQ(s.ShareAfter(0.05f), 1.0f);
+}

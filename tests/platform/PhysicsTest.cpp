@@ -441,3 +441,60 @@ TEST_F(PhysicsTest, BadMassAndSizeAreReportedAndReplaced) {
 }
 
 }  // namespace
+
+// A sphere swept along x from 0 to 10 (radius 0.5) past one thing standing across its way.
+struct SweepCase {
+    const char* name;
+    std::function<void(PhysicsTest&)> build;
+    float fraction;
+};
+
+class PhysicsSweepTest : public PhysicsTest, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(PhysicsSweepTest, StopsOnlyAtFixedSolids) {
+    GetParam().build(*this);
+    Frames(2);
+    const float f = engine.physics()->SweepStatic({0, 1, 0}, {10, 1, 0}, 0.5f);
+    EXPECT_NEAR(f, GetParam().fraction, 0.02f) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsSweepTest,
+    ::testing::Values(
+        SweepCase{"nothing", [](PhysicsTest&) {}, 1.0f},
+        // The face at x = 4.5; the sphere's centre stops half a metre short of it.
+        SweepCase{"wall", [](PhysicsTest& t) { t.Box("Wall", {5, 1, 0}, {1, 4, 4}); }, 0.4f},
+        SweepCase{"nearer of two walls",
+                  [](PhysicsTest& t) {
+                      t.Box("Far", {8, 1, 0}, {1, 4, 4});
+                      t.Box("Near", {3, 1, 0}, {1, 4, 4});
+                  },
+                  0.2f},
+        SweepCase{"wall beside the way", [](PhysicsTest& t) { t.Box("Wall", {5, 1, 2}, {1, 4, 2}); }, 1.0f},
+        SweepCase{"trigger", [](PhysicsTest& t) { t.Box("Zone", {5, 1, 0}, {1, 4, 4}, true); }, 1.0f},
+        SweepCase{"kinematic body", [](PhysicsTest& t) { t.Body(t.Box("Door", {5, 1, 0}, {1, 4, 4}), true); }, 1.0f},
+        SweepCase{"falling body", [](PhysicsTest& t) { t.Body(t.Box("Crate", {5, 1, 0}, {1, 4, 4})); }, 1.0f},
+        SweepCase{"wall switched off",
+                  [](PhysicsTest& t) { t.ColliderOf(t.Box("Wall", {5, 1, 0}, {1, 4, 4}))->SetEnabled(false); }, 1.0f},
+        SweepCase{"wall moved into the way",
+                  [](PhysicsTest& t) {
+                      cl::GameObject* w = t.Box("Gate", {5, 1, 9}, {1, 4, 4});
+                      t.Frames(1);
+                      w->transform().SetPosition({6, 1, 0});
+                  },
+                  0.5f},
+        SweepCase{"start inside a wall", [](PhysicsTest& t) { t.Box("Wall", {0, 1, 0}, {2, 4, 4}); }, 0.0f}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (c == ' ') c = '_';
+        return n;
+    });
+
+TEST_F(PhysicsTest, SweepOfNoLengthOrNoSizeIsClear) {
+    Box("Wall", {0, 1, 0}, {2, 4, 4});
+    Frames(1);
+    EXPECT_EQ(engine.physics()->SweepStatic({0, 1, 0}, {0, 1, 0}, 0.5f), 1.0f);
+    EXPECT_EQ(engine.physics()->SweepStatic({-5, 1, 0}, {5, 1, 0}, 0.0f), 1.0f);
+    EXPECT_EQ(engine.physics()->SweepStatic({-5, 1, 0}, {5, 1, 0}, NAN), 1.0f);
+}

@@ -194,6 +194,39 @@ TEST_F(VehicleTest, FullLockAtWalkingPaceTurnsTightly) {
     EXPECT_TRUE(Upright());
 }
 
+TEST_F(VehicleTest, AKeyTakesAJunctionAtTownSpeedAndLetsGoQuickly) {
+    Reach(20.0f);
+    car->ReleaseHold();
+    auto keys = std::make_shared<cl::DrivingInput>();
+    engine.Provide(keys);
+    keys->steer = 1;
+    keys->steerKey = true;
+    const cl::Vec3 start = bus->transform().position();
+    float yaw = 0.0f;
+    for (int i = 0; i < 60 * 10 && yaw < 90.0f; ++i) {
+        engine.Frame(kFrame);
+        yaw = std::remainder(cl::YawOf(bus->transform().rotation()), 360.0f);
+    }
+    ASSERT_GE(yaw, 90.0f);
+    // A quarter turn in under 10 m ahead: turned from a few metres before the stop line, it ends
+    // in the cross street's kerb lane (the lock a wheel may use at that speed needs about 12 m).
+    const cl::Vec3 at = bus->transform().position() - start;
+    EXPECT_LT(at.z, 10.0f);
+    EXPECT_GT(car->steerAngle(), car->LockAt(car->speed()));
+    EXPECT_LE(car->steerAngle(), car->fullLock);
+
+    // Let go, the wheels are straight again within a fifth of a second.
+    keys->steer = 0;
+    keys->steerKey = false;
+    Seconds(0.2f);
+    EXPECT_EQ(car->steerAngle(), 0.0f);
+
+    // The same input from a stick (not a key) keeps the lock the speed allows.
+    keys->steer = 1;
+    Seconds(1);
+    EXPECT_NEAR(car->steerAngle(), car->LockAt(car->speed()), 0.5f);
+}
+
 struct VehicleSoundTest : VehicleTest {
     cl::AudioClip idleClip{"idle"}, revClip{"rev"}, hornClip{"horn"};
     cl::AudioSource* idle = nullptr;
@@ -389,16 +422,19 @@ TEST_F(VehicleControlsTest, HeldButtonsDriveTheBus) {
     struct Case {
         const char* name;
         cl::Vec2 at;
-        float throttle, steer;
+        float throttle, steer, brake;
     };
-    for (const Case c : {Case{"throttle", {500, -250}, 1, 0}, Case{"brake", {350, -250}, -1, 0},
-                         Case{"left", {-500, -250}, 0, -1}, Case{"right", {-350, -250}, 0, 1}}) {
+    // The STOP pedal is the wheel brakes, not reverse: held on a standing bus it keeps it there.
+    for (const Case c : {Case{"throttle", {500, -250}, 1, 0, 0}, Case{"brake", {350, -250}, 0, 0, 1},
+                         Case{"left", {-500, -250}, 0, -1, 0}, Case{"right", {-350, -250}, 0, 1, 0}}) {
         SCOPED_TRACE(c.name);
         Press(c.at);
         Frames(40);  // the steering buttons build up over a third of a second
         EXPECT_EQ(panel->input().throttle, c.throttle);
         EXPECT_FLOAT_EQ(panel->input().steer, c.steer);
+        EXPECT_EQ(panel->input().brake, c.brake);
         EXPECT_EQ(car->input().throttle, c.throttle);
+        EXPECT_EQ(car->input().brake, c.brake);
         Lift(c.at);
         Frames(40);
         EXPECT_EQ(panel->input().throttle, 0.0f);

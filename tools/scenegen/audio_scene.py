@@ -9,6 +9,9 @@ level's `AudioSystemSet`. The scene modules call these with one line each.
 from . import music, voice
 from .common import binding, button, image, label, obj, rect, stretch, text
 
+# In the subtitles' place among the level's passing texts (level.CAPTIONS), above the radio.
+SUBTITLE = rect((0.5, 1), pivot=(0.5, 1), position=(0, -142), size=(400, 56))
+
 MUSIC_DEFAULT = 0.8
 SOUND_DEFAULT = 1.0
 MENU_MUSIC_VOLUME = 0.5
@@ -115,12 +118,9 @@ def _radio_button(id_, name, caption, method, x):
 
 def chat_panel():
     """The bus's chat panel: the conductor's subtitles, the radio's button and its panel."""
-    # The subtitles run across the top, under the read-outs and the hint; the radio sits in the
-    # top-left column.
-    subtitle = obj("chatSubtitle", "Subtitle", [
-        rect((0.5, 1), pivot=(0.5, 1), position=(-40, -172), size=(380, 64)), image((10, 14, 30, 190)),
-        text("", 20),
-    ], active=False)
+    # The subtitles run across the top, under the read-outs and the hint (the level's CAPTIONS);
+    # the radio sits in the top-left column.
+    subtitle = obj("chatSubtitle", "Subtitle", [SUBTITLE, image((10, 14, 30, 190)), text("", 20)], active=False)
     radio = obj("musicPanel", "MusicPanel", [rect((0, 1), pivot=(0, 1), position=(164, -206), size=(290, 56)),
                                               image((10, 14, 30, 200))], [
         _radio_button("musicPrevious", "PreviousButton", "<<", "PreviousMusic", -108),

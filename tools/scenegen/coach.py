@@ -1,6 +1,6 @@
 """The coach: the bus body a player recognises, in the showroom and in every level.
 
-Rounded roof edges, a window band with pillars, front and rear doors, mirrors, head and tail
+A hollow shell with rounded roof edges, a window band of tinted glass with pillars, front and rear doors, mirrors, head and tail
 lights, bumpers, wheel arches and rows of seats seen through the glass. The body wears the
 garage's body material and the seats its seat material; each wheel carries a tyre and a rim
 sprite; the logo and the five design packs sit on the sides (hidden until owned).
@@ -25,25 +25,35 @@ FRONT = LENGTH / 2
 WHEEL_Z = (3.9, -3.6)
 WHEEL_RADIUS = 0.55
 PILLARS = 7
+WALL = 0.06       # the side walls' thickness under the windows
+REAR_SILL = 2.1   # bottom of the rear window
+GLASS = "CoachGlass"
 
 # The sprite renderer sizes a picture at 100 pixels a metre; the wheels' pictures span a wheel.
 PIXELS_PER_METRE = 100.0
 
 
 def shell(prefix, body):
-    """Body pieces in the bus's frame (+z forward, +x the door side, ground at y = 0)."""
+    """Body pieces in the bus's frame (+z forward, +x the door side, ground at y = 0).
+
+    A hollow shell: thin side walls under the windows, an underbody, the panels at both ends
+    and see-through tinted glass, so the seats inside show through the windows."""
     mid = (SILL + BELT) / 2
     parts = [
-        shape(f"{prefix}Body", "Body", "cube", body, (0, mid, 0), (WIDTH, BELT - SILL, LENGTH)),
+        shape(f"{prefix}Underbody", "Underbody", "cube", body, (0, SILL, 0), (WIDTH, 0.1, LENGTH)),
+        shape(f"{prefix}SideL", "SideLeft", "cube", body, (-WIDTH / 2 + WALL / 2, mid, 0), (WALL, BELT - SILL, LENGTH)),
+        shape(f"{prefix}SideR", "SideRight", "cube", body, (WIDTH / 2 - WALL / 2, mid, 0), (WALL, BELT - SILL, LENGTH)),
         shape(f"{prefix}RoofPanel", "Roof", "cube", body, (0, (ROOF + TOP) / 2, 0), (WIDTH - 0.3, TOP - ROOF, LENGTH - 0.2)),
-        shape(f"{prefix}GlassL", "WindowsLeft", "cube", "Glass", (-WIDTH / 2 + 0.03, (BELT + ROOF) / 2, -0.1),
+        shape(f"{prefix}GlassL", "WindowsLeft", "cube", GLASS, (-WIDTH / 2 + 0.03, (BELT + ROOF) / 2, -0.1),
               (0.04, ROOF - BELT, LENGTH - 1.0)),
-        shape(f"{prefix}GlassR", "WindowsRight", "cube", "Glass", (WIDTH / 2 - 0.03, (BELT + ROOF) / 2, -0.6),
+        shape(f"{prefix}GlassR", "WindowsRight", "cube", GLASS, (WIDTH / 2 - 0.03, (BELT + ROOF) / 2, -0.6),
               (0.04, ROOF - BELT, LENGTH - 2.0)),
-        shape(f"{prefix}Windscreen", "Windscreen", "cube", "Glass", (0, 2.35, FRONT - 0.02), (WIDTH - 0.2, 1.5, 0.04)),
-        shape(f"{prefix}RearWindow", "RearWindow", "cube", "Glass", (0, 2.55, -FRONT + 0.02), (WIDTH - 0.3, 0.9, 0.04)),
+        shape(f"{prefix}Windscreen", "Windscreen", "cube", GLASS, (0, 2.35, FRONT - 0.02), (WIDTH - 0.2, 1.5, 0.04)),
+        shape(f"{prefix}RearWindow", "RearWindow", "cube", GLASS, (0, 2.55, -FRONT + 0.02), (WIDTH - 0.3, 0.9, 0.04)),
         shape(f"{prefix}Nose", "FrontPanel", "cube", body, (0, 1.1, FRONT - 0.05), (WIDTH - 0.05, 1.2, 0.1)),
-        shape(f"{prefix}Tail", "RearPanel", "cube", body, (0, 1.6, -FRONT + 0.05), (WIDTH - 0.05, 2.2, 0.1)),
+        # Up to the rear window's sill, so a camera behind the bus sees in through it.
+        shape(f"{prefix}Tail", "RearPanel", "cube", body, (0, (SILL + REAR_SILL) / 2, -FRONT + 0.05),
+              (WIDTH - 0.05, REAR_SILL - SILL, 0.1)),
     ]
     # Rounded edges: the roof's long edges and the four corners are cylinders.
     for side, x in (("L", -1), ("R", 1)):
@@ -81,6 +91,11 @@ def shell(prefix, body):
             parts.append(shape(f"{prefix}Arch{axle}{side}", "WheelArch", "cylinder", "CoachTrim",
                                (x * (WIDTH / 2 - 0.02), WHEEL_RADIUS, z), (1.45, 0.04, 1.45), rotation=(0, 0, 90)))
     return parts
+
+
+def floor(prefix):
+    """The cabin floor the seats stand on (the level's bus lays its own)."""
+    return shape(f"{prefix}CabinFloor", "CabinFloor", "cube", "BusFloor", (0, 0.55, -0.3), (WIDTH - 0.2, 0.1, LENGTH - 0.8))
 
 
 def rear_door(prefix, body):
@@ -154,4 +169,6 @@ def assets():
         "CoachTrim": {"color": [35, 36, 40, 255], "floats": {"_Glossiness": 0.4}},
         "CoachTailLamp": {"color": [200, 20, 20, 255]},
         "CoachSign": {"color": [255, 170, 40, 255]},
+        # Lightly tinted and mostly clear, so the seat covers read through it.
+        "CoachGlass": {"color": [60, 96, 120, 70], "floats": {"_Glossiness": 0.9}, "shader": "glass"},
     }}

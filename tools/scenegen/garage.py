@@ -41,8 +41,18 @@ TITLE_H = 58
 SKIN_PRICE, COLOR_PRICE, SEAT_PRICE, TYRE_PRICE, RIM_PRICE, LOGO_PRICE, PACK_PRICE = (
     15000, 10000, 20000, 10000, 10000, 10000, 10000)
 
-# The showroom camera's request per tab (1 to 7), as the camera's preset moves frame each family.
-CAMERA_MOVES = {"upgrades": 1, "skins": 2, "colors": 2, "seats": 7, "tyres": 5, "rims": 5, "logos": 6, "packs": 2}
+# The showroom camera's request per tab (1 to 7), as the camera's preset moves frame each family:
+# 6 ends square on the door side, where the wheels' pictures and the logo face the camera; 7 is
+# the seat camera.
+CAMERA_MOVES = {"upgrades": 1, "skins": 2, "colors": 2, "seats": 7, "tyres": 6, "rims": 6, "logos": 6, "packs": 2}
+
+# Close-ups of the garage camera (ShowroomFraming): (panel, shown while, subject, distance, lift).
+# The wheels close up on the tyre and rim tabs; the roof from above while the roof's pack is on.
+FOCUS = [("garageTyrePanel", "garageTyrePanel", "showWheelFrontR", 4.2, 0.4),
+         ("garageRimPanel", "garageRimPanel", "showWheelFrontR", 4.2, 0.4),
+         ("garagePacksPanel", "showPack4", "showPack4", 11.0, 8.0)]
+
+SEAT_CAM_AT, SEAT_CAM_TURN, SEAT_CAM_FOV = (5.0, 4.7, 1.0), (36, -90, 0), 60.0
 
 UPGRADES = [("Engine", "EngineUpgrade"), ("Nitro", "NitroUpgrade"), ("Handling", "HandlingUpgrade"),
             ("Speed", "SpeedUpgrade")]
@@ -356,7 +366,10 @@ def showroom_camera():
 
 def showroom_framing():
     """On the garage camera: the coach slides into the part of the screen the open panel leaves."""
-    return {"type": "ShowroomFraming", "showpiece": SHOWROOM_BUS, "panels": ["garageTabs"] + panel_ids()}
+    return {"type": "ShowroomFraming", "showpiece": SHOWROOM_BUS, "panels": ["garageTabs"] + panel_ids(),
+            "focusPanels": [f[0] for f in FOCUS], "focusShown": [f[1] for f in FOCUS],
+            "focusPoints": [f[2] for f in FOCUS], "focusDistance": [f[3] for f in FOCUS],
+            "focusLift": [f[4] for f in FOCUS]}
 
 
 def showroom_coach(door):
@@ -370,12 +383,14 @@ def showroom_coach(door):
                     coach.wheel_pictures(f"showWheel{w}", left), position=(x, 0.55, z), scale=(1.1, 0.15, 1.1),
                     rotation=(0, 0, 90))
         wheels.append(wheel)
-    seat_cam = obj("garageSeatCam", "SeatCam", [{"type": "Camera", "fieldOfView": 70.0, "farClipPlane": 60.0,
+    # Outside the door side, above the coach, looking down through the windows at the seats;
+    # toward the nose, so the seats stand left of the panel on the right.
+    seat_cam = obj("garageSeatCam", "SeatCam", [{"type": "Camera", "fieldOfView": SEAT_CAM_FOV, "farClipPlane": 60.0,
                                                  "viewport": [0, 0, 1, 1], "depth": 1.0}],
-                   position=(0.0, 2.3, 5.3), rotation=(18, 180, 0), active=False)
+                   position=SEAT_CAM_AT, rotation=SEAT_CAM_TURN, active=False)
     target = obj("showroomTarget", "CameraTarget", [], position=(0, 1.6, 0))
     parts = (coach.shell("show", "SkinLockMat") + [coach.rear_door("show", "SkinLockMat"), door] +
-             coach.seat_rows("show", "SeatLockMat") + wheels + [coach.logo("show")] + coach.packs("show") +
+             [coach.floor("show")] + coach.seat_rows("show", "SeatLockMat") + wheels + [coach.logo("show")] + coach.packs("show") +
              [seat_cam, target])
     return obj(SHOWROOM_BUS, "ShowroomBus", [], parts, position=(0, 0.3, 0), rotation=(0, 180, 0))
 

@@ -1,7 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
-from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, vehicle
-from . import audio_scene, help_panel, hud, traffic, turn_cue
+from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, toll_fences, vehicle
+from . import audio_scene, help_panel, hud, menu_choice, solids, traffic, turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -23,6 +23,22 @@ MAP_VIEWPORT = (0.76, 0.6, 0.22, 0.36)
 # The right-hand column under the map, from the top: the fuel, door and engine buttons.
 RIGHT_COLUMN = {"fuel": -300, "door": -380, "engine": -460}
 RIGHT_BUTTON = (150, 70)
+
+
+def _caption(y, size):
+    return rect((0.5, 1), pivot=(0.5, 1), position=(0, y), size=size)
+
+
+# Where each passing text of the level stands, from the top (canvas pixels, centred): the
+# start-the-engine hint in the turn cue's place under the read-outs, then the subtitles (the
+# conductor, the radio's track), the fine banner, the collision notes. Each is narrow enough
+# to stay clear of the left column, the radio and the mini-map on a 4:3 screen.
+CAPTIONS = {
+    "hint": rect((0.5, 1), pivot=(0.5, 1), position=(-52, -94), size=(266, 40)),
+    "subtitle": audio_scene.SUBTITLE,
+    "fine": _caption(-272, (460, 56)),
+    "note": _caption(-338, (420, 50)),
+}
 
 
 # ---------------------------------------------------------------- the mini-map
@@ -65,6 +81,9 @@ def light_panel():
         {"type": "Animation", "clips": [scale_clip("headlight", [0.3, 0.3, 1], [1, 1, 1]),
                                         scale_clip("headlightback", [1, 1, 1], [0.3, 0.3, 1])]},
     ], [
+        # Behind the two beams: the frame of the one in force.
+        chosen_mark("lowBeamMark", rect(position=(-55, 0), size=(100, 60))),
+        chosen_mark("highBeamMark", rect(position=(55, 0), size=(100, 60))),
         button("lowBeamButton", "SlowLightButton", "LOW", rect(position=(-55, 0), size=(100, 60)),
                [binding("SlowLight")], color=(60, 60, 20, 230)),
         button("highBeamButton", "DarkLightButton", "HIGH", rect(position=(55, 0), size=(100, 60)),
@@ -72,17 +91,35 @@ def light_panel():
     ], active=False)
 
 
+def chosen_mark(id_, layout):
+    """A bright frame round a button's edge, shown while its choice is in force."""
+    border = menu_choice.MARK_BORDER
+    pivot = layout["pivot"]
+    x, y = layout["anchoredPosition"]
+    w, h = layout["sizeDelta"]
+    # Grown about the button's middle, whatever its pivot.
+    layout = dict(layout, anchoredPosition=[x - border * (1 - 2 * pivot[0]), y - border * (1 - 2 * pivot[1])],
+                  sizeDelta=[w + 2 * border, h + 2 * border])
+    return obj(id_, "Chosen", [layout, {"type": "Image", "color": list(menu_choice.MARK), "raycastTarget": False}],
+               active=False)
+
+
 def dashboard():
     def at(x, size=(80, 80)):
         return rect((0.5, 0), pivot=(0.5, 0), position=(DASHBOARD_X + x, 30), size=size)
 
-    return obj("dashboard", "Dashboard", [stretch()], [
+    marks = {"type": "ChosenControlMarks", "layoutMarks": ["buttonsLayoutMark", "steeringLayoutMark"],
+             "lightMarks": ["lowBeamMark", "highBeamMark"], "busLights": "busLights"}
+    return obj("dashboard", "Dashboard", [stretch(), marks], [
         sprite_button("leftIndicatorButton", "LeftIndicatorButton", INDICATOR_SPRITES[1], at(-DASHBOARD_STEP),
                       [binding("LeftIndicator")]),
         sprite_button("lightButton", "LightButton", HEADLIGHT_SPRITES[0], at(0), [binding("HeadLight")]),
         sprite_button("rightIndicatorButton", "RightIndicatorButton", INDICATOR_SPRITES[0], at(DASHBOARD_STEP),
                       [binding("RightIndicator")]),
         light_panel(),
+        # Behind the two layout buttons: the frame of the controls in use.
+        chosen_mark("steeringLayoutMark", rect((0, 1), pivot=(0, 1), position=(24, -144), size=(115, 50))),
+        chosen_mark("buttonsLayoutMark", rect((0, 1), pivot=(0, 1), position=(149, -144), size=(115, 50))),
         button("steeringLayoutButton", "SteeringLayoutButton", "WHEEL",
                rect((0, 1), pivot=(0, 1), position=(24, -144), size=(115, 50)), [binding("ChangeControlSteering")],
                color=(40, 40, 40, 200)),
@@ -120,14 +157,19 @@ def level_ui(signal_count):
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
     ], x=-210) + [traffic_choice] + audio_scene.pause_controls(), active=False)
-    complete_panel = obj("completePanel", "CompletePanel", [stretch(), image((10, 40, 20, 200)), modal], [
+    # Under the three described buttons, the next level of the mode (hidden after its last one).
+    next_level = button("completeNextLevel", "NextLevelButton", "Next level", rect(position=(80, 60 - 90 * 3),
+                                                                                   size=(320, 70)),
+                        [binding("NextLevel", "completePanel", "LevelFinish")], color=(30, 120, 60, 235))
+    complete_panel = obj("completePanel", "CompletePanel", [stretch(), image((10, 40, 20, 200)), modal,
+                                                            {"type": "LevelFinish", "nextButton": "completeNextLevel"}], [
         label("completeTitle", "Title", "Level complete", rect(position=(0, 170), size=(700, 80)), size=52,
               bold=True),
     ] + menu_column("complete", [
         ("Restart", "RestartButton", "Restart", "Restart"),
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
-    ], x=80) + [hud.summary()], active=False)
+    ], x=80) + [next_level, hud.summary()], active=False)
 
     # Both layouts of the driving controls (touch buttons, steering wheel) and both horn buttons.
     controls = obj("controls", "ControlsCanvas", [stretch()], [
@@ -138,18 +180,18 @@ def level_ui(signal_count):
     engine = button("engineButton", "EngineButton", "ENGINE", right_column("engine"),
                     [binding("Engine"), binding("EngineOn")], color=hud.ENGINE_OFF)
     hud.dress_engine_button(engine)
-    # Under the read-outs, between the coins and the help button at 4:3.
-    hint = label("engineHint", "turnOnEngine", "Start the engine", rect((0.44, 1), pivot=(0.5, 1), position=(0, -100),
-                                                                        size=(280, 60)), size=36, bold=True)
+    # The passing texts over the view, top down, each in a place of its own (CAPTIONS): the hint
+    # where the turn cue will speak once the engine runs, the conductor's lines and the radio's
+    # track, the fine, a collision note; all clear of the left column, the radio and the map.
+    hint = label("engineHint", "turnOnEngine", "Start the engine", CAPTIONS["hint"], size=30, bold=True)
+    hint["components"].append({"type": "EngineHint", "words": "engineHint", "prompt": "Start the engine"})
     chat = audio_scene.chat_panel()
-    fine = label("fineValue", "FineValue", "Red light!  -200 coins", rect((0.5, 0.5), position=(0, 140),
-                                                                         size=(640, 70)),
-                 size=40, bold=True, color=(255, 70, 60, 255))
+    fine = label("fineValue", "FineValue", "Red light!  -200 coins", CAPTIONS["fine"], size=34, bold=True,
+                 color=(255, 70, 60, 255))
     fine["active"] = False
     notes = []
     for k, words in enumerate(NOTES):
-        n = label(f"note{k}", f"Note{k}", words, rect((0.5, 0.5), position=(0, 70), size=(600, 60)), size=34,
-                  bold=True, color=(255, 230, 120, 255))
+        n = label(f"note{k}", f"Note{k}", words, CAPTIONS["note"], size=30, bold=True, color=(255, 230, 120, 255))
         n["active"] = False
         notes.append(n)
     # The road-stop panels come after the controls so they draw on top; the no-coins message tops them.
@@ -249,7 +291,7 @@ def level_scene():
     objects += [railway.railway(), traffic.traffic_system()] + sky.objects()
     objects += mode_scenes.objects(start)
     objects += audio_scene.level_objects()
-    return {"objects": objects}
+    return {"objects": solids.make_solid(objects, solids.LEVEL_SOLIDS)}
 
 
 # ---------------------------------------------------------------- prefabs
@@ -269,7 +311,7 @@ def station_prefab():
         shape("signBoard", "Board", "cube", "Sign", (0, 3.1, 0), (1.0, 0.6, 0.06)),
     ], position=(0.6, 0, 8.0))
     bay = shape("bay", "Bay", "cube", "PickBay", (-3.0, 0.045, 0), (3.4, 0.01, 14))
-    return {"root": obj("station", "Station", [], [bay, shelter, sign])}
+    return {"root": solids.make_solid([obj("station", "Station", [], [bay, shelter, sign])], solids.STATION_SOLIDS)[0]}
 
 
 def prefabs():
@@ -308,7 +350,7 @@ def assets():
         "BusMarkerRim": mat((255, 255, 255), _Emission=1.0),
     }
     out = {"material": materials}
-    for part in (route_world, route_people):
+    for part in (route_world, route_people, toll_fences):
         for kind, entries in part.assets().items():
             for name, value in entries.items():
                 if name in out.setdefault(kind, {}):

@@ -3,24 +3,22 @@
 from . import audio_scene
 from .common import *  # noqa: F401,F403
 from .level import LEVELS
-from . import garage, help_panel, menu_choice, menu_daily, menu_offers, menu_profile
+from . import garage, help_panel, menu_choice, menu_daily, menu_offers, menu_profile, route_levels
 from .menu_parts import GREEN, GREY, MENU, ORANGE, blocker, command, dialog, hidden, menu_call, panel_call, popup
 
 
 MODES = ["City", "Hills", "Coast"]
 MODE_PRICE = 70000
 
-# What each level of each mode is about: (route, passengers).
-LEVEL_RUNS = [
-    [("the depot loop", 3), ("the school run", 4), ("the high street", 4), ("the market run", 6),
-     ("the hospital shuttle", 5), ("the stadium crowd", 8), ("the night shift", 5), ("under the bridge", 6),
-     ("the airport link", 7), ("the rush hour", 8)],
-    [("the valley road", 3), ("the farm lanes", 4), ("the quarry climb", 4), ("the lakeside bend", 5),
-     ("the village fair", 6), ("the pass in fog", 5), ("the orchard run", 6), ("the timber track", 6),
-     ("the ridge road", 7), ("the summit hotel", 8)],
-    [("the harbour loop", 3), ("the beach huts", 4), ("the lighthouse lane", 4), ("the ferry connection", 6),
-     ("the fish market", 5), ("the cliff road", 6), ("the surf camp", 7), ("the pier festival", 8),
-     ("the storm detour", 6), ("the coast express", 8)],
+# What each level of each mode is called. The passengers a description counts are the level
+# scene's own (`route_levels.PASSENGERS`, its `lvlCount`), so the menu never promises another number.
+LEVEL_NAMES = [
+    ["the depot loop", "the school run", "the high street", "the market run", "the hospital shuttle",
+     "the stadium crowd", "the night shift", "under the bridge", "the airport link", "the rush hour"],
+    ["the valley road", "the farm lanes", "the quarry climb", "the lakeside bend", "the village fair",
+     "the pass in fog", "the orchard run", "the timber track", "the ridge road", "the summit hotel"],
+    ["the harbour loop", "the beach huts", "the lighthouse lane", "the ferry connection", "the fish market",
+     "the cliff road", "the surf camp", "the pier festival", "the storm detour", "the coast express"],
 ]
 
 DRIVER_PRICES = [10100, 11500, 12000, 13300, 14200, 15000, 16600, 17600, 18900, 19900]
@@ -166,8 +164,7 @@ def mode_panel():
 
 
 def description(mode, i):
-    route, passengers = LEVEL_RUNS[mode][i]
-    content = f"Level {i + 1}: {route}, {passengers} passengers"
+    content = f"Level {i + 1}: {LEVEL_NAMES[mode][i]}, {route_levels.PASSENGERS[i]} passengers"
     suffix = "" if mode == 0 else str(mode)
     return hidden(label(f"levelDescription{suffix}_{i}", f"Description{i}", content, stretch(), size=26))
 
@@ -181,8 +178,10 @@ def level_panel():
         row, col = divmod(i, 5)
         place = (-128 + 64 * col, 120 - 64 * row)
         marks.append(menu_choice.mark(f"levelMark{i}", place, (58, 56)))
-        grid.append(button(f"level{i}", f"Level{i}", str(i + 1), rect(position=place, size=(58, 56)),
-                           [menu_call("Levels", i)]))
+        level_button = button(f"level{i}", f"Level{i}", str(i + 1), rect(position=place, size=(58, 56)),
+                              [menu_call("Levels", i)])
+        level_button["children"].append(menu_choice.finished_tick(f"levelTick{i}"))
+        grid.append(level_button)
     box = rect(position=(0, -40), size=(320, 88))
     shelves = [obj(f"levelDescriptions{'' if m == 0 else m}", f"LevelDescriptions{MODES[m]}", [box],
                    [description(m, i) for i in range(LEVELS)]) for m in range(len(MODES))]
@@ -260,7 +259,7 @@ def drivers_panel():
     rows.append(menu_choice.wallet())
     rows.append(button("driversClose", "CloseButton", "Close", rect(position=(0, -215), size=(200, 60)),
                        [panel_call("driversPanel", "Hide")], color=GREY))
-    return dialog("driversPanel", "DriversPanel", "Drivers", rows, box_size=(920, 520))
+    return dialog("driversPanel", "DriversPanel", "Drivers", rows, box_size=(920, 520), tab_glow="tabDriversGlow")
 
 
 def store_root():
@@ -332,6 +331,8 @@ def main_menu():
             "ModeLock1": "modeLock1",
             "ModeLock2": "modeLock2",
         },
+        # Here, on an object that is never hidden: a first visit opens over a hidden main menu.
+        {"type": "ChoiceMemory", "modes": len(MODES), "levels": LEVELS},
     ])
 
 

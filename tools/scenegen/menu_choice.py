@@ -24,7 +24,14 @@ def controller(modes, levels, mode_names, menu):
          "menu": menu},
         {"type": "LockedModeNote", "note": "lockNote", "priceText": "lockNotePrice", "neededText": "lockNoteNeeded",
          "modeNames": list(mode_names)},
+        {"type": "FinishedMarks", "ticks": [f"levelTick{i}" for i in range(levels)]},
     ])
+
+
+def finished_tick(id_):
+    """A green tick in the top right corner of a level button, shown once that level is completed."""
+    return obj(id_, "Finished", [rect((1, 1), pivot=(1, 1), position=(0, 0), size=(24, 24)),
+                                 text("\u2713", size=24, color=(110, 255, 140, 255), bold=True)], active=False)
 
 
 def steps(prefix, method, half_width):

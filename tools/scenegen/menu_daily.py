@@ -17,7 +17,13 @@ def day_card(i, coins):
         label(f"dailyMarker{i}Label", "Text", "Today", rect((0.5, 1), pivot=(0.5, 1), position=(0, -4), size=(110, 26)),
               size=18, bold=True, color=READY),
     ]))
+    # A day already claimed: a green ground and the word where its claim button stood.
+    claimed = m.hidden(obj(f"dailyClaimed{i}", "Claimed", [stretch(), image((60, 150, 90, 120))], [
+        label(f"dailyClaimed{i}Label", "Text", "Claimed", rect((0.5, 0), pivot=(0.5, 0), position=(0, 14), size=(110, 30)),
+              size=20, bold=True, color=(200, 255, 210, 255)),
+    ]))
     return obj(f"dailyDay{i}", f"Day{i + 1}", [rect(position=(x, -6), size=CARD), image((40, 54, 84, 255))], [
+        claimed,
         marker,
         label(f"dailyDay{i}Title", "Title", f"Day {i + 1}", rect((0.5, 1), pivot=(0.5, 1), position=(0, -30),
                                                                size=(110, 34)), size=24, bold=True),
@@ -42,7 +48,7 @@ def daily_panel():
         m.popup("dailyMoney", "Money", "Reward received!", (30, 120, 40, 240),
                 layout=rect((0, 0), pivot=(0, 0), position=(24, 14), size=(250, 40))),
     ]
-    return m.dialog("dailyPanel", "DailyPanel", "Daily reward", rows, box_size=(900, 420))
+    return m.dialog("dailyPanel", "DailyPanel", "Daily reward", rows, box_size=(900, 420), tab_glow="tabDailyGlow")
 
 
 def controller():
@@ -55,4 +61,4 @@ def controller():
         "ClaimButton": [f"dailyClaim{i}" for i in range(len(DAILY_COINS))],
         "highscoretext": "dailyBalance",
         "Money": "dailyMoney",
-    }])
+    }, {"type": "DailyClaimedMarks", "marks": [f"dailyClaimed{i}" for i in range(len(DAILY_COINS))]}])

@@ -60,18 +60,19 @@ def share_and_rate():
 
 
 def free_money_panel():
-    rows = [button("watchVideo", "WatchVideo", f"Watch a video: +{FREE_MONEY}", rect(position=(0, 130), size=(440, 58)),
+    rows = [button("watchVideo", "WatchVideo", f"Watch a video: +{FREE_MONEY}", rect(position=(0, 140), size=(440, 58)),
                    [m.menu_call("ShowRewarded")], color=m.ORANGE)]
     for i, (id_, caption) in enumerate(OFFERS):
         calls = [m.menu_call("FreeMoney", i)]
         if id_ == "offerShare":
             calls.append(share_call("OnAndroidTextSharingClick"))
         rows.append(button(id_, id_[0].upper() + id_[1:], f"{caption}: +{FREE_MONEY}",
-                           rect(position=(0, 62 - 62 * i), size=(440, 54)), calls, color=m.GREEN))
-    rows.append(button("shareCoachline", "ShareButton", "Share", rect(position=(-115, -186), size=(210, 46)),
+                           rect(position=(0, 72 - 62 * i), size=(440, 54)), calls, color=m.GREEN))
+    rows.append(button("shareCoachline", "ShareButton", "Share", rect(position=(-115, -172), size=(210, 46)),
                        [share_call("OnAndroidTextSharingClick")], color=m.GREY))
-    rows.append(button("rateCoachline", "RateButton", "Rate Coachline", rect(position=(115, -186), size=(210, 46)),
+    rows.append(button("rateCoachline", "RateButton", "Rate Coachline", rect(position=(115, -172), size=(210, 46)),
                        [share_call("RateUs")], color=m.GREY))
-    rows.append(button("freeMoneyClose", "CloseButton", "Close", rect(position=(0, -236), size=(200, 54)),
+    rows.append(button("freeMoneyClose", "CloseButton", "Close", rect(position=(0, -240), size=(200, 54)),
                        [m.panel_call("freeMoneyPanel", "Hide")], color=m.GREY))
-    return m.dialog("freeMoneyPanel", "FreeMoneyPanel", "Free coins", rows, box_size=(560, 560))
+    return m.dialog("freeMoneyPanel", "FreeMoneyPanel", "Free coins", rows, box_size=(560, 560),
+                    tab_glow="tabFreeCoinsGlow")

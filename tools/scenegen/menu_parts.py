@@ -44,13 +44,15 @@ def blocker():
 # ---------------------------------------------------------------- dialogs and popups
 
 
-def dialog(id_, name, title, rows, box_size=(520, 360)):
+def dialog(id_, name, title, rows, box_size=(520, 360), tab_glow=None):
     box = obj(id_ + "Box", "Box", [rect(size=box_size), image((24, 34, 54, 245))], [
         # No wider than the longest title, so the popups at the top right stay clear of it.
         label(id_ + "Title", "Title", title, rect((0.5, 1), pivot=(0.5, 1), position=(0, -16), size=(360, 60)),
               size=36, bold=True),
     ] + rows)
-    return obj(id_, name, [stretch(), image(DIM), blocker(), {"type": "MenuPanel"}], [box], active=False)
+    # A panel a tab opens puts the tab's highlight out when it closes.
+    panel = {"type": "MenuPanel", "tabGlow": tab_glow} if tab_glow else {"type": "MenuPanel"}
+    return obj(id_, name, [stretch(), image(DIM), blocker(), panel], [box], active=False)
 
 
 # Top right, under the top bar's buttons and the garage's wallet, right of the tab strip and

@@ -51,14 +51,17 @@ def card():
 
 
 def bus_text():
-    return label("busText", "BusText", "", rect((0.5, 0), pivot=(0.5, 0), position=(-40, 118), size=(420, 44)),
-                 size=30, bold=True, color=(255, 236, 170, 255))
+    """The company name, written over the showroom coach's side below its windows, as the menu
+    camera sees it."""
+    return label("busText", "BusText", "", rect((0.5, 0), pivot=(0.5, 0), position=(-64, 334), size=(200, 30)),
+                 size=19, bold=True, color=(255, 236, 170, 255))
 
 
 def bus_logo():
-    """On the showroom bus's near side, below the windows."""
+    """On the side of the showroom bus the menu camera sees (its door side), below the windows
+    and behind the garage's logo."""
     return obj("busLogo", "BusLogo", [{"type": "SpriteRenderer", "sprite": "companyLogo0"}],
-               position=(1.31, 1.45, -1.2), rotation=(0, 90, 0), scale=(0.9, 0.9, 0.9))
+               position=(-1.31, 1.45, 0.6), rotation=(0, 90, 0), scale=(0.9, 0.9, 0.9))
 
 
 def company_panel():

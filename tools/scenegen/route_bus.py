@@ -78,19 +78,27 @@ def doors():
     return [closed, opened, hatch_closed, hatch_open, bags]
 
 
+# The beams, from between the headlamps: a spot lights the road evenly to about half its range
+# and fades out by its end. Dipped, the road is lit 30-40 m ahead and nothing much above the
+# lamps; the main beam reaches about three times as far and lights what stands by the road.
+DIPPED_BEAM = {"type": "Light", "kind": "spot", "color": [255, 240, 205, 255], "intensity": 1.5, "range": 62.0,
+               "spotAngle": 84.0, "spotCutoff": 1.0}
+MAIN_BEAM = {"type": "Light", "kind": "spot", "color": [255, 250, 235, 255], "intensity": 1.9, "range": 170.0,
+             "spotAngle": 56.0, "spotCutoff": 7.0}
+BEAM_AT = (0, 1.0, 6.2)
+
+
 def lamps():
-    def headlamps(id_, name, material, light):
-        return obj(id_, name, [light], [
+    def headlamps(id_, name, material, light, dip):
+        beam = obj(f"{id_}Beam", "Beam", [light], position=BEAM_AT, rotation=(dip, 0, 0))
+        return obj(id_, name, [], [
             shape(f"{id_}L", "LampLeft", "cube", material, (-0.9, 0.95, 6.08), (0.45, 0.22, 0.04)),
             shape(f"{id_}R", "LampRight", "cube", material, (0.9, 0.95, 6.08), (0.45, 0.22, 0.04)),
+            beam,
         ], active=False)
 
-    low = headlamps("busSlowLight", "SlowLight", "LampLow",
-                    {"type": "Light", "kind": "point", "color": [255, 240, 200, 255], "intensity": 1.0,
-                     "range": 20.0})
-    high = headlamps("busDarkLight", "DarkLight", "LampHigh",
-                     {"type": "Light", "kind": "spot", "color": [255, 250, 235, 255], "intensity": 2.0,
-                      "range": 60.0})
+    low = headlamps("busSlowLight", "SlowLight", "LampLow", DIPPED_BEAM, 2.0)
+    high = headlamps("busDarkLight", "DarkLight", "LampHigh", MAIN_BEAM, 0.0)
     beams = obj("busLights", "Headlights", [], [low, high])
 
     def indicator(id_, name, x):
@@ -178,8 +186,11 @@ def alighting():
 
 def cameras():
     # High enough over the roof that the lane shows from about 25 m ahead: its arrows, the bays.
-    driving = obj("mainCamera", "Main Camera", [camera(fov=60.0, far=250.0)], position=(0, 7.4, -15),
-                  rotation=(17, 0, 0), tag="MainCamera")
+    # Swept from above the roof, it comes in past whatever stands behind the bus.
+    driving = obj("mainCamera", "Main Camera", [camera(fov=60.0, far=250.0),
+                                                {"type": "ChaseCamera", "pivot": [0, 3.4, 0], "radius": 0.5,
+                                                 "returnSpeed": 6.0}],
+                  position=(0, 7.4, -15), rotation=(17, 0, 0), tag="MainCamera")
     station = obj("pickCam", "PickCam", [camera(fov=55.0, far=300.0, depth=2.0)], position=(10.5, 3.6, 13.0),
                   rotation=(12, -135, 0), active=False)
     return [driving, station]
@@ -198,8 +209,10 @@ def bus(start, yaw, player_fields):
         box_collider((2.5, 3.2, 12), center=(0, 1.6, 0)),
         {"type": "PlayerScript", **player_fields},
         {"type": "IndicatorCancel", "degrees": 60.0},
+        # The brake key and the pad's brake share the STOP pedal's drag.
+        {"type": "BrakeKeys", "pedal": "brakeButton"},
         garage.level_bus_design("bus"),
         # The driver's ears: the world's sounds fall off with their distance from the bus.
         {"type": "AudioListener"},
-    ] + kit_parts, [body()] + garage.level_bus_dressing("bus") + doors() + lamps() + [interior(), waypoints(), cabin()] + crew() + [alighting()]
+    ] + kit_parts + [vehicle.upgrades()], [body()] + garage.level_bus_dressing("bus") + doors() + lamps() + [interior(), waypoints(), cabin()] + crew() + [alighting()]
        + cameras() + announcers() + kit_children, position=start, rotation=(0, yaw, 0), tag="Player")

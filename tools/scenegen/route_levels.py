@@ -6,7 +6,7 @@ drives in the lane to the right of it. The pick-up bay is PICK metres along the 
 
 import math
 
-from . import railway, roadstops, route_map, route_marks, route_stop_signs
+from . import railway, roadstops, route_map, route_marks, route_stop_signs, toll_fences
 from .common import box_collider, obj, shape
 from .route_bus import aisle_id, seat_id
 from .route_geometry import (LANE_OFFSET, add, heading_at, insert_points, lane_line, length, path_length,
@@ -267,6 +267,7 @@ def road_stops(route):
     out = [roadstops.fuel_station(f"{route.key}Fuel", *placed(route.fuel))]
     if route.toll is not None:
         out.append(roadstops.toll_plaza(f"{route.key}Toll", *placed(route.toll), with_gate=True))
+        out.append(toll_fences.plaza_walls(f"{route.key}TollWalls", *route.frame_at(route.toll)))
     return out
 
 

@@ -13,7 +13,7 @@ import zlib
 
 from .common import obj, shape
 from .route_geometry import add, length, r, scale, sub, unit, yaw_of
-from .route_marks import _local
+from .route_marks import frame_local
 
 # Under the bus's marker (3831.5 m), over the route's line (3825 m).
 ICON_HEIGHT = 3827.0
@@ -92,7 +92,7 @@ def png(pixel):
 def _stop_icon(id_, badge, material, at, frame):
     """The disc over a stop and its badge across it, in the frame (origin, yaw) of their parent."""
     origin, yaw = frame
-    disc = _local(origin, yaw, at)
+    disc = frame_local(origin, yaw, at)
     label = disc
     return obj(id_, "MapStop", [], [
         shape(f"{id_}Disc", "Disc", "cylinder", material, (r(disc[0]), ICON_HEIGHT, r(disc[1])),
@@ -112,7 +112,7 @@ def _line(id_, points, frame):
         a, b = points[k], points[k + 1]
         if length(sub(b, a)) < 1e-6:
             continue
-        mid = _local(origin, yaw, scale(add(a, b), 0.5))
+        mid = frame_local(origin, yaw, scale(add(a, b), 0.5))
         legs.append(shape(f"{id_}{k}", "Mark", "cube", "RouteMark", (r(mid[0]), LINE_HEIGHT, r(mid[1])),
                           (LINE_WIDTH, 0.04, r(length(sub(b, a)) + LINE_WIDTH)),
                           rotation=(0, r(yaw_of(unit(sub(b, a))) - yaw), 0)))

@@ -108,7 +108,7 @@ def placements(route, begin, end):
     return sorted(marks)
 
 
-def _local(origin, yaw, point):
+def frame_local(origin, yaw, point):
     """A world point (x, z) in the frame of something at `origin` turned by `yaw` degrees."""
     t = math.radians(yaw)
     ahead = (math.sin(t), math.cos(t))
@@ -122,7 +122,7 @@ def arrows(route, begin, end, prefix, frame=((0.0, 0.0), 0.0)):
     out = []
     for k, (d, way) in enumerate(placements(route, begin, end)):
         point, heading = route.frame_at(d)
-        out.append(arrow(f"{prefix}{k}", _local(origin, parent_yaw, point), yaw_of(heading) - parent_yaw, way))
+        out.append(arrow(f"{prefix}{k}", frame_local(origin, parent_yaw, point), yaw_of(heading) - parent_yaw, way))
     return out
 
 

@@ -40,8 +40,11 @@ def rain():
 
 
 def storm():
+    # Shown for as long as the storm's timing says; lit full for a fifth of a second, then fading.
     flash = obj("lightningFlash", "Flash", [{"type": "Light", "kind": "directional", "color": [214, 224, 255, 255],
-                                             "intensity": 2.2}], rotation=(70, 20, 0), active=False)
+                                             "intensity": 2.2},
+                                            {"type": "LightningFlash", "holdSeconds": 0.2, "fadeSeconds": 0.15}],
+                rotation=(70, 20, 0), active=False)
     lightning = obj("lightning", "Lightning", [
         {"type": "AudioSource", "volume": 1.0, "world": True},
         {"type": "Lightning", "offMin": 4.0, "offMax": 16.0, "lightning": "lightningFlash", "Thunder": THUNDER},

@@ -105,6 +105,26 @@ def _horn(id_, name, anchor, position, bus_id):
     return b
 
 
+# The nitro button over the horn, in both layouts; its bar fills as the boost recharges. The bus
+# shows it once nitro is bought.
+NITRO_AT = (-200, 270)
+
+
+def nitro_button(bus_id):
+    b = button("nitroButton", "Nitro", "NITRO", rect((1, 0), pivot=(1, 0), position=NITRO_AT, size=(150, 70)),
+               [binding("Nitro", target=bus_id, component="BusUpgrades")], color=(40, 40, 40, 200), active=False)
+    charge = obj("nitroCharge", "Charge", [rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 6), size=(-20, 8)),
+                                           {"type": "Image", "color": [90, 200, 255, 255], "fillMethod": "horizontal",
+                                            "fillAmount": 1.0, "raycastTarget": False}])
+    b["children"].append(charge)
+    return b
+
+
+def upgrades():
+    """The bus's BusUpgrades, beside the kit."""
+    return {"type": "BusUpgrades", "nitroButton": "nitroButton", "nitroCharge": "nitroCharge"}
+
+
 def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bus", brake_parts=()):
     """Both layouts under one holder, which carries the kit's OnScreenControls."""
     buttons = obj("drivingButtons", "ButtonsLayout", [stretch()], [
@@ -139,7 +159,7 @@ def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bu
         "wheelReturnSpeed": 540.0,
         "buttonSteerSpeed": 3.0,
     }
-    return obj(id_, name, [stretch(), panel], [buttons, steering])
+    return obj(id_, name, [stretch(), panel], [buttons, steering, nitro_button(bus_id)])
 
 
 # ---------------------------------------------------------------- the wheel's picture

@@ -140,6 +140,7 @@ bool DesktopWindow::OpenGlWindow(std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    if (options_.player) PlaceForPlayer();
     window_ = CreateWindow(options_, true);
     if (window_) gl_ = SDL_GL_CreateContext(window_);
     // Multisampling where the GPU does it; a software rasteriser (llvmpipe on CI) pays for
@@ -156,6 +157,10 @@ bool DesktopWindow::OpenGlWindow(std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);
+    if (options_.player && placement_.fullscreen) {
+        fullscreen_ = true;
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
     engine.log().Info(std::string("desktop: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -229,6 +234,26 @@ void DesktopWindow::RefreshSize() {
         app_.engine().screen.width = width_;
         app_.engine().screen.height = height_;
     }
+    // The windowed size is the one kept; full screen is the screen's own.
+    if (options_.player && !fullscreen_ && windowWidth_ > 0 && windowHeight_ > 0) {
+        placement_.width = windowWidth_;
+        placement_.height = windowHeight_;
+        SavePlacement();
+    }
+}
+
+void DesktopWindow::PlaceForPlayer() {
+    cl::Engine& engine = app_.engine();
+    if (engine.hasStore()) placement_.Restore(engine.store());
+    // The window opens centred on the first display: fit it to what that display leaves free.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) placement_.FitInto(usable.w, usable.h);
+    options_.width = placement_.width;
+    options_.height = placement_.height;
+}
+
+void DesktopWindow::SavePlacement() {
+    if (app_.engine().hasStore()) placement_.Save(app_.engine().store());
 }
 
 cl::Vec2 DesktopWindow::ToPixels(float x, float y) const {
@@ -311,6 +336,10 @@ void DesktopWindow::HandleKey(const SDL_KeyboardEvent& key) {
             fullscreen_ = !fullscreen_;
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             RefreshSize();
+            if (options_.player) {
+                placement_.fullscreen = fullscreen_;
+                SavePlacement();
+            }
             return;
         }
         if (k == SDLK_F12) {

@@ -16,6 +16,7 @@
 #include "desktop/ScaledTarget.hpp"
 #include "desktop/ScreenCapture.hpp"
 #include "desktop/UiFonts.hpp"
+#include "desktop/WindowPlacement.hpp"
 #include "platform/Math.hpp"
 
 struct ImGuiContext;
@@ -98,6 +99,9 @@ private:
     void OtherFinger(Uint32 type, SDL_FingerID id, cl::Vec2 p);
     cl::Vec2 ToPixels(float windowX, float windowY) const;
     void RefreshSize();
+    // A player's window: the size and full screen last left, fitted to the screen it opens on.
+    void PlaceForPlayer();
+    void SavePlacement();
     void BuildUi(double realTime);
     // The scene at the chosen render scale, then the UI over it at the window's size.
     void DrawFrame();
@@ -107,6 +111,7 @@ private:
 
     GameHost& app_;
     Options options_;
+    WindowPlacement placement_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     ImGuiContext* imgui_ = nullptr;

@@ -40,6 +40,11 @@ struct HouseAds::CardLayout {
 
 namespace {
 
+// Shared by both cards: the shadow under the card and the "AD" badge on the picture.
+constexpr float kCardShadow = 6.0f;
+constexpr float kBadgeMargin = 10.0f;
+const ImVec2 kBadgeSize{44.0f, 26.0f};
+
 const HouseAds::CardLayout kInterstitialCard{0.7f, 760.0f, 500.0f, 18.0f, 14.0f, 0.6f, 12.0f, 38.0f, 22.0f,
                                                  {170.0f, 50.0f}, IM_COL32(250, 248, 240, 255),
                                                  IM_COL32(24, 40, 80, 255), IM_COL32(60, 64, 74, 255)};
@@ -276,15 +281,18 @@ GLuint HouseAds::Picture(const cl::HouseAd& ad) {
 void HouseAds::DrawOffer(ImDrawList& dl, const CardLayout& k, const Card& c, const cl::HouseAd* ad, double t,
                          float pan) {
     const float s = c.scale;
-    dl.AddRectFilled(c.lo + ImVec2{0, 6 * s}, c.hi + ImVec2{0, 6 * s}, IM_COL32(0, 0, 0, 90), k.rounding * s);
+    const ImVec2 drop{0, kCardShadow * s};
+    dl.AddRectFilled(c.lo + drop, c.hi + drop, IM_COL32(0, 0, 0, 90), k.rounding * s);
     dl.AddRectFilled(c.lo, c.hi, k.face, k.rounding * s);
     const ImVec2 picLo{c.lo.x + k.inset * s, c.lo.y + k.inset * s};
     const ImVec2 picHi{c.hi.x - k.inset * s, c.lo.y + (c.hi.y - c.lo.y) * k.pictureShare};
     DrawPicture(dl, ad, picLo, picHi, t, pan);
-    const ImVec2 badge{picLo.x + 10 * s, picLo.y + 10 * s};
-    dl.AddRectFilled(badge, badge + ImVec2{44 * s, 26 * s}, IM_COL32(255, 200, 40, 255), 5 * s);
-    CenteredText(dl, fonts_.Pick(16 * s, true), 16 * s, badge + ImVec2{22 * s, 13 * s}, IM_COL32(20, 24, 40, 255),
-                 "AD");
+    // The "AD" badge in the picture's corner, as every card of the network wears it.
+    const ImVec2 badge{picLo.x + kBadgeMargin * s, picLo.y + kBadgeMargin * s};
+    const ImVec2 badgeSize{kBadgeSize.x * s, kBadgeSize.y * s};
+    dl.AddRectFilled(badge, badge + badgeSize, IM_COL32(255, 200, 40, 255), badgeSize.y * 0.2f);
+    CenteredText(dl, fonts_.Pick(badgeSize.y * 0.6f, true), badgeSize.y * 0.6f,
+                 badge + ImVec2{badgeSize.x * 0.5f, badgeSize.y * 0.5f}, IM_COL32(20, 24, 40, 255), "AD");
     const float mid = (c.lo.x + c.hi.x) * 0.5f;
     const float below = picHi.y + k.gap * s;
     CenteredText(dl, fonts_.Pick(k.titleSize * s, true), k.titleSize * s, {mid, below + k.titleSize * s * 0.6f},

@@ -55,8 +55,10 @@ void MixHash(std::uint64_t& h, const void* data, std::size_t bytes) {
 
 cl::Vec3 Rgb(cl::Color32 c) { return cl::Vec3(c.ToFloat()); }
 
-// A spot light's half cone, as the cosine of its angle.
-constexpr float kSpotCos = 0.82f;
+// A spot light's half cone, as the cosine of its angle, from its whole cone in degrees.
+float SpotCos(const cl::Light& light) {
+    return std::cos(glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f));
+}
 // Rain: streaks at full density in a box around the eye, how they fall and how they look.
 constexpr int kRainStreaks = 900;
 constexpr float kRainBox = 26.0f;
@@ -304,10 +306,11 @@ cl::Vec3 SceneRenderer::GatherLights() {
         }
         const cl::Vec3 at = light->transform().position();
         const bool spot = light->kind == cl::LightKind::Spot;
-        const glm::vec4 dir = spot ? glm::vec4(glm::normalize(light->transform().forward()), kSpotCos)
+        const glm::vec4 dir = spot ? glm::vec4(glm::normalize(light->transform().forward()), SpotCos(*light))
                                    : glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
+        const float cut = std::sin(glm::radians(std::clamp(light->spotCutoff, -90.0f, 90.0f)));
         lamps_.push_back({glm::length(at - eyeAt) - light->range, glm::vec4(at, std::max(light->range, 0.01f)), dir,
-                          colour});
+                          glm::vec4(colour, cut)});
     }
     std::stable_sort(lamps_.begin(), lamps_.end(),
                      [](const Lamp& x, const Lamp& y) { return x.distance < y.distance; });
@@ -975,7 +978,7 @@ void SceneRenderer::DrawGroup(std::size_t first, std::size_t end, const cl::Mat4
         glUniform1f(p.night, a.night);
         glUniform1i(p.pointCount, a.pointCount);
         glUniform4fv(p.pointPos, 4, glm::value_ptr(a.pointPos[0]));
-        glUniform3fv(p.pointColor, 4, glm::value_ptr(a.pointColor[0]));
+        glUniform4fv(p.pointColor, 4, glm::value_ptr(a.pointColor[0]));
         glUniform4fv(p.pointDir, 4, glm::value_ptr(a.pointDir[0]));
         glUniform1i(p.tex, 0);
         glUniform1i(p.shadow, 1);

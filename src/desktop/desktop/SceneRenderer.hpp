@@ -100,7 +100,7 @@ private:
         cl::Vec3 fogColor{0.5f};
         int pointCount = 0;
         std::array<glm::vec4, 4> pointPos{};
-        std::array<cl::Vec3, 4> pointColor{};
+        std::array<glm::vec4, 4> pointColor{};  // w: for a spot, the sine of its cut-off above its axis
         std::array<glm::vec4, 4> pointDir{};
     };
     // Rain shown this frame: the heaviest stage's density (0 none) and its colour.
@@ -228,8 +228,7 @@ private:
     Rain rain_;
     struct Lamp {
         float distance;  // from the eye to the edge of its reach
-        glm::vec4 pos, dir;
-        cl::Vec3 colour;
+        glm::vec4 pos, dir, colour;
     };
     std::vector<Lamp> lamps_;
     std::vector<const cl::Camera*> cameras_;

@@ -149,7 +149,7 @@ uniform vec3 uSkyHorizon;
 uniform float uNight;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
-uniform vec3 uPointColor[4];
+uniform vec4 uPointColor[4];  // a spot's w: the sine of its cut-off above its axis
 uniform vec4 uPointDir[4];  // a spot's direction and the cosine of its half cone; w below -1 for a point light
 uniform highp sampler2DShadow uShadow;
 )";
@@ -179,12 +179,18 @@ vec3 Diffuse(vec3 n, float sunTerm, float sun) {
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = max(length(d), 0.001);
-        float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
         float spot = step(-1.0, uPointDir[i].w);
         float cone = mix(1.0, smoothstep(uPointDir[i].w, uPointDir[i].w + 0.08, dot(-d / dist, uPointDir[i].xyz)), spot);
+        // A lamp fades from its middle; a headlamp's beam is aimed to light the road evenly out
+        // to about half its range and then fades out over the rest.
+        float att = mix(fall * fall, 1.0 - smoothstep(0.55 * uPointPos[i].w, uPointPos[i].w, dist), spot);
+        // Above its cut-off a spot gives no light, so a dipped beam lights the road, not the fronts.
+        float above = -d.y / dist - uPointDir[i].y;
+        float cut = mix(1.0, 1.0 - smoothstep(uPointColor[i].w - 0.02, uPointColor[i].w + 0.01, above), spot);
         // A spot low on a vehicle meets the road almost edge-on; its beam still shows on it.
         float facing = max(dot(n, d / dist), 0.0);
-        diffuse += uPointColor[i] * att * att * cone * mix(facing, 0.45 + 0.55 * facing, spot);
+        diffuse += uPointColor[i].rgb * (att * cone * cut * mix(facing, 0.45 + 0.55 * facing, spot));
     }
 #endif
     return diffuse;

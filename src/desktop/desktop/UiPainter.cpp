@@ -47,6 +47,14 @@ cl::Color32 Scaled(cl::Color32 c, float rgb, float alpha) {
 
 float Luma(cl::Color32 c) { return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f; }
 
+// A held button: a dark face (the pedals, the horn) lights up, as darkening it further would
+// not show; a light one darkens.
+cl::Color32 Pressed(cl::Color32 c) {
+    if (Luma(c) >= 0.35f) return Scaled(c, 0.72f, 1.0f);
+    const auto lift = [](std::uint8_t v) { return static_cast<std::uint8_t>(v + (255 - v) * 0.4f); };
+    return {lift(c.r), lift(c.g), lift(c.b), std::max<std::uint8_t>(c.a, 230)};
+}
+
 ImTextureID TexId(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)); }
 
 const cl::Canvas* CanvasOf(const cl::GameObject& obj) {
@@ -70,6 +78,47 @@ void Quad(std::vector<ImVec2>& out, float s0, float t0, float s1, float t1) {
     out.push_back({s1, t0});
     out.push_back({s1, t1});
     out.push_back({s0, t1});
+}
+
+// The unit polygon an image shows of its rect when filled so far (`Fill::None`: all of it).
+void FillShape(std::vector<ImVec2>& out, Fill fill, float amount) {
+    switch (fill) {
+        case Fill::Horizontal:
+            Quad(out, 0, 0, amount, 1);
+            break;
+        case Fill::Vertical:
+            Quad(out, 0, 1 - amount, 1, 1);
+            break;
+        case Fill::Radial: {
+            // Clockwise from the top, each ray clipped to the rect; corners fall on the 7.5 degree steps.
+            out.push_back({0.5f, 0.5f});
+            const float end = amount * 2.0f * kPi;
+            const float step = 7.5f * kPi / 180.0f;
+            for (float a = 0.0f;; a += step) {
+                const float angle = std::min(a, end);
+                const float dx = std::sin(angle), dy = -std::cos(angle);
+                const float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
+                out.push_back({0.5f + dx * k, 0.5f + dy * k});
+                if (angle >= end) break;
+            }
+            break;
+        }
+        case Fill::None:
+            Quad(out, 0, 0, 1, 1);
+            break;
+    }
+}
+
+// The sprite's rect in its texture, half a texel in from its edge, so filtering never reaches
+// a neighbour in the atlas.
+glm::vec4 InsetUv(const cl::Sprite& sprite, glm::ivec2 textureSize) {
+    const glm::vec2 texel = 1.0f / glm::vec2(textureSize);
+    glm::vec4 uv = sprite.rect;
+    uv.x += texel.x * 0.5f;
+    uv.y += texel.y * 0.5f;
+    uv.z = std::max(0.0f, uv.z - texel.x);
+    uv.w = std::max(0.0f, uv.w - texel.y);
+    return uv;
 }
 
 const char* NextCodePoint(const char* s, const char* end) {
@@ -257,7 +306,7 @@ void UiPainter::PaintImage(ImDrawList& list, const cl::Image& image, const Place
         if (!b->interactable)
             colour = Scaled(colour, 0.6f, 0.75f);
         else if (b->pressed)
-            colour = Scaled(colour, 0.72f, 1.0f);
+            colour = Pressed(colour);
     }
     if (colour.a == 0) return;
     const Fill fill = image.fillMethod;
@@ -284,42 +333,9 @@ void UiPainter::PaintImage(ImDrawList& list, const cl::Image& image, const Place
     }
 
     fan_.clear();
-    switch (partial ? fill : Fill::None) {
-        case Fill::Horizontal:
-            Quad(fan_, 0, 0, amount, 1);
-            break;
-        case Fill::Vertical:
-            Quad(fan_, 0, 1 - amount, 1, 1);
-            break;
-        case Fill::Radial: {
-            // Clockwise from the top, each ray clipped to the rect; corners fall on the 7.5 degree steps.
-            fan_.push_back({0.5f, 0.5f});
-            const float end = amount * 2.0f * kPi;
-            const float step = 7.5f * kPi / 180.0f;
-            for (float a = 0.0f;; a += step) {
-                const float angle = std::min(a, end);
-                const float dx = std::sin(angle), dy = -std::cos(angle);
-                const float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
-                fan_.push_back({0.5f + dx * k, 0.5f + dy * k});
-                if (angle >= end) break;
-            }
-            break;
-        }
-        case Fill::None:
-            Quad(fan_, 0, 0, 1, 1);
-            break;
-    }
+    FillShape(fan_, partial ? fill : Fill::None, amount);
     const GLuint tex = textured ? textures_.Get(*sprite->texture) : textures_.White();
-    glm::vec4 uv{0, 0, 1, 1};
-    if (textured) {
-        // Half a texel in from the rect's edge, so filtering never reaches a neighbour in the atlas.
-        const glm::vec2 texel = 1.0f / glm::vec2(textures_.Size(*sprite->texture));
-        uv = sprite->rect;
-        uv.x += texel.x * 0.5f;
-        uv.y += texel.y * 0.5f;
-        uv.z = std::max(0.0f, uv.z - texel.x);
-        uv.w = std::max(0.0f, uv.w - texel.y);
-    }
+    const glm::vec4 uv = textured ? InsetUv(*sprite, textures_.Size(*sprite->texture)) : glm::vec4{0, 0, 1, 1};
     Fan(list, at, TexId(tex), uv, ToImColor(colour));
 }
 

@@ -1,5 +1,6 @@
 #include "level/ControlsHelp.hpp"
 
+#include "level/Gameplay.hpp"
 #include "platform/Engine.hpp"
 #include "platform/input/DrivingKeys.hpp"
 #include "state/GameKeys.hpp"
@@ -28,6 +29,21 @@ void ControlsHelp::ToggleHelp() {
     // Shown with the bindings in force, should one have changed since the scene started.
     if (!o->activeSelf()) Write();
     o->SetActive(!o->activeSelf());
+    if (!menu) PauseWhileOpen(o->activeSelf());
+}
+
+void ControlsHelp::PauseWhileOpen(bool open) {
+    // Slowed as the pause button slows the level; a pause already on (its panel) is the player's own.
+    const float running = 1.0f;
+    if (open) {
+        pausedLevel_ = engine().time().timeScale == running;
+        if (pausedLevel_) engine().SetTimeScale(Gameplay::kPausedTimeScale);
+        return;
+    }
+    const Gameplay* level = Gameplay::Instance.get();
+    const bool pausePanelUp = level && level->PausePanel && level->PausePanel->activeSelf();
+    if (pausedLevel_ && !pausePanelUp) engine().SetTimeScale(running);
+    pausedLevel_ = false;
 }
 
 void ControlsHelp::Describe(cl::TypeBuilder<ControlsHelp>& t) {

@@ -8,7 +8,7 @@ namespace coachline {
 
 // The help panel of the level's HUD and of the menu: what every key and pad button does there,
 // written from the engine's key table when the scene starts and whenever it is shown, so the help never differs from what
-// the keys do. The "?" button and F1 (pad Back) show and hide it.
+// the keys do. The "?" button and F1 (pad Back) show and hide it; the level's is a pause too.
 class ControlsHelp : public cl::Component {
 public:
     static constexpr const char* TypeName = "ControlsHelp";
@@ -25,6 +25,12 @@ public:
     void Write();
 
     static void Describe(cl::TypeBuilder<ControlsHelp>& t);
+
+private:
+    // The level's help holds the level as the pause button does while it is open.
+    void PauseWhileOpen(bool open);
+
+    bool pausedLevel_ = false;  // the help's opening slowed the level
 };
 
 }  // namespace coachline

@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kSavedDate = "SavedDate";
 constexpr const char* kOnce = "once";
-constexpr const char* kRewards = "Rewards";
-constexpr const char* kRewardscore = "Rewardscore";
 constexpr const char* kNotYet = "No Reward Yet!!";
 constexpr const char* kClaim = "Claim Your Reward!!";
 constexpr float kTick = 1.0f;
@@ -48,11 +46,11 @@ int Timer24hrs::PayingDay() const {
 
 void Timer24hrs::Start() {
     StartCoroutine("CheckTimer");
-    if (engine().hasStore()) rewards = engine().store().GetFloat(kRewardscore);
+    if (engine().hasStore()) rewards = engine().store().GetFloat(keys::kRewardscore);
 }
 
 void Timer24hrs::Update() {
-    if (!engine().hasStore() || engine().store().GetFloat(kRewards) != 1.0f) return;
+    if (!engine().hasStore() || engine().store().GetFloat(keys::kRewards) != 1.0f) return;
     const int day = PayingDay();
     if (day == 0) return;
     const auto i = static_cast<std::size_t>(day - 1);
@@ -83,9 +81,9 @@ cl::Coroutine Timer24hrs::CheckTimer() {
         if (store.GetInt(kOnce) == 0) {
             cl::ProgressStore::Transaction due(store);
             store.SetInt(kOnce, 1);
-            store.SetFloat(kRewards, 1.0f);
-            rewards = store.GetFloat(kRewardscore) + 1.0f;
-            store.SetFloat(kRewardscore, rewards);
+            store.SetFloat(keys::kRewards, 1.0f);
+            rewards = store.GetFloat(keys::kRewardscore) + 1.0f;
+            store.SetFloat(keys::kRewardscore, rewards);
         }
     }
     while (remaining > 0) {
@@ -102,7 +100,7 @@ void Timer24hrs::ClaimReward() {
         // The coins and the next claim's date go together: a kill between them would pay the next day at once.
         cl::ProgressStore::Transaction claim(store);
         store.SetInt(kOnce, 0);
-        store.SetFloat(kRewards, 0.0f);
+        store.SetFloat(keys::kRewards, 0.0f);
         if (const int day = PayingDay()) {
             store.SetInt(keys::kCoins,
                          CoinBalance(store.GetInt(keys::kCoins), kDailyCoins[static_cast<std::size_t>(day - 1)]));

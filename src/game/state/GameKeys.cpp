@@ -36,6 +36,7 @@ std::vector<cl::KeyTable::Press> LevelButtons() {
         {"Main beam", {"M"}, {"dpright"}, {"DarkLight"}},
         {"Left indicator", {"Q"}, {"leftshoulder"}, {"LeftIndicator"}},
         {"Right indicator", {"R"}, {"rightshoulder"}, {"RightIndicator"}},
+        {"Nitro boost (once bought)", {"B"}, {"rightstick"}, {"Nitro"}},
         {"Fuel station: buy fuel", {"G"}, {"dpdown"}, {"FuelPanelActive"}},
         {"Pause and continue", {"Escape", "P"}, {"start"}, {"Resume", "Pause"}},
         {"This help", {"F1"}, {"back"}, {"ToggleHelp"}, false, kBoth},
@@ -46,8 +47,10 @@ std::vector<cl::KeyTable::Press> LevelButtons() {
         {"Watch the video (toll or fuel)", {"V"}, {"x"}, {"WatchVedio", "WatchVedioFuel"}, true},
         {"Close the fuel panel", {"Backspace"}, {"b"}, {"FuelPanelClose"}, true},
         {"Continue", {"Return", "Keypad Enter"}, {"a"}, {"Resume"}, true},
-        {"Restart the level", {"F5"}, {"leftstick"}, {"Restart"}, true},
-        {"Home", {"Home"}, {"rightstick"}, {"home"}, true},
+        {"Next level (level complete)", {"Return", "Keypad Enter"}, {"a"}, {"NextLevel"}, true},
+        // Only where their buttons are: the pause panel and the completion panel.
+        {"Restart (pause, level complete)", {"F5"}, {"leftstick"}, {"Restart"}, true},
+        {"Home (pause, level complete)", {"Home"}, {"rightstick"}, {"home"}, true},
     };
 }
 

@@ -12,6 +12,7 @@
 #include "atmosphere/WorldSoundVolume.hpp"
 #include "atmosphere/Conversation.hpp"
 #include "atmosphere/Lightning.hpp"
+#include "atmosphere/LightningFlash.hpp"
 #include "atmosphere/Rotation.hpp"
 #include "atmosphere/SkyController.hpp"
 #include "atmosphere/rainSpeed.hpp"
@@ -21,16 +22,22 @@
 #include "garage/GameplayBusDesign.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "level/Autopilot.hpp"
+#include "level/BrakeKeys.hpp"
 #include "level/BusEngineSound.hpp"
+#include "level/BusUpgrades.hpp"
 #include "level/CharacterMove.hpp"
 #include "level/Conductor.hpp"
 #include "level/ControlsHelp.hpp"
+#include "level/ChosenControlMarks.hpp"
 #include "level/EngineButtonLook.hpp"
+#include "level/EngineHint.hpp"
 #include "level/Gameplay.hpp"
 #include "level/IgnoreCollisions.hpp"
 #include "level/IndicatorCancel.hpp"
 #include "level/Lights.hpp"
+#include "level/LevelFinish.hpp"
 #include "level/LevelSummary.hpp"
+#include "level/ChaseCamera.hpp"
 #include "level/LockRotation.hpp"
 #include "level/MapUpright.hpp"
 #include "level/PlayerScript.hpp"
@@ -45,11 +52,14 @@
 #include "level/dropCharPos.hpp"
 #include "level/dropstop.hpp"
 #include "menu/ChoiceHighlight.hpp"
+#include "menu/ChoiceMemory.hpp"
 #include "menu/DisplaySettings.hpp"
+#include "menu/FinishedMarks.hpp"
 #include "menu/HideAfter.hpp"
 #include "menu/LockedModeNote.hpp"
 #include "menu/MainMenu.hpp"
 #include "menu/MenuCamera.hpp"
+#include "menu/DailyClaimedMarks.hpp"
 #include "menu/MenuPanel.hpp"
 #include "menu/ModeScenes.hpp"
 #include "menu/PickerController.hpp"
@@ -93,12 +103,14 @@ void RegisterAllTypes() {
     r.Register<HideAfter>();
     r.Register<DisplaySettings>();
     r.Register<MenuPanel>();
+    r.Register<DailyClaimedMarks>();
     r.Register<ChoiceHighlight>();
     r.Register<LockedModeNote>();
     r.Register<ToolPlazaController>();
     r.Register<SkyController>();
     r.Register<rainSpeed>();
     r.Register<Lightning>();
+    r.Register<LightningFlash>();
     r.Register<Rotation>();
     r.Register<TrainsController>();
     r.Register<CrossingArmGuard>();
@@ -123,6 +135,7 @@ void RegisterAllTypes() {
     r.Register<TractorPoint>();
     r.Register<LockRotation>();
     r.Register<MapUpright>();
+    r.Register<ChaseCamera>();
     r.Register<IgnoreCollisions>();
     r.Register<PlayerScript>();
     r.Register<RoutePath>();
@@ -142,13 +155,20 @@ void RegisterAllTypes() {
     r.Register<fuelbar>();
     r.Register<Autopilot>();
     r.Register<BusEngineSound>();
+    r.Register<BusUpgrades>();
     r.Register<dummyfuelbar>();
     r.Register<LevelSummary>();
     r.Register<Speedometer>();
     r.Register<IndicatorCancel>();
+    r.Register<LevelFinish>();
+    r.Register<BrakeKeys>();
+    r.Register<ChoiceMemory>();
+    r.Register<FinishedMarks>();
     r.Register<SignalIndicator>();
     r.Register<TurnCue>();
     r.Register<EngineButtonLook>();
+    r.Register<EngineHint>();
+    r.Register<ChosenControlMarks>();
 }
 
 }  // namespace coachline

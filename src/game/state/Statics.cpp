@@ -10,6 +10,7 @@
 #include "level/PlayerScript.hpp"
 #include "level/SitChar.hpp"
 #include "level/dropCharPos.hpp"
+#include "menu/ChoiceMemory.hpp"
 #include "menu/MainMenu.hpp"
 #include "menu/RG_RotateAround.hpp"
 #include "menu/dummy.hpp"
@@ -26,6 +27,7 @@ const std::vector<StaticValue>& Statics() {
         {"MainMenu.carNumber", &MainMenu::carNumber},
         {"MainMenu.backStore", &MainMenu::backStore},
         {"MainMenu.ShowAd", &MainMenu::ShowAd},
+        {"ChoiceMemory.restored", &ChoiceMemory::restored},
         {"LevelLedger.earned", &LevelLedger::earned},
         {"LevelLedger.fines", &LevelLedger::fines},
         {"LevelLedger.tolls", &LevelLedger::tolls},

@@ -54,6 +54,7 @@ struct Command {
     struct Teleport {
         Reference target;
         bool keepRotation;
+        cl::Vec3 offset{0.0f};  // in the target's frame, unscaled
     };
     struct Drive {
         float throttle;

@@ -102,13 +102,7 @@ bool Reference::ParseInstance(std::string_view& s, std::string& error) {
 }
 
 bool Reference::ParseTag(std::string_view& s, std::string& error) {
-    const auto end = s.find_first_of("[/");
-    head_ = std::string(s.substr(0, end));
-    if (head_.empty()) {
-        error = "expected a tag after '#' in '" + text_ + "'";
-        return false;
-    }
-    s.remove_prefix(end == std::string_view::npos ? s.size() : end);
+    if (!ReadHead(s, "[/", "a tag after '#'", error)) return false;
     std::optional<std::size_t> index;
     if (!ReadBracket(s, index, error)) {
         error += " in '" + text_ + "'";
@@ -119,10 +113,14 @@ bool Reference::ParseTag(std::string_view& s, std::string& error) {
 }
 
 bool Reference::ParsePathRoot(std::string_view& s, std::string& error) {
-    const auto end = s.find('/');
+    return ReadHead(s, "/", "an object name after '/'", error);
+}
+
+bool Reference::ReadHead(std::string_view& s, const char* stops, const char* what, std::string& error) {
+    const auto end = s.find_first_of(stops);
     head_ = std::string(s.substr(0, end));
     if (head_.empty()) {
-        error = "expected an object name after '/' in '" + text_ + "'";
+        error = std::string("expected ") + what + " in '" + text_ + "'";
         return false;
     }
     s.remove_prefix(end == std::string_view::npos ? s.size() : end);

@@ -41,6 +41,9 @@ private:
     bool ParseInstance(std::string_view& s, std::string& error);
     bool ParseTag(std::string_view& s, std::string& error);
     bool ParsePathRoot(std::string_view& s, std::string& error);
+    // head_ from the front of `s`, up to one of `stops`; false, saying `what` was expected, when
+    // it is empty.
+    bool ReadHead(std::string_view& s, const char* stops, const char* what, std::string& error);
     // The `/N`, `/Name` and `/..` steps that make up the rest of `s`.
     bool ParseChildren(std::string_view s, std::string& error);
 

@@ -206,11 +206,22 @@ std::optional<Body> ParseSetTimescale(const Args& a, std::string& e) {
     return Command::SetTimescale{static_cast<float>(*s)};
 }
 
+// `teleport REF [X Y Z]`: the offset is in metres along REF's own right, up and forward.
 template <bool KeepRotation>
 std::optional<Body> ParseTeleport(const Args& a, std::string& e) {
+    if (a.size() != 1 && a.size() != 4) {
+        e = "an offset needs all three of X Y Z";
+        return std::nullopt;
+    }
     auto r = Ref(a[0], e);
     if (!r) return std::nullopt;
-    return Command::Teleport{std::move(*r), KeepRotation};
+    cl::Vec3 offset{0.0f};
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        auto v = Number(a[i], "an offset", e);
+        if (!v) return std::nullopt;
+        offset[static_cast<int>(i - 1)] = static_cast<float>(*v);
+    }
+    return Command::Teleport{std::move(*r), KeepRotation, offset};
 }
 
 std::optional<Body> ParseDrive(const Args& a, std::string& e) {
@@ -385,8 +396,8 @@ const Verb kVerbs[] = {
     {"set active", "set active REF true|false", 2, 2, ParseSetActive},
     {"set timescale", "set timescale VALUE", 1, 1, ParseSetTimescale},
     {"set field", "set field Class.name VALUE", 2, 2, ParseSetField},
-    {"teleport", "teleport REF", 1, 1, ParseTeleport<false>},
-    {"teleport-to", "teleport-to REF", 1, 1, ParseTeleport<true>},
+    {"teleport", "teleport REF [X Y Z]", 1, 4, ParseTeleport<false>},
+    {"teleport-to", "teleport-to REF [X Y Z]", 1, 4, ParseTeleport<true>},
     {"drive", "drive THROTTLE STEER SECONDS", 3, 3, ParseDrive},
     {"autopilot", "autopilot on|off", 1, 1, ParseAutopilot},
     {"ad next", "ad next finished|skipped|failed|unavailable", 1, 1, ParseAdNext},

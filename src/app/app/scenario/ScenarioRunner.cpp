@@ -232,8 +232,8 @@ struct ScenarioRunner::Executor {
         cl::GameObject* target = c.target.Resolve(engine(), why);
         if (!target) return ScriptError(why);
         cl::GameObject& bus = player->gameObject();
-        const cl::Vec3 position = target->transform().position();
         const cl::Quat rotation = target->transform().rotation();
+        const cl::Vec3 position = target->transform().position() + rotation * c.offset;
         bus.transform().SetPosition(position);
         if (!c.keepRotation) bus.transform().SetRotation(rotation);
         if (auto* body = bus.GetComponent<cl::Rigidbody>()) body->Sleep();

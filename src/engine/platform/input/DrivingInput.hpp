@@ -11,6 +11,7 @@ struct DrivingInput {
     float steer = 0;     // -1 left .. 1 right
     bool brake = false;
     bool horn = false;
+    bool steerKey = false;  // the steer comes from a key held, all or nothing
 };
 
 }  // namespace cl

@@ -243,7 +243,10 @@ void DrivingKeys::Apply(const KeyTable& table, const Keyboard& keys, DrivingInpu
     for (const KeyTable::Axis& a : table.axes)
         for (const auto& pair : a.keys)
             for (std::size_t way = 0; way < pair.size(); ++way)
-                if (a.axis && keys.Held(pair[way])) in.*a.axis += a.values[way];
+                if (a.axis && keys.Held(pair[way])) {
+                    in.*a.axis += a.values[way];
+                    if (a.axis == &DrivingInput::steer) in.steerKey = true;
+                }
     for (const KeyTable::Hold& h : table.holds)
         for (const std::string& k : h.keys)
             if (h.flag && keys.Held(k)) in.*h.flag = true;

@@ -544,6 +544,21 @@ void BulletPhysics::Step(float dt) {
     Dispatch();
 }
 
+float BulletPhysics::SweepStatic(const Vec3& from, const Vec3& to, float radius) {
+    const btVector3 a = ToBt(from), b = ToBt(to);
+    if (!(radius > 0.0f) || !std::isfinite(radius) || (b - a).length2() < 1e-12f) return 1.0f;
+    if (!std::isfinite(a.length2()) || !std::isfinite(b.length2())) return 1.0f;
+    btSphereShape sphere(radius);
+    btCollisionWorld::ClosestConvexResultCallback hit(a, b);
+    // Seen as a moving body, it meets exactly what a body would, but only the fixed part of it.
+    hit.m_collisionFilterGroup = kDynamic;
+    hit.m_collisionFilterMask = kStatic | kMovedStatic;
+    const btTransform start(btQuaternion::getIdentity(), a);
+    const btTransform end(btQuaternion::getIdentity(), b);
+    world_->convexSweepTest(&sphere, start, end, hit);
+    return hit.hasHit() ? std::clamp(static_cast<float>(hit.m_closestHitFraction), 0.0f, 1.0f) : 1.0f;
+}
+
 void BulletPhysics::SyncColliders() {
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderEntry& e = *colliders_[i];

@@ -29,6 +29,7 @@ public:
     void Register(Rigidbody& rb) override;
     void Unregister(Rigidbody& rb) override;
     void IgnoreCollision(Collider& a, Collider& b, bool ignore) override;
+    float SweepStatic(const Vec3& from, const Vec3& to, float radius) override;
 
     // For kits that drive a body through Bullet itself (the vehicle kit's raycast vehicle).
     btDiscreteDynamicsWorld& world() { return *world_; }

@@ -72,6 +72,15 @@ public:
     virtual void Register(Rigidbody& rb) = 0;
     virtual void Unregister(Rigidbody& rb) = 0;
     virtual void IgnoreCollision(Collider& a, Collider& b, bool ignore) = 0;
+    // How far a sphere of `radius` can travel from `from` towards `to` through the fixed solids
+    // (boxes with no body, not triggers) before it touches one, as a fraction of the way: 1 when
+    // nothing stands between, and for a sweep of no length or no radius; 0 when it starts inside
+    // a solid. Bodies, moving or kinematic, never stop it: a camera keeps clear of the world, not
+    // of traffic. What code moved since the last step is where that step left it.
+    virtual float SweepStatic(const Vec3& from, const Vec3& to, float radius) {
+        (void)from, (void)to, (void)radius;
+        return 1.0f;
+    }
 };
 
 // The Bullet world.

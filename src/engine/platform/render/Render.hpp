@@ -103,6 +103,8 @@ public:
     float intensity = 1.0f;
     LightKind kind = LightKind::Directional;
     float range = 10.0f;
+    float spotAngle = 70.0f;   // a spot's whole cone, in degrees
+    float spotCutoff = 90.0f;  // degrees above its axis beyond which a spot gives no light (a dipped beam's cut)
     static void Describe(TypeBuilder<Light>& t);
 };
 

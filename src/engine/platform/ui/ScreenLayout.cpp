@@ -18,6 +18,10 @@ namespace {
 
 // Rects and their sums are not whole pixels; less than this is no overlap and no overhang.
 constexpr float kSlack = 0.5f;
+// Two controls closer than this, in pixels of the 720-line reference, read as one: a thumb
+// meant for one touches the other.
+constexpr float kThumbGap = 4.0f;
+constexpr float kReferenceLines = 720.0f;
 
 const Canvas* CanvasOf(const GameObject& obj) {
     for (const GameObject* o = &obj; o; o = o->parent())
@@ -44,6 +48,8 @@ bool Intersect(const glm::vec4& a, const glm::vec4& b) {
     const glm::vec2 o = Overlap(a, b);
     return o.x > kSlack && o.y > kSlack;
 }
+
+glm::vec4 Grown(const glm::vec4& r, float by) { return {r.x - by, r.y - by, r.z + 2 * by, r.w + 2 * by}; }
 
 std::string Pixels(float v) {
     char buf[32];
@@ -167,16 +173,21 @@ std::vector<std::string> ScreenLayout::Faults(const TextMeasure* measure) const 
         if (r.x < -kSlack || r.y < -kSlack || r.x + r.z > w + kSlack || r.y + r.w > h + kSlack)
             faults.push_back(Quote(*c->object) + " leaves the " + screen + " screen (" + Span(r) + ")");
     }
+    const float gap = kThumbGap * h / kReferenceLines - kSlack;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             const Element& a = *controls[i];
             const Element& b = *controls[j];
             // A control may sit on the one it belongs to, as a lock over its item.
             if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
-            if (!Intersect(a.rect, b.rect)) continue;
-            const glm::vec2 o = Overlap(a.rect, b.rect);
-            faults.push_back(Quote(*a.object) + " and " + Quote(*b.object) + " overlap by " + Pixels(o.x) + "x" +
-                             Pixels(o.y) + " px at " + screen);
+            if (Intersect(a.rect, b.rect)) {
+                const glm::vec2 o = Overlap(a.rect, b.rect);
+                faults.push_back(Quote(*a.object) + " and " + Quote(*b.object) + " overlap by " + Pixels(o.x) + "x" +
+                                 Pixels(o.y) + " px at " + screen);
+            } else if (Intersect(Grown(a.rect, gap), b.rect)) {
+                faults.push_back(Quote(*a.object) + " and " + Quote(*b.object) + " are less than " +
+                                 Pixels(kThumbGap) + " px apart at " + screen);
+            }
         }
     }
     // A picture drawn after a control hides it, unless it is part of the control or holds it.

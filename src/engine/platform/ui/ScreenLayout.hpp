@@ -14,7 +14,7 @@ class TextMeasure;
 // What a player sees of the UI on a screen of one size: every shown control that takes a
 // touch, with the rect the layout gives it, in the order the UI draws (and hit-tests) them,
 // and the camera views inset in the screen (the mini-map). Finds what would trouble a
-// thumb: two controls on top of each other, a control off the screen, a control that lies
+// thumb: two controls on top of each other or all but touching, a control off the screen, a control that lies
 // under a surface, under a picture drawn after it or over an inset view, and a text that
 // cannot shrink into its box.
 class ScreenLayout {

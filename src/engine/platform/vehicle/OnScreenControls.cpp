@@ -65,12 +65,15 @@ void OnScreenControls::Update() {
         const float target = (Held(rightButton) ? 1.0f : 0.0f) - (Held(leftButton) ? 1.0f : 0.0f);
         buttonSteer_ = Approach(buttonSteer_, target, buttonSteerSpeed * dt);
         in.steer = buttonSteer_;
-        in.throttle = (Held(throttleButton) ? 1.0f : 0.0f) - (Held(brakeButton) ? 1.0f : 0.0f);
+        in.throttle = Held(throttleButton) ? 1.0f : 0.0f;
+        // The STOP pedal brakes and holds a standing bus; it never backs it away.
+        in.brake = Held(brakeButton) ? 1.0f : 0.0f;
         grabbing_ = false;
     } else {
         TurnWheel(dt);
         in.steer = wheelTurn > 0.0f ? std::clamp(wheelAngle_ / wheelTurn, -1.0f, 1.0f) : 0.0f;
-        in.throttle = (Held(wheelThrottleButton) ? 1.0f : 0.0f) - (Held(wheelBrakeButton) ? 1.0f : 0.0f);
+        in.throttle = Held(wheelThrottleButton) ? 1.0f : 0.0f;
+        in.brake = Held(wheelBrakeButton) ? 1.0f : 0.0f;
         buttonSteer_ = 0.0f;
     }
     input_ = in;

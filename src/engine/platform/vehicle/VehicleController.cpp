@@ -60,8 +60,12 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
         .Field("fullLock", &VehicleController::fullLock)
         .Field("lockAt60", &VehicleController::lockAt60)
         .Field("steerSpeed", &VehicleController::steerSpeed)
+        .Field("keyLockGain", &VehicleController::keyLockGain)
+        .Field("keySteerSpeed", &VehicleController::keySteerSpeed)
+        .Field("keyReturnSpeed", &VehicleController::keyReturnSpeed)
         .Field("brakeDeceleration", &VehicleController::brakeDeceleration)
         .Field("maxAcceleration", &VehicleController::maxAcceleration)
+        .Field("pull", &VehicleController::pull)
         .Field("controls", &VehicleController::controls)
         .Field("idleSound", &VehicleController::idleSound)
         .Field("revSound", &VehicleController::revSound)
@@ -212,10 +216,11 @@ void VehicleController::Start() { EnsureVehicle(); }
 VehicleInput VehicleController::GatherInput() const {
     if (held_) return hold_;
     const DrivingInput asked = DrivingKeys::Read(engine());
-    VehicleInput in{asked.throttle, asked.steer, asked.brake ? 1.0f : 0.0f, asked.horn};
+    VehicleInput in{asked.throttle, asked.steer, asked.brake ? 1.0f : 0.0f, asked.horn, asked.steerKey};
     if (const OnScreenControls* touch = controls.get(); touch && touch->isActiveAndEnabled()) {
         const VehicleInput& t = touch->input();
         in.throttle = std::clamp(in.throttle + t.throttle, -1.0f, 1.0f);
+        if (t.steer != 0.0f) in.keySteer = false;  // a finger on the controls steers as they do
         in.steer = std::clamp(in.steer + t.steer, -1.0f, 1.0f);
         in.brake = std::max(in.brake, t.brake);
         in.horn = in.horn || t.horn;
@@ -272,7 +277,7 @@ void VehicleController::Drive(const VehicleInput& in, float dt) {
     if (demand == 0.0f && std::abs(speed_) < kStandstill * 0.5f) brake = std::max(brake, kParkingBrake);
 
     drivetrain_.Update(speed_ / (kTwoPi * wheelRadius) * 60.0f, demand, dt);
-    float drive = drivetrain_.Force(wheelRadius);
+    float drive = drivetrain_.Force(wheelRadius) * std::max(pull, 0.0f);
     const float limit = (drive >= 0.0f ? topSpeed : reverseSpeed) / 3.6f;
     const float along = drive >= 0.0f ? speed_ : -speed_;
     if (along > limit - kGovernorBand) drive *= std::clamp((limit - along) / kGovernorBand, 0.0f, 1.0f);
@@ -297,12 +302,28 @@ void VehicleController::Drive(const VehicleInput& in, float dt) {
         }
     }
 
-    const float target = std::clamp(in.steer, -1.0f, 1.0f) * LockAt(std::abs(speed_));
-    const float most = steerSpeed * dt;
-    steerAngle_ += std::clamp(target - steerAngle_, -most, most);
+    SteerWheels(in, dt);
     for (int i = 0; i < n; ++i)
         if (rest_[static_cast<std::size_t>(i)].steered) vehicle_->setSteeringValue(glm::radians(steerAngle_), i);
     for (float& s : spin_) s = std::fmod(s + speed_ * dt / wheelRadius, kTwoPi);
+}
+
+void VehicleController::SteerWheels(const VehicleInput& in, float dt) {
+    float lock = LockAt(std::abs(speed_));
+    float rate = steerSpeed;
+    if (in.keySteer) {
+        keySteered_ = true;
+        lock = std::min(fullLock, lock * keyLockGain);
+        rate = keySteerSpeed;
+    } else if (in.steer != 0.0f) {
+        keySteered_ = false;
+    } else if (keySteered_) {
+        rate = keyReturnSpeed;
+    }
+    const float target = std::clamp(in.steer, -1.0f, 1.0f) * lock;
+    const float most = rate * dt;
+    steerAngle_ += std::clamp(target - steerAngle_, -most, most);
+    if (keySteered_ && !in.keySteer && steerAngle_ == 0.0f) keySteered_ = false;
 }
 
 float VehicleController::LockAt(float speedMs) const {

@@ -46,8 +46,15 @@ public:
     float fullLock = 35.0f;          // degrees of the front wheels at walking pace
     float lockAt60 = 4.0f;           // degrees at 60 km/h
     float steerSpeed = 90.0f;        // degrees a second the front wheels turn
+    // A steering key is all or nothing: it asks for more of the lock the speed allows (never past
+    // full lock), turns the wheels faster and lets them back to centre faster, so a junction taken
+    // by keys at town speed stays on the road.
+    float keyLockGain = 1.35f;
+    float keySteerSpeed = 150.0f;   // degrees a second, a key held
+    float keyReturnSpeed = 220.0f;  // degrees a second back to centre once the key is let go
     float brakeDeceleration = 5.0f;  // m/s² at full brake
     float maxAcceleration = 1.3f;    // m/s² the drive may give at most
+    float pull = 1.0f;               // the engine's force over what its torque curve gives (tuning)
     Ref<OnScreenControls> controls;
     Ref<AudioSource> idleSound;
     Ref<AudioSource> revSound;
@@ -128,6 +135,8 @@ private:
     void SettleOnSuspension();
     VehicleInput GatherInput() const;
     void Drive(const VehicleInput& in, float dt);
+    // Turns steerAngle_ towards what the input asks, at the rate its kind of control turns.
+    void SteerWheels(const VehicleInput& in, float dt);
     void UpdateSounds();
     void FollowSoundVolume();
     void UpdateHorn(bool held);
@@ -156,6 +165,8 @@ private:
     VehicleInput input_;
     float speed_ = 0.0f;
     float steerAngle_ = 0.0f;
+    bool keySteered_ = false;  // the wheels were last turned by a key and are not yet back
+
 };
 
 }  // namespace cl
