@@ -56,6 +56,20 @@ void AddButton(Engine& e, GameObject* box, GameObject* panel, const std::string&
     Caption(e, b, caption, 22);
 }
 
+// A whole-screen panel over the game, dimming it, whose buttons call the picker.
+GameObject* Dimmed(Engine& e, const char* name, PictureListPicker* picker) {
+    GameObject* root = e.CreateObject(name);
+    root->AddComponent<Canvas>()->sortingOrder = 1000;
+    auto* full = root->AddComponent<RectTransform>();
+    full->anchorMin = {0, 0};
+    full->anchorMax = {1, 1};
+    full->sizeDelta = {0, 0};
+    root->AddComponent<Image>()->color = {0, 0, 0, 170};
+    root->AddComponent<Button>();  // presses on the dimmed screen do not reach the menu below
+    root->AddComponent<PictureListPanel>()->picker = picker;
+    return root;
+}
+
 }  // namespace
 
 PickedImage ReadPickedFile(const std::filesystem::path& file) {
@@ -133,16 +147,7 @@ void PictureListPicker::BuildPanel() {
     const bool more = shown_.size() > kMaxShown;
     if (more) shown_.resize(kMaxShown);
 
-    GameObject* root = e.CreateObject("PictureList");
-    root->AddComponent<Canvas>()->sortingOrder = 1000;
-    auto* full = root->AddComponent<RectTransform>();
-    full->anchorMin = {0, 0};
-    full->anchorMax = {1, 1};
-    full->sizeDelta = {0, 0};
-    root->AddComponent<Image>()->color = {0, 0, 0, 170};
-    root->AddComponent<Button>();  // presses on the dimmed screen do not reach the menu below
-    auto* panel = root->AddComponent<PictureListPanel>();
-    panel->picker = this;
+    GameObject* root = Dimmed(e, "PictureList", this);
 
     const float rows = static_cast<float>(std::max<std::size_t>(shown_.size(), 1));
     GameObject* box = e.CreateObject("Box", root);
@@ -187,15 +192,7 @@ void PictureListPicker::Refused(const std::string& why) {
     engine_.log().Warn("image picker: " + why + "; the picture was not used");
     Engine& e = engine_;
     if (panel_) e.Destroy(panel_.get());
-    GameObject* root = e.CreateObject("PictureNote");
-    root->AddComponent<Canvas>()->sortingOrder = 1000;
-    auto* full = root->AddComponent<RectTransform>();
-    full->anchorMin = {0, 0};
-    full->anchorMax = {1, 1};
-    full->sizeDelta = {0, 0};
-    root->AddComponent<Image>()->color = {0, 0, 0, 170};
-    root->AddComponent<Button>();
-    root->AddComponent<PictureListPanel>()->picker = this;
+    GameObject* root = Dimmed(e, "PictureNote", this);
     GameObject* box = e.CreateObject("Box", root);
     Place(box, {0, 0}, {620, 230});
     box->AddComponent<Image>()->color = {24, 34, 54, 245};
