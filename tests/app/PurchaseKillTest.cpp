@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,17 +76,24 @@ Keys Read(const fs::path& dir, const std::vector<std::string>& keys) {
     return out;
 }
 
-// Plays the action in a game on the save in `dir`; with killAfter > 0 the process dies at
-// once after that many commits of the action. Returns the number of commits it made.
-int Play(const Action& a, const fs::path& dir, int killAfter) {
+// A game booted on the save in `dir`, holding what the action is given.
+std::unique_ptr<App> Booted(const Action& a, const fs::path& dir) {
     AppOptions o;
     o.contentRoot = FindContentRoot("");
     o.dataDir = dir;
     o.quiet = true;
-    App app(o);
+    auto app = std::make_unique<App>(o);
     std::string error;
-    if (!app.Boot(error)) std::abort();
-    a.given(app.store());
+    if (!app->Boot(error)) std::abort();
+    a.given(app->store());
+    return app;
+}
+
+// Plays the action in a game on the save in `dir`; with killAfter > 0 the process dies at
+// once after that many commits of the action. Returns the number of commits it made.
+int Play(const Action& a, const fs::path& dir, int killAfter) {
+    const std::unique_ptr<App> game = Booted(a, dir);
+    App& app = *game;
     int commits = 0;
     auto arm = [&] {
         app.store().SetCommitHook([&commits, killAfter](int) {
@@ -117,17 +125,10 @@ TEST_F(PurchaseKillTest, KilledAfterAnyCommitTheSaveHoldsTheActionWholeOrNotAtAl
         const fs::path before = root_ / a.name / "before", after = root_ / a.name / "after";
         int commits = 0;
         {
-            AppOptions o;
-            o.contentRoot = FindContentRoot("");
-            o.dataDir = before;
-            o.quiet = true;
-            App app(o);
-            std::string error;
-            ASSERT_TRUE(app.Boot(error)) << error;
-            a.given(app.store());
+            const std::unique_ptr<App> app = Booted(a, before);
             if (!a.atStart) {
-                ASSERT_TRUE(app.Start());
-                app.Frames(2);
+                ASSERT_TRUE(app->Start());
+                app->Frames(2);
             }
         }
         commits = Play(a, after, 0);

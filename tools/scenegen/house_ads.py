@@ -5,10 +5,8 @@ content/ads/house_ads.json lists them; the desktop's banners, interstitial cards
 """
 
 import math
-import struct
-import zlib
 
-from .common import write_json
+from .common import png as common_png, write_json
 
 WIDTH, HEIGHT = 320, 180
 
@@ -97,14 +95,7 @@ ADS = [
 
 
 def _png(pixel):
-    rows = b"".join(b"\x00" + bytes(c for x in range(WIDTH) for c in pixel(x, y)) for y in range(HEIGHT))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    return common_png(WIDTH, HEIGHT, pixel, channels=3)
 
 
 def write(out):

@@ -8,10 +8,8 @@ badges are sprites that `MapUpright` keeps turned as the map camera is, so they 
 while the map turns with the bus. Their pictures are drawn here with a small pixel font and written as PNG files.
 """
 
-import struct
-import zlib
 
-from .common import obj, shape
+from .common import png as common_png, obj, shape
 from .route_geometry import add, length, r, scale, sub, unit, yaw_of
 from .route_marks import frame_local
 
@@ -79,14 +77,7 @@ def badge_pixels(words, fill):
 
 
 def png(pixel):
-    rows = b"".join(b"\x00" + bytes(v for x in range(WIDTH) for v in pixel(x, y)) for y in range(HEIGHT))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    return common_png(WIDTH, HEIGHT, pixel, channels=4)
 
 
 def _stop_icon(id_, badge, material, at, frame):
