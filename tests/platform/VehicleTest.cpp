@@ -456,6 +456,59 @@ TEST_F(VehicleControlsTest, HeldButtonsDriveTheBus) {
     Lift({500, -250});
 }
 
+// The R gear is touch's only way back: clicked in, GO backs the bus and both R faces light;
+// clicked out, or the keys driving ahead, takes it out. STOP still only brakes.
+TEST_F(VehicleControlsTest, ReverseGearBacksTheBusUntilTakenOut) {
+    panel->reverseButton = Pedal(buttons, "Reverse", {200, -150});
+    panel->wheelReverseButton = Pedal(wheelRoot, "Reverse", {200, -150});
+    for (cl::Button* r : {panel->reverseButton.get(), panel->wheelReverseButton.get()})
+        r->onClick.push_back({&panel->gameObject(), "OnScreenControls", "ToggleReverse", {}});
+    const auto face = [](const cl::Ref<cl::Button>& b) { return b->gameObject().GetComponent<cl::Image>()->color; };
+    const auto click = [&](cl::Vec2 at) {
+        Press(at);
+        Frames(1);
+        Lift(at);
+        Frames(1);
+    };
+    cl::ControlLayoutOf(engine) = cl::ControlLayout::Buttons;
+    body->isKinematic = false;
+    Frames(1);
+    EXPECT_EQ(face(panel->reverseButton), panel->reverseUnlitColor);
+
+    click({200, -150});
+    ASSERT_TRUE(panel->reverseGear);
+    EXPECT_EQ(face(panel->reverseButton), panel->reverseLitColor);
+    EXPECT_EQ(face(panel->wheelReverseButton), panel->reverseLitColor);
+    Press({350, -250});  // STOP in reverse still only brakes
+    Frames(60);
+    EXPECT_EQ(car->input().throttle, 0.0f);
+    EXPECT_NEAR(Kmh(), 0.0f, 0.5f);
+    Lift({350, -250});
+    const float z = Z();
+    Press({500, -250});
+    Frames(180);
+    EXPECT_EQ(car->input().throttle, -1.0f);
+    EXPECT_LT(Kmh(), -3.0f);
+    EXPECT_LT(Z(), z - 1.0f);
+    Lift({500, -250});
+
+    click({200, -150});
+    EXPECT_FALSE(panel->reverseGear);
+    EXPECT_EQ(face(panel->reverseButton), panel->reverseUnlitColor);
+
+    // In again, the wheel layout's R; then the keys take the bus ahead and the gear out.
+    cl::ControlLayoutOf(engine) = cl::ControlLayout::SteeringWheel;
+    Frames(1);
+    click({200, -150});
+    ASSERT_TRUE(panel->reverseGear);
+    auto keys = std::make_shared<cl::DrivingInput>();
+    engine.Provide(keys);
+    keys->throttle = 1;
+    for (int i = 0; i < 60 * 10 && panel->reverseGear; ++i) Frames(1);
+    EXPECT_FALSE(panel->reverseGear);
+    EXPECT_GT(Kmh(), 0.0f);
+}
+
 TEST_F(VehicleControlsTest, DraggedWheelSteersAndShowsItsTurn) {
     cl::ControlLayoutOf(engine) = cl::ControlLayout::SteeringWheel;
     Frames(1);

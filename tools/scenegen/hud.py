@@ -25,12 +25,14 @@ def speedometer(vehicle_id="bus"):
     """The bus's speed, top centre where the eye is while driving."""
     return obj("speedometer", "Speedometer", [
         _top_centre(-115, (140, 72)), image(READOUT),
-        {"type": "Speedometer", "vehicle": vehicle_id, "label": "speedReading"},
+        {"type": "Speedometer", "vehicle": vehicle_id, "label": "speedReading", "gear": "speedGear"},
     ], [
         label("speedReading", "Reading", "0", rect((0, 0), (1, 1), position=(0, 8), size=(0, -16)), size=40,
               bold=True),
         label("speedUnit", "Unit", "km/h", rect((0.5, 0), pivot=(0.5, 0), position=(0, 2), size=(120, 22)), size=16,
               color=(200, 200, 200, 255)),
+        label("speedGear", "Gear", "", rect((0, 1), pivot=(0, 1), position=(6, -4), size=(28, 28)), size=22, bold=True,
+              color=(255, 170, 20, 255)),
     ])
 
 

@@ -120,6 +120,15 @@ def nitro_button(bus_id):
     return b
 
 
+# The R gear: a small button left of the horn, clear of the indicators and the light panel at 4:3.
+REVERSE_AT = (-360, 205)
+
+
+def _reverse(id_, controls_id):
+    return button(id_, "Reverse", "R", rect((1, 0), pivot=(1, 0), position=REVERSE_AT, size=(70, 70)),
+                  [binding("ToggleReverse", target=controls_id, component="OnScreenControls")], color=(40, 40, 40, 200))
+
+
 def upgrades():
     """The bus's BusUpgrades, beside the kit."""
     return {"type": "BusUpgrades", "nitroButton": "nitroButton", "nitroCharge": "nitroCharge"}
@@ -133,6 +142,7 @@ def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bu
         _pedal("steerLeftButton", "SteerLeft", "<", (0, 0), (30, 30), (140, 140)),
         _pedal("steerRightButton", "SteerRight", ">", (0, 0), (190, 30), (140, 140)),
         _horn("buttonHorn", "Buttonhorn", (1, 0), HORN_AT, bus_id),
+        _reverse("reverseButton", id_),
     ])
     wheel = obj("steeringWheel", "Wheel", [
         rect((0, 0), pivot=(0.5, 0.5), position=(150, 150), size=(240, 240)),
@@ -143,6 +153,7 @@ def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bu
         _pedal("wheelThrottleButton", "Throttle", "GO", (1, 0), (-30, 30)),
         _pedal("wheelBrakeButton", "Brake", "STOP", (1, 0), (-200, 30), parts=brake_parts),
         _horn("steeringHorn", "Steeringhorn", (1, 0), HORN_AT, bus_id),
+        _reverse("wheelReverseButton", id_),
     ], active=False)
     panel = {
         "type": "OnScreenControls",
@@ -155,6 +166,10 @@ def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bu
         "wheel": "steeringWheel",
         "wheelThrottleButton": "wheelThrottleButton",
         "wheelBrakeButton": "wheelBrakeButton",
+        "reverseButton": "reverseButton",
+        "wheelReverseButton": "wheelReverseButton",
+        "reverseLitColor": [230, 150, 20, 235],
+        "reverseUnlitColor": [40, 40, 40, 200],
         "wheelTurn": 180.0,
         "wheelReturnSpeed": 540.0,
         "buttonSteerSpeed": 3.0,

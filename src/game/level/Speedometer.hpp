@@ -16,6 +16,7 @@ public:
 
     cl::Ref<cl::VehicleController> vehicle;  // the bus's vehicle kit, whose road speed is read
     cl::Ref<cl::Text> label;                 // the dial's reading
+    cl::Ref<cl::Text> gear;                  // "R" while the touch controls' reverse gear is in or the bus backs
 
     void Update() override;
 

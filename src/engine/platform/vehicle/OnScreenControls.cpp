@@ -31,9 +31,15 @@ void OnScreenControls::Describe(TypeBuilder<OnScreenControls>& t) {
         .Field("wheel", &OnScreenControls::wheel)
         .Field("wheelThrottleButton", &OnScreenControls::wheelThrottleButton)
         .Field("wheelBrakeButton", &OnScreenControls::wheelBrakeButton)
+        .Field("reverseButton", &OnScreenControls::reverseButton)
+        .Field("wheelReverseButton", &OnScreenControls::wheelReverseButton)
+        .Field("reverseGear", &OnScreenControls::reverseGear)
+        .Field("reverseLitColor", &OnScreenControls::reverseLitColor)
+        .Field("reverseUnlitColor", &OnScreenControls::reverseUnlitColor)
         .Field("wheelTurn", &OnScreenControls::wheelTurn)
         .Field("wheelReturnSpeed", &OnScreenControls::wheelReturnSpeed)
-        .Field("buttonSteerSpeed", &OnScreenControls::buttonSteerSpeed);
+        .Field("buttonSteerSpeed", &OnScreenControls::buttonSteerSpeed)
+        .Method("ToggleReverse", &OnScreenControls::ToggleReverse);
 }
 
 void OnScreenControls::Start() { ShowLayout(cl::ControlLayoutOf(engine())); }
@@ -61,22 +67,31 @@ void OnScreenControls::Update() {
     // The controls answer the finger in real time, also while the level runs slowed down.
     const float dt = engine().time().unscaledDeltaTime;
     VehicleInput in;
+    const float ahead = reverseGear ? -1.0f : 1.0f;
     if (shown_ == ControlLayout::Buttons) {
         const float target = (Held(rightButton) ? 1.0f : 0.0f) - (Held(leftButton) ? 1.0f : 0.0f);
         buttonSteer_ = Approach(buttonSteer_, target, buttonSteerSpeed * dt);
         in.steer = buttonSteer_;
-        in.throttle = Held(throttleButton) ? 1.0f : 0.0f;
+        in.throttle = Held(throttleButton) ? ahead : 0.0f;
         // The STOP pedal brakes and holds a standing bus; it never backs it away.
         in.brake = Held(brakeButton) ? 1.0f : 0.0f;
         grabbing_ = false;
     } else {
         TurnWheel(dt);
         in.steer = wheelTurn > 0.0f ? std::clamp(wheelAngle_ / wheelTurn, -1.0f, 1.0f) : 0.0f;
-        in.throttle = Held(wheelThrottleButton) ? 1.0f : 0.0f;
+        in.throttle = Held(wheelThrottleButton) ? ahead : 0.0f;
         in.brake = Held(wheelBrakeButton) ? 1.0f : 0.0f;
         buttonSteer_ = 0.0f;
     }
     input_ = in;
+    LightReverse();
+}
+
+void OnScreenControls::LightReverse() {
+    for (const Ref<Button>* b : {&reverseButton, &wheelReverseButton})
+        if (Button* button = b->get())
+            if (auto* face = button->gameObject().GetComponent<Image>())
+                face->color = reverseGear ? reverseLitColor : reverseUnlitColor;
 }
 
 void OnScreenControls::TurnWheel(float dt) {

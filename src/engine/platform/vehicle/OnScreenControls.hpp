@@ -23,12 +23,18 @@ public:
     Ref<GameObject> buttonsLayout;  // shown in the buttons layout
     Ref<GameObject> wheelLayout;    // shown in the steering-wheel layout
     Ref<Button> throttleButton;
-    Ref<Button> brakeButton;  // brakes, and from a standstill reverses
+    Ref<Button> brakeButton;  // brakes only, as the keyboard's brake key does
     Ref<Button> leftButton;
     Ref<Button> rightButton;
     Ref<Image> wheel;
     Ref<Button> wheelThrottleButton;
     Ref<Button> wheelBrakeButton;
+    // The R gear beside the pedals, in each layout: while it is in, GO drives backwards.
+    Ref<Button> reverseButton;
+    Ref<Button> wheelReverseButton;
+    bool reverseGear = false;
+    Color32 reverseLitColor{230, 150, 20, 235};
+    Color32 reverseUnlitColor{40, 40, 40, 200};
     float wheelTurn = 180.0f;         // degrees of the wheel from centre to full lock
     float wheelReturnSpeed = 540.0f;  // degrees a second a let-go wheel turns back
     float buttonSteerSpeed = 3.0f;    // steer a second the steering buttons build up
@@ -36,6 +42,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDisable() override;
+    // The R buttons' click: puts the reverse gear in, or takes it out.
+    void ToggleReverse() { reverseGear = !reverseGear; }
 
     const VehicleInput& input() const { return input_; }
     ControlLayout shownLayout() const { return shown_; }
@@ -47,6 +55,7 @@ private:
     void ShowLayout(ControlLayout layout);
     void TurnWheel(float dt);
     bool Held(const Ref<Button>& b) const;
+    void LightReverse();
 
     VehicleInput input_;
     ControlLayout shown_ = kDefaultControlLayout;

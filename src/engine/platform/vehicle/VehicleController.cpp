@@ -213,9 +213,8 @@ void VehicleController::SettleOnSuspension() {
 
 void VehicleController::Start() { EnsureVehicle(); }
 
-VehicleInput VehicleController::GatherInput() const {
+VehicleInput VehicleController::GatherInput(const DrivingInput& asked) const {
     if (held_) return hold_;
-    const DrivingInput asked = DrivingKeys::Read(engine());
     VehicleInput in{asked.throttle, asked.steer, asked.brake ? 1.0f : 0.0f, asked.horn, asked.steerKey};
     if (const OnScreenControls* touch = controls.get(); touch && touch->isActiveAndEnabled()) {
         const VehicleInput& t = touch->input();
@@ -230,7 +229,8 @@ VehicleInput VehicleController::GatherInput() const {
 
 void VehicleController::FixedUpdate() {
     const float dt = Time::fixedDeltaTime;
-    input_ = GatherInput();
+    const DrivingInput asked = DrivingKeys::Read(engine());
+    input_ = GatherInput(asked);
     UpdateHorn(input_.horn || hornButton_);
     const bool ready = EnsureVehicle();
     Rigidbody* rb = body_.get();
@@ -249,6 +249,9 @@ void VehicleController::FixedUpdate() {
         Drive(input_, dt);
     }
     speedKmh = speed_ * 3.6f;
+    // Driving ahead on the keys or the pad takes the touch controls out of reverse.
+    if (OnScreenControls* touch = controls.get(); touch && !held_ && asked.throttle > 0.0f && speedKmh > 0.5f)
+        touch->reverseGear = false;
     gearNumber = drivetrain_.gear();
     odometer += std::abs(speed_) * dt;
     if (!soundGate || soundGate())

@@ -8,6 +8,7 @@
 #include "platform/Math.hpp"
 #include "platform/Object.hpp"
 #include "platform/Registry.hpp"
+#include "platform/input/DrivingInput.hpp"
 #include "platform/vehicle/Drivetrain.hpp"
 #include "platform/vehicle/VehicleInput.hpp"
 
@@ -133,7 +134,7 @@ private:
     void AddToWorld();
     void RemoveFromWorld();
     void SettleOnSuspension();
-    VehicleInput GatherInput() const;
+    VehicleInput GatherInput(const DrivingInput& asked) const;
     void Drive(const VehicleInput& in, float dt);
     // Turns steerAngle_ towards what the input asks, at the rate its kind of control turns.
     void SteerWheels(const VehicleInput& in, float dt);
