@@ -72,6 +72,10 @@ public:
     void SetPresenter(std::unique_ptr<FramePresenter> p) override { presenter_ = std::move(p); }
     FramePresenter* presenter() { return presenter_.get(); }
     bool Autopilot(bool on, std::string& error) override;
+    void EnterBackground() override;
+    void EnterForeground() override;
+    void Terminating() override;
+    bool inBackground() const { return inBackground_; }
     // Seconds of real time since boot.
     double realTime() const override { return engine_->time().unscaledTime; }
 
@@ -89,6 +93,7 @@ private:
     std::shared_ptr<cl::RecordingImagePicker> picker_;
     std::shared_ptr<cl::RecordingShareSheet> share_;
     std::unique_ptr<FramePresenter> presenter_;
+    bool inBackground_ = false;
 };
 
 // The content folder: --content, else $COACHLINE_CONTENT, else next to the executable,

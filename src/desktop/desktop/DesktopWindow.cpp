@@ -311,10 +311,20 @@ void DesktopWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
             // Keys let go while away never report their release.
             if (auto* keys = app_.engine().Service<cl::Keyboard>()) keys->ReleaseAll();
             if (auto* pad = app_.engine().Service<cl::Gamepad>()) pad->ReleaseAll();
-            if (audio_) audio_->PauseAll();
+            // A player who alt-tabs away comes back to a paused level, as from a phone's home
+            // button. A scenario's course is its script's, whatever the window manager does.
+            if (options_.player) app_.EnterBackground();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (audio_) audio_->ResumeAll();
+            if (options_.player && !minimised_) app_.EnterForeground();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            if (options_.player) app_.EnterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            minimised_ = false;
+            if (options_.player) app_.EnterForeground();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             closeRequested_ = true;
@@ -386,6 +396,20 @@ void DesktopWindow::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 HandleWindowEvent(e.window);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                app_.EnterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app_.EnterForeground();
+                break;
+            case SDL_APP_TERMINATING:
+                app_.Terminating();
+                closeRequested_ = true;
+                break;
+            case SDL_APP_LOWMEMORY:
+                // Every texture comes back from its file or its pixels when next drawn.
+                textures_->Drop();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

@@ -140,6 +140,7 @@ private:
     unsigned long long presents_ = 0;
     bool closeRequested_ = false;
     bool fullscreen_ = false;
+    bool minimised_ = false;
     bool pointerToGame_ = false;  // the pointer went down on the game, so its move and up go there too
     bool shotRequested_ = false;
     bool swapPending_ = false;  // the frame drawn last is swapped at the start of the next Present
