@@ -9,6 +9,7 @@
 #include "desktop/TextureCache.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
+#include "platform/input/Keyboard.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
@@ -47,7 +48,10 @@ struct CountingHost : GameHost {
 // The game's window under SDL's offscreen driver or Xvfb; skipped where no context is to be had.
 class GlContextWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Open(false); }
+    void Open(bool touchOnly) {
+        window_.reset();
+        host_.engine_.screen.touchOnly = touchOnly;
         DesktopWindow::Options o;
         o.width = 64;
         o.height = 36;
@@ -58,15 +62,16 @@ protected:
         window_->Present();  // the window's own first events
         host_.backgrounds = host_.foregrounds = host_.terminations = 0;
     }
+    void Push(SDL_Event e) {
+        e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        window_->Present();
+    }
     void Push(Uint32 type, Uint8 windowEvent = 0) {
         SDL_Event e{};
         e.type = type;
-        if (type == SDL_WINDOWEVENT) {
-            e.window.event = windowEvent;
-            e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        window_->Present();
+        if (type == SDL_WINDOWEVENT) e.window.event = windowEvent;
+        Push(e);
     }
 
     CountingHost host_;
@@ -120,6 +125,41 @@ TEST_F(GlContextWindow, DroppedTexturesAreMadeAgainOnUse) {
     EXPECT_EQ(glIsTexture(after), GL_TRUE);
     EXPECT_EQ(cache.Size(picked).x, 2);
     EXPECT_NE(after, cache.White());
+}
+
+// Fingers alone: a click is a finger's down and up, a mouse moving with no button down is
+// nothing, and no key reaches the game; with a mouse and keys, both do.
+TEST_F(GlContextWindow, TouchOnlyReadsTheMouseAsAFingerAndNoKeys) {
+    for (const bool touchOnly : {false, true}) {
+        SCOPED_TRACE(touchOnly ? "touch only" : "mouse and keys");
+        auto keys = std::make_shared<cl::Keyboard>();
+        host_.engine_.Provide(keys);
+        Open(touchOnly);
+        host_.ui_.DispatchPosted();
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 20;
+        e.motion.y = 10;
+        Push(e);
+        EXPECT_EQ(host_.ui_.posted(), touchOnly ? 0u : 1u) << "a hover";
+        host_.ui_.DispatchPosted();
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            e = {};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = 20;
+            e.button.y = 10;
+            Push(e);
+        }
+        EXPECT_EQ(host_.ui_.posted(), 2u) << "the click's down and up";
+        host_.ui_.DispatchPosted();
+        e = {};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_W;
+        e.key.keysym.sym = SDLK_w;
+        Push(e);
+        EXPECT_EQ(keys->Held("W"), !touchOnly);
+    }
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ bool App::Boot(std::string& error) {
     cl::Engine& e = *engine_;
     e.log().SetEcho(options_.quiet ? nullptr : stderr);
     e.random().Seed(options_.seed);
+    e.screen.safeArea = options_.safeArea;
+    e.screen.touchOnly = options_.touchOnly;
 
     e.assets().contentRoot = options_.contentRoot;
     if (!e.assets().LoadFile(options_.contentRoot / "assets.json", error)) return false;

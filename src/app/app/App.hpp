@@ -29,6 +29,8 @@ struct AppOptions {
     std::uint64_t seed = 1;
     bool quiet = false;                 // no log echo
     bool systemClock = false;           // the device's real clock (play); else a fixed start that runs with the frames
+    cl::Screen::Insets safeArea;        // a notched phone's insets, in pixels (--safe-area)
+    bool touchOnly = false;             // fingers alone: the window reads no keys or pad, and clicks as touches
 };
 
 // One run of the game: the engine with its store, physics, scenes and services, on the
