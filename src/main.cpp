@@ -15,6 +15,7 @@
 #include "state/Modes.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/services/UrlOpener.hpp"
+#include "platform/ui/ScreenLayout.hpp"
 
 #ifdef COACHLINE_HAS_DESKTOP
 #include "desktop/Desktop.hpp"
@@ -39,6 +40,8 @@ Options:
   --mode N             game mode, 0 to LAST_MODE (default 0)
   --seed N             seed of the random numbers (default 1)
   --quiet              do not echo the game's log
+  --touch-only         play by fingers alone: no keys or pad, mouse clicks are touches
+  --safe-area L,T,R,B  pixels along each edge the controls keep clear of (a notched phone)
   --help               this text
 )";
 
@@ -120,6 +123,11 @@ int ParseCommandLine(int argc, char** argv, CommandLine& line) {
             options.seed = static_cast<std::uint64_t>(seed);
         } else if (a == "--quiet") {
             options.quiet = true;
+        } else if (a == "--touch-only") {
+            options.touchOnly = true;
+        } else if (a == "--safe-area") {
+            if (!cl::ParseSafeArea(value("four insets"), options.safeArea))
+                return Fail("--safe-area takes four pixel insets L,T,R,B such as 44,0,44,21");
         } else if (a.rfind("--", 0) == 0) {
             return Fail("unknown option " + a + " (see --help)");
         } else {

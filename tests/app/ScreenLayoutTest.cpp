@@ -34,9 +34,14 @@ struct Screen {
     const char* name;
     int width;
     int height;
+    cl::Screen::Insets safeArea{};
 };
-// A wide monitor and most phones, the widest phones, and tablets and old monitors.
-constexpr Screen kScreens[] = {{"16:9", 1280, 720}, {"19.5:9", 2340, 1080}, {"4:3", 1024, 768}};
+// A wide monitor and most phones, the widest phones, tablets and old monitors, and the widest
+// phones with a notch and a gesture bar.
+constexpr Screen kScreens[] = {{"16:9", 1280, 720},
+                               {"19.5:9", 2340, 1080},
+                               {"4:3", 1024, 768},
+                               {"19.5:9 notched", 2340, 1080, {44, 0, 44, 21}}};
 
 // The garage's camera move takes 1.1 s before its panels take presses.
 constexpr int kGarageFrames = 90;
@@ -81,6 +86,7 @@ public:
     void Open(const Screen& screen, int scene, int level) {
         engine().screen.width = screen.width;
         engine().screen.height = screen.height;
+        engine().screen.safeArea = screen.safeArea;
         MainMenu::LevelNumber = level;
         if (!engine().LoadSceneNow(scene)) throw std::runtime_error("scene " + std::to_string(scene) + " does not load");
         app_->Frames(3);
@@ -399,9 +405,10 @@ std::unique_ptr<cl::TrueTypeMeasure> GameFonts() {
 TEST(ScreenLayout, EveryScreenFitsEveryAspect) {
     const auto fonts = GameFonts();
     ASSERT_TRUE(fonts);
-    Player player;
-    ASSERT_TRUE(player.booted());
     for (const Screen& s : kScreens) {
+        // Each shape of screen from a new game: coins earned on one never buy the next one's locks.
+        Player player;
+        ASSERT_TRUE(player.booted());
         for (const Reach& screen : Screens()) {
             try {
                 player.Open(s, screen.scene, screen.level);
@@ -466,6 +473,14 @@ TEST(ScreenLayout, NamesAPlantedOverlapAndAControlOffTheScreen) {
     ASSERT_EQ(faults.size(), 1u) << Lines(faults);
     EXPECT_NE(faults[0].find("'/Canvas/Main/RateUsButton' leaves the 1024x768 screen"), std::string::npos)
         << faults[0];
+
+    // Half under a notch: on the screen, out of the finger's reach.
+    rate.anchorMin = rate.anchorMax = rate.pivot = {0.0f, 0.5f};
+    rate.anchoredPosition = {-20.0f, 0.0f};
+    player.engine().screen.safeArea = {44, 0, 44, 21};
+    const auto notched = cl::ScreenLayout(player.engine(), 2340, 1080).Faults();
+    EXPECT_NE(Lines(notched).find("RateUsButton' leaves the 2340x1080 screen's safe area"), std::string::npos)
+        << Lines(notched);
 }
 
 // A text that cannot shrink into its box is named with its box.

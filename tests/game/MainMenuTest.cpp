@@ -581,7 +581,7 @@ TEST_F(MainMenuTest, MenuCameraWidensTheViewOnNarrowScreens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.aspectOverride << " " << c.screenWidth << "x" << c.screenHeight);
         NewInstallation();
-        engine().screen = {c.screenWidth, c.screenHeight};
+        engine().screen = {c.screenWidth, c.screenHeight, {}, false};
         cl::GameObject* probe = engine().CreateObject("MenuView");
         auto* own = probe->AddComponent<cl::Camera>();
         own->aspectOverride = c.aspectOverride;

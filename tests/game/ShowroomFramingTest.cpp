@@ -31,7 +31,7 @@ struct ShowroomFramingTest : ::testing::Test {
         log.SetEcho(nullptr);
         engine = std::make_unique<cl::Engine>();
         engine->SetLog(&log);
-        engine->screen = {kWidth, kHeight};
+        engine->screen = {kWidth, kHeight, {}, false};
         coach = engine->CreateObject("Coach");
         coach->transform().SetPosition({1.5f, 0.0f, 12.0f});
         coach->transform().SetEulerAngles({0.0f, 35.0f, 0.0f});

@@ -150,6 +150,35 @@ TEST_F(UiTest, LayoutKeepsAnchoredControlsInPlaceOnEveryScreen) {
     }
 }
 
+// A notched phone: corner controls keep inside the insets at the height the insets leave; a
+// background stretched over its canvas runs on under them, and what it holds lays out inside.
+TEST_F(UiTest, SafeAreaHoldsControlsInsideWhileBackgroundsRunUnderIt) {
+    engine.screen.safeArea = {44, 0, 44, 21};
+    const Layout topLeft{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {100, 50}};
+    const Layout bottomRight{{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {100, 50}};
+    const Layout fill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    const float s = 1059.0f / 720.0f;
+    auto* background = Place(engine.CreateObject("Background", canvas), fill);
+    auto* inBackground = Place(engine.CreateObject("Close", &background->gameObject()), bottomRight);
+    auto* panel = Place(engine.CreateObject("Panel", canvas), kCentred);
+    auto* panelFill = Place(engine.CreateObject("PanelFill", &panel->gameObject()), fill);
+    const struct {
+        cl::RectTransform* rt;
+        glm::vec4 want;
+    } cases[] = {
+        {Place(engine.CreateObject("TopLeft", canvas), topLeft), {44 + 20 * s, 20 * s, 100 * s, 50 * s}},
+        {Place(engine.CreateObject("BottomRight", canvas), bottomRight),
+         {2340 - 44 - 120 * s, 1059 - 70 * s, 100 * s, 50 * s}},
+        {background, {0, 0, 2340, 1080}},
+        {inBackground, {2340 - 44 - 120 * s, 1059 - 70 * s, 100 * s, 50 * s}},
+        {panelFill, {1170 - 100 * s, 529.5f - 40 * s, 200 * s, 80 * s}},
+    };
+    for (const auto& c : cases) ExpectRect(c.rt->ScreenRect(2340, 1080), c.want, c.rt->gameObject().name.c_str());
+    // Insets that leave less than half the screen are no layout at all: the whole screen is used.
+    engine.screen.safeArea = {700, 0, 700, 0};
+    ExpectRect(cases[0].rt->ScreenRect(2340, 1080), {30, 30, 150, 75}, "insets too wide");
+}
+
 TEST_F(UiTest, AnObjectsOwnScaleStretchesItsRectAboutThePivot) {
     // A bar growing from its left end, and a badge shrinking about its centre.
     const Layout bar{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-100, 0}, {400, 20}};
@@ -628,7 +657,7 @@ TEST_F(UiTest, CameraAspectAndMainCamera) {
         {1024, 768, {0, 0, 1, 1}, 2.0f, 2.0f},
     };
     for (const Case& c : cases) {
-        engine.screen = {c.w, c.h};
+        engine.screen = {c.w, c.h, {}, false};
         cam->viewport = c.viewport;
         cam->aspectOverride = c.override;
         EXPECT_FLOAT_EQ(cam->aspect(), c.want) << c.w << "x" << c.h;

@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "app/DrivingService.hpp"
+#include "level/Gameplay.hpp"
 #include "menu/DisplaySettings.hpp"
 #include "state/GameKeys.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 #include "platform/ads/AdConfig.hpp"
 #include "platform/ads/AdNetworks.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/input/DrivingKeys.hpp"
 #include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
@@ -52,6 +54,8 @@ bool App::Boot(std::string& error) {
     cl::Engine& e = *engine_;
     e.log().SetEcho(options_.quiet ? nullptr : stderr);
     e.random().Seed(options_.seed);
+    e.screen.safeArea = options_.safeArea;
+    e.screen.touchOnly = options_.touchOnly;
 
     e.assets().contentRoot = options_.contentRoot;
     if (!e.assets().LoadFile(options_.contentRoot / "assets.json", error)) return false;
@@ -130,6 +134,28 @@ void App::Frame(float seconds) {
     gamepad_->BeginFrame();
     if (presenter_) presenter_->Present();
 }
+
+void App::EnterBackground() {
+    // A level left mid-drive is found paused; one already paused or finished stays as it is,
+    // and the menu has nothing to pause.
+    if (Gameplay* level = Gameplay::Instance.get()) {
+        const auto shown = [](const cl::Ref<cl::GameObject>& o) { return o && o->activeSelf(); };
+        if (!shown(level->PausePanel) && !shown(level->CompletePanel)) level->Pause();
+    }
+    // The music and the engine's sound hold their place until the game is seen again.
+    if (auto* audio = engine_->Service<cl::AudioBackend>(); audio && !inBackground_) audio->PauseAll();
+    inBackground_ = true;
+    // A phone may end a backgrounded app without another word.
+    store_->Flush();
+}
+
+void App::EnterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    if (auto* audio = engine_->Service<cl::AudioBackend>()) audio->ResumeAll();
+}
+
+void App::Terminating() { store_->Flush(); }
 
 void App::SetUrlOpener(std::shared_ptr<cl::UrlOpener> urls) {
     urls_ = std::move(urls);

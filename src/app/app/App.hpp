@@ -29,6 +29,8 @@ struct AppOptions {
     std::uint64_t seed = 1;
     bool quiet = false;                 // no log echo
     bool systemClock = false;           // the device's real clock (play); else a fixed start that runs with the frames
+    cl::Screen::Insets safeArea;        // a notched phone's insets, in pixels (--safe-area)
+    bool touchOnly = false;             // fingers alone: the window reads no keys or pad, and clicks as touches
 };
 
 // One run of the game: the engine with its store, physics, scenes and services, on the
@@ -72,6 +74,10 @@ public:
     void SetPresenter(std::unique_ptr<FramePresenter> p) override { presenter_ = std::move(p); }
     FramePresenter* presenter() { return presenter_.get(); }
     bool Autopilot(bool on, std::string& error) override;
+    void EnterBackground() override;
+    void EnterForeground() override;
+    void Terminating() override;
+    bool inBackground() const { return inBackground_; }
     // Seconds of real time since boot.
     double realTime() const override { return engine_->time().unscaledTime; }
 
@@ -89,6 +95,7 @@ private:
     std::shared_ptr<cl::RecordingImagePicker> picker_;
     std::shared_ptr<cl::RecordingShareSheet> share_;
     std::unique_ptr<FramePresenter> presenter_;
+    bool inBackground_ = false;
 };
 
 // The content folder: --content, else $COACHLINE_CONTENT, else next to the executable,

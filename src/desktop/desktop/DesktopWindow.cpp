@@ -103,6 +103,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(GameHost& app, const Options&
 }
 
 bool DesktopWindow::Init(std::string& error) {
+    touchOnly_ = app_.engine().screen.touchOnly;
     if (!OpenGlWindow(error) || !StartImGui(error)) return false;
     cl::Engine& engine = app_.engine();
     const std::filesystem::path content =
@@ -311,10 +312,20 @@ void DesktopWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
             // Keys let go while away never report their release.
             if (auto* keys = app_.engine().Service<cl::Keyboard>()) keys->ReleaseAll();
             if (auto* pad = app_.engine().Service<cl::Gamepad>()) pad->ReleaseAll();
-            if (audio_) audio_->PauseAll();
+            // A player who alt-tabs away comes back to a paused level, as from a phone's home
+            // button. A scenario's course is its script's, whatever the window manager does.
+            if (options_.player) app_.EnterBackground();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (audio_) audio_->ResumeAll();
+            if (options_.player && !minimised_) app_.EnterForeground();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            if (options_.player) app_.EnterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            minimised_ = false;
+            if (options_.player) app_.EnterForeground();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             closeRequested_ = true;
@@ -387,6 +398,20 @@ void DesktopWindow::PumpEvents() {
             case SDL_WINDOWEVENT:
                 HandleWindowEvent(e.window);
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                app_.EnterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app_.EnterForeground();
+                break;
+            case SDL_APP_TERMINATING:
+                app_.Terminating();
+                closeRequested_ = true;
+                break;
+            case SDL_APP_LOWMEMORY:
+                // Every texture comes back from its file or its pixels when next drawn.
+                textures_->Drop();
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 HandleKeyEvent(e.key, e.type == SDL_KEYDOWN);
@@ -398,6 +423,11 @@ void DesktopWindow::PumpEvents() {
                     io.AddInputCharactersUTF8(e.text.text);
                 break;
             case SDL_MOUSEMOTION: {
+                if (touchOnly_) {
+                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                        MouseAsFinger(SDL_FINGERMOTION, e.motion.x, e.motion.y);
+                    break;
+                }
                 const cl::Vec2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 io.MousePos = {p.x, p.y};
                 PointerMove(p);
@@ -408,6 +438,7 @@ void DesktopWindow::PumpEvents() {
                 HandleMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_MOUSEWHEEL:
+                if (touchOnly_) break;
                 io.MouseWheel += static_cast<float>(e.wheel.y);
                 io.MouseWheelH += static_cast<float>(e.wheel.x);
                 break;
@@ -417,7 +448,7 @@ void DesktopWindow::PumpEvents() {
                 HandleFinger(e.type, e.tfinger);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
-                controls_.DeviceAdded(e.cdevice.which);
+                if (!touchOnly_) controls_.DeviceAdded(e.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 controls_.DeviceRemoved(e.cdevice.which);
@@ -438,6 +469,11 @@ void DesktopWindow::PumpEvents() {
 }
 
 void DesktopWindow::HandleKeyEvent(const SDL_KeyboardEvent& key, bool down) {
+    // Fingers alone: keys reach a text field being typed in (a phone's own keyboard) and nothing else.
+    if (touchOnly_) {
+        if (down && typing_) HandleKey(key);
+        return;
+    }
     ImGuiIO& io = ImGui::GetIO();
     if (key.keysym.scancode < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[key.keysym.scancode] = down;
     if (down && !key.repeat && AnswerCard(key.keysym.sym)) return;
@@ -447,6 +483,11 @@ void DesktopWindow::HandleKeyEvent(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void DesktopWindow::HandleMouseButton(const SDL_MouseButtonEvent& button, bool down) {
+    if (touchOnly_) {
+        if (button.button == SDL_BUTTON_LEFT && button.which != SDL_TOUCH_MOUSEID)
+            MouseAsFinger(down ? SDL_FINGERDOWN : SDL_FINGERUP, button.x, button.y);
+        return;
+    }
     ImGuiIO& io = ImGui::GetIO();
     const cl::Vec2 p = ToPixels(static_cast<float>(button.x), static_cast<float>(button.y));
     io.MousePos = {p.x, p.y};
@@ -484,7 +525,17 @@ void DesktopWindow::HandleFinger(Uint32 type, const SDL_TouchFingerEvent& touch)
     }
 }
 
+void DesktopWindow::MouseAsFinger(Uint32 type, Sint32 x, Sint32 y) {
+    SDL_TouchFingerEvent touch{};
+    touch.type = type;
+    touch.fingerId = kMouseFinger;
+    touch.x = windowWidth_ > 0 ? static_cast<float>(x) / windowWidth_ : 0.0f;
+    touch.y = windowHeight_ > 0 ? static_cast<float>(y) / windowHeight_ : 0.0f;
+    HandleFinger(type, touch);
+}
+
 void DesktopWindow::HandlePadButton(const SDL_ControllerButtonEvent& button, bool down) {
+    if (touchOnly_) return;
     if (down && options_.player && AnswerCardFromPad(button.button)) return;
     if (auto* pad = app_.engine().Service<cl::Gamepad>(); pad && options_.player && keysFree_)
         controls_.Button(*pad, button, down);

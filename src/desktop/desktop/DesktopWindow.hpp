@@ -87,6 +87,9 @@ private:
     void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down);
     // The first finger down is the pointer; each other finger a touch of its own.
     void HandleFinger(Uint32 type, const SDL_TouchFingerEvent& touch);
+    // --touch-only: the mouse's left button stands in for one finger.
+    void MouseAsFinger(Uint32 type, Sint32 x, Sint32 y);
+    static constexpr SDL_FingerID kMouseFinger = -2;
     void HandlePadButton(const SDL_ControllerButtonEvent& button, bool down);
     // A key or pad button while a house ad's card is up answers the card, not the game.
     bool AnswerCard(SDL_Keycode key);
@@ -140,6 +143,8 @@ private:
     unsigned long long presents_ = 0;
     bool closeRequested_ = false;
     bool fullscreen_ = false;
+    bool minimised_ = false;
+    bool touchOnly_ = false;  // fingers alone: no keys (but a text field's), no pad, the mouse as a finger
     bool pointerToGame_ = false;  // the pointer went down on the game, so its move and up go there too
     bool shotRequested_ = false;
     bool swapPending_ = false;  // the frame drawn last is swapped at the start of the next Present

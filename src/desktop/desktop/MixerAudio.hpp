@@ -34,9 +34,9 @@ public:
     void SetVolume(cl::AudioSource& src, float volume) override;
     void SetPitch(cl::AudioSource& src, float pitch) override;
 
-    // Focus loss and return: everything holds its place.
-    void PauseAll();
-    void ResumeAll();
+    // Out of sight and back: everything holds its place.
+    void PauseAll() override;
+    void ResumeAll() override;
     bool silent() const { return silent_; }
 
     struct Resampler;  // a looping channel's read position and speed, shared with the mixer thread

@@ -32,9 +32,14 @@ GLuint MakeTexture(int width, int height, const unsigned char* rgba, bool mipmap
 }  // namespace
 
 TextureCache::~TextureCache() {
+    Drop();
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+void TextureCache::Drop() {
     for (auto& [file, t] : byFile_)
         if (t.id != white_) glDeleteTextures(1, &t.id);
-    if (white_) glDeleteTextures(1, &white_);
+    byFile_.clear();
 }
 
 GLuint TextureCache::White() {

@@ -27,6 +27,11 @@ public:
     GLuint White();
     // Pixels of the texture as loaded (1 x 1 for the white stand-in).
     glm::ivec2 Size(const cl::Texture& t);
+    // Lets every texture go (the device is short of memory); each is made again when next
+    // asked for. Ids handed out before are spent.
+    void Drop();
+    // Textures made and kept now, the white one aside.
+    std::size_t held() const { return byFile_.size(); }
 
 private:
     struct Loaded {

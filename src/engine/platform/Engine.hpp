@@ -40,6 +40,15 @@ class PhysicsSystem;  // platform/physics/Physics.hpp
 struct Screen {
     int width = 1280;
     int height = 720;
+    // Pixels along each edge that a notch, rounded corners or a gesture bar keep from the
+    // player's fingers: the UI anchors its controls inside them; backgrounds run under them.
+    struct Insets {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const Insets&) const = default;
+    };
+    Insets safeArea;
+    // Fingers are all the player has: no keys, no mouse, no pad.
+    bool touchOnly = false;
 };
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };

@@ -52,6 +52,14 @@ public:
     // Hands the running level's bus to the built-in driver, or takes it back; false with
     // `error` when there is no bus to hand over.
     virtual bool Autopilot(bool on, std::string& error) = 0;
+
+    // The device's life cycle. Going out of sight (a phone's home button, a minimised or
+    // unfocused window) pauses a running level as its pause button does, silences the game
+    // and writes the store out; coming back leaves the pause panel up and the sound playing
+    // again; the end of the process writes the store out. Each may come more than once.
+    virtual void EnterBackground() = 0;
+    virtual void EnterForeground() = 0;
+    virtual void Terminating() = 0;
 };
 
 // Opens a window on a running game; given to the app by the executable when it is built

@@ -23,6 +23,7 @@
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 #include "platform/Log.hpp"
+#include "platform/ui/ScreenLayout.hpp"
 
 namespace coachline {
 
@@ -115,6 +116,8 @@ FileResult PlayFile(const ScenarioOptions& options, const fs::path& file, const 
     appOptions.inMemoryStore = options.inMemoryStore;
     appOptions.seed = options.seed;
     appOptions.quiet = options.quiet;
+    appOptions.safeArea = options.safeArea;
+    appOptions.touchOnly = options.touchOnly;
     App app(appOptions);
     std::string error;
     const bool booted = app.Boot(error);
@@ -354,7 +357,7 @@ bool ParseScreen(const std::string& v, int& width, int& height) {
 int RunScenarioCommand(const std::vector<std::string>& args, const fs::path& contentRoot, std::FILE* out,
                        std::FILE* err, PresenterFactory windows) {
     static constexpr const char* kUsage =
-        "usage: coachline scenario [--window] [--screen WxH] [--data-dir DIR] [--seed N] [--timeout S] [--quiet] "
+        "usage: coachline scenario [--window] [--screen WxH] [--safe-area L,T,R,B] [--touch-only] [--data-dir DIR] [--seed N] [--timeout S] [--quiet] "
         "FILE...\n";
     ScenarioOptions options;
     options.contentRoot = contentRoot;
@@ -370,6 +373,15 @@ int RunScenarioCommand(const std::vector<std::string>& args, const fs::path& con
         } else if (a == "--screen") {
             if (!hasValue || !ParseScreen(args[i + 1], options.screenWidth, options.screenHeight)) {
                 std::fprintf(err, "coachline scenario: --screen needs a landscape size such as 1024x768\n%s", kUsage);
+                return 2;
+            }
+            ++i;
+        } else if (a == "--touch-only") {
+            options.touchOnly = true;
+        } else if (a == "--safe-area") {
+            if (!hasValue || !cl::ParseSafeArea(args[i + 1], options.safeArea)) {
+                std::fprintf(err, "coachline scenario: --safe-area needs four pixel insets such as 44,0,44,21\n%s",
+                             kUsage);
                 return 2;
             }
             ++i;

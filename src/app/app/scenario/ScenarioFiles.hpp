@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Presenter.hpp"
+#include "platform/Engine.hpp"
 
 namespace coachline {
 
@@ -23,6 +24,8 @@ struct ScenarioOptions {
     bool window = false;  // the desktop backend
     int screenWidth = 1280;  // the screen the game lays itself out on, and the window's size
     int screenHeight = 720;
+    cl::Screen::Insets safeArea;  // --safe-area L,T,R,B
+    bool touchOnly = false;       // --touch-only: the window takes fingers alone
     PresenterFactory windows;  // opens the window of --window; none in a build without the desktop backend
     double timeoutSeconds = kDefaultTimeoutSeconds;  // a file still running after this is stopped
 };
@@ -32,7 +35,7 @@ struct ScenarioOptions {
 // error.
 int RunScenarioFiles(const ScenarioOptions& options, const std::vector<std::filesystem::path>& files, std::FILE* out);
 
-// The words after `coachline scenario`: [--window] [--screen WxH] [--data-dir DIR] [--seed N] [--quiet] FILE...
+// The words after `coachline scenario`: [--window] [--screen WxH] [--safe-area L,T,R,B] [--touch-only] [--data-dir DIR] [--seed N] [--quiet] FILE...
 // Usage errors go to `err` with status 2.
 int RunScenarioCommand(const std::vector<std::string>& args, const std::filesystem::path& contentRoot, std::FILE* out,
                        std::FILE* err, PresenterFactory windows = {});

@@ -31,6 +31,9 @@ public:
     // The source's heard volume now; its one-shots keep their own scale on top.
     virtual void SetVolume(AudioSource& src, float volume) {}
     virtual void SetPitch(AudioSource& src, float pitch) {}
+    // The game out of sight and back: whatever plays holds its place, then goes on.
+    virtual void PauseAll() {}
+    virtual void ResumeAll() {}
 };
 
 

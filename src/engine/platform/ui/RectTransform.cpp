@@ -1,5 +1,7 @@
 #include "platform/ui/Ui.hpp"
 
+#include "platform/Engine.hpp"
+
 namespace cl {
 
 namespace {
@@ -8,17 +10,35 @@ constexpr float kReferenceHeight = 720.0f;
 
 glm::vec4 WholeScreen(int w, int h) { return {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}; }
 
-// The rect a child lays itself out in: a canvas (or no parent) is the whole screen, an
-// object without a RectTransform passes its own parent's rect through.
-glm::vec4 ParentRect(const GameObject* parent, int w, int h) {
-    for (const GameObject* o = parent; o; o = o->parent()) {
-        if (o->GetComponent<Canvas>()) return WholeScreen(w, h);
-        if (auto* rt = o->GetComponent<RectTransform>()) return rt->ScreenRect(w, h);
-    }
-    return WholeScreen(w, h);
+// The screen less its safe-area insets (whole when they leave too little to lay out in).
+glm::vec4 SafeRect(const GameObject& obj, int w, int h) {
+    const Screen::Insets& in = obj.engine().screen.safeArea;
+    const int sw = w - in.left - in.right;
+    const int sh = h - in.top - in.bottom;
+    if (in.left < 0 || in.top < 0 || in.right < 0 || in.bottom < 0 || sw < w / 2 || sh < h / 2) return WholeScreen(w, h);
+    return {static_cast<float>(in.left), static_cast<float>(in.top), static_cast<float>(sw), static_cast<float>(sh)};
 }
 
-// Canvas pixels to screen pixels: match the height, so every aspect fits vertically.
+// Stretched over the whole of its parent, as a background or a modal's blocker is.
+bool FillsParent(const RectTransform& rt) {
+    const Vec3 own = rt.gameObject().transform().localScale();
+    return rt.anchorMin == Vec2(0.0f) && rt.anchorMax == Vec2(1.0f) && rt.sizeDelta == Vec2(0.0f) &&
+           rt.anchoredPosition == Vec2(0.0f) && own.x == 1.0f && own.y == 1.0f;
+}
+
+// The rect a child lays itself out in: a canvas (or no parent) is the safe area, an
+// object without a RectTransform passes its own parent's rect through, and a rect that
+// fills the safe area (drawn over the whole screen) still holds its children inside it.
+glm::vec4 ParentRect(const GameObject* parent, const GameObject& child, int w, int h) {
+    for (const GameObject* o = parent; o; o = o->parent()) {
+        if (o->GetComponent<Canvas>()) return SafeRect(child, w, h);
+        if (auto* rt = o->GetComponent<RectTransform>())
+            return FillsParent(*rt) ? ParentRect(o->parent(), *o, w, h) : rt->ScreenRect(w, h);
+    }
+    return SafeRect(child, w, h);
+}
+
+// Canvas pixels to screen pixels: match the safe area's height, so every aspect fits vertically.
 float CanvasScale(const GameObject& obj, int h) {
     float reference = kReferenceHeight;
     for (const GameObject* o = &obj; o; o = o->parent()) {
@@ -34,8 +54,11 @@ float CanvasScale(const GameObject& obj, int h) {
 
 glm::vec4 RectTransform::ScreenRect(int screenWidth, int screenHeight) const {
     if (gameObject().GetComponent<Canvas>()) return WholeScreen(screenWidth, screenHeight);
-    const glm::vec4 p = ParentRect(gameObject().parent(), screenWidth, screenHeight);
-    const float scale = CanvasScale(gameObject(), screenHeight);
+    const glm::vec4 p = ParentRect(gameObject().parent(), gameObject(), screenWidth, screenHeight);
+    const glm::vec4 safe = SafeRect(gameObject(), screenWidth, screenHeight);
+    // A background runs on under the notch and the gesture bar.
+    if (FillsParent(*this) && p == safe) return WholeScreen(screenWidth, screenHeight);
+    const float scale = CanvasScale(gameObject(), static_cast<int>(safe.w));
 
     // Anchors measure y from the bottom, so lay out bottom-up and flip at the end.
     const float parentBottom = static_cast<float>(screenHeight) - (p.y + p.w);

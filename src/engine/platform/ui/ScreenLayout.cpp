@@ -1,6 +1,7 @@
 #include "platform/ui/ScreenLayout.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -104,7 +105,8 @@ std::vector<GameObject*> ShownInDrawOrder(const Engine& engine) {
     return out;
 }
 
-ScreenLayout::ScreenLayout(const Engine& engine, int width, int height) : width_(width), height_(height) {
+ScreenLayout::ScreenLayout(const Engine& engine, int width, int height)
+    : width_(width), height_(height), safe_(engine.screen.safeArea) {
     const std::vector<GameObject*> shown = ShownInDrawOrder(engine);
     std::set<const GameObject*> wheels;
     for (const GameObject* o : shown)
@@ -166,13 +168,17 @@ std::vector<std::string> ScreenLayout::Faults(const TextMeasure* measure) const 
         if (elements_[i].kind == Kind::Control && i >= firstReachable) controls.push_back(&elements_[i]);
     }
 
-    const float w = static_cast<float>(width_);
-    const float h = static_cast<float>(height_);
+    // A finger reaches no control under the notch or the gesture bar.
+    const float x0 = static_cast<float>(safe_.left), y0 = static_cast<float>(safe_.top);
+    const float x1 = static_cast<float>(width_ - safe_.right), y1 = static_cast<float>(height_ - safe_.bottom);
+    const bool inset = !(safe_ == Screen::Insets{});
     for (const Element* c : controls) {
         const glm::vec4& r = c->rect;
-        if (r.x < -kSlack || r.y < -kSlack || r.x + r.z > w + kSlack || r.y + r.w > h + kSlack)
-            faults.push_back(Quote(*c->object) + " leaves the " + screen + " screen (" + Span(r) + ")");
+        if (r.x < x0 - kSlack || r.y < y0 - kSlack || r.x + r.z > x1 + kSlack || r.y + r.w > y1 + kSlack)
+            faults.push_back(Quote(*c->object) + " leaves the " + screen + " screen" + (inset ? "'s safe area" : "") +
+                             " (" + Span(r) + ")");
     }
+    const float h = static_cast<float>(height_);
     const float gap = kThumbGap * h / kReferenceLines - kSlack;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
@@ -212,6 +218,25 @@ std::vector<std::string> ScreenLayout::Faults(const TextMeasure* measure) const 
                          Pixels(smallest) + " px");
     }
     return faults;
+}
+
+bool ParseSafeArea(std::string_view text, Screen::Insets& out) {
+    Screen::Insets read;
+    int* into[] = {&read.left, &read.top, &read.right, &read.bottom};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (at == end || *at != ',') return false;
+            ++at;
+        }
+        const auto [next, ec] = std::from_chars(at, end, *into[i]);
+        if (ec != std::errc{} || next == at || *into[i] < 0 || *into[i] > 1000) return false;
+        at = next;
+    }
+    if (at != end) return false;
+    out = read;
+    return true;
 }
 
 }  // namespace cl

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/Engine.hpp"
 #include "platform/Math.hpp"
 
 namespace cl {
@@ -50,10 +52,14 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    Screen::Insets safe_;  // the engine's, as the layout was made with them
     std::vector<Element> elements_;
     std::vector<Element> pictures_;  // shown images that take no touch
     std::vector<ShownText> texts_;
 };
+
+// "L,T,R,B": pixels of the safe-area insets, each from 0 to 1000; false when it is not that.
+bool ParseSafeArea(std::string_view text, Screen::Insets& out);
 
 // The shown objects in the order the UI draws them: canvases by sorting order, then scene
 // order, depth first, a parent before its children.
