@@ -12,7 +12,7 @@ free before a car goes on). The lanes end before a toll plaza and begin again af
 
 import math
 
-from . import railway, traffic_cars
+from . import railway, traffic_cars, traffic_sounds
 from .common import mat, obj
 from .route_geometry import HALF_ROAD, LANE_OFFSET, add, length, point_at, r, right_of, scale, sub, unit
 from .route_world import AVENUES, CYCLE, JUNCTIONS, NORTH_AVENUE, NORTH_AVENUE_Z, NORTH_STREET, STREETS, TRACK_END_X, \
@@ -345,14 +345,22 @@ def level_traffic(route, approaches):
 # ---------------------------------------------------------------- the car
 
 
-HORN = "busHorn"  # until the cars get a horn of their own
+HORN = traffic_sounds.HORN
 PAINTS = [(178, 34, 34), (30, 80, 160), (220, 220, 215), (40, 40, 44), (70, 130, 70), (200, 170, 40),
           (120, 124, 130), (95, 30, 60)]
 
 
+def _engine(look):
+    """The car's engine, quiet and heard only from close by: the bus's own engine carries the scene."""
+    clip = traffic_sounds.LORRY_ENGINE if look == "lorry" else traffic_sounds.CAR_ENGINE
+    return obj("engine", "Engine", [{"type": "AudioSource", "clip": clip, "volume": 0.3, "loop": True,
+                                     "playOnAwake": True, "world": True, "spatial": True, "minDistance": 4.0,
+                                     "maxDistance": 30.0}])
+
+
 def car_prefabs():
     """Every look's prefab, by name."""
-    return {traffic_cars.prefab_name(look): traffic_cars.prefab(look, HORN) for look in traffic_cars.LOOKS}
+    return {traffic_cars.prefab_name(look): traffic_cars.prefab(look, HORN, [_engine(look)]) for look in traffic_cars.LOOKS}
 
 
 def traffic_system():
