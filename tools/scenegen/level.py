@@ -315,7 +315,7 @@ def station_prefab():
 
 
 def prefabs():
-    return {"station": station_prefab(), "trafficCar": traffic.car_prefab(), **route_people.prefabs()}
+    return {"station": station_prefab(), **traffic.car_prefabs(), **route_people.prefabs()}
 
 
 def assets():

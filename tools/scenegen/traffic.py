@@ -12,8 +12,8 @@ free before a car goes on). The lanes end before a toll plaza and begin again af
 
 import math
 
-from . import railway
-from .common import box_collider, mat, obj, shape
+from . import railway, traffic_cars, traffic_sounds
+from .common import mat, obj
 from .route_geometry import HALF_ROAD, LANE_OFFSET, add, length, point_at, r, right_of, scale, sub, unit
 from .route_world import AVENUES, CYCLE, JUNCTIONS, NORTH_AVENUE, NORTH_AVENUE_Z, NORTH_STREET, STREETS, TRACK_END_X, \
     TRACK_ROWS
@@ -345,56 +345,30 @@ def level_traffic(route, approaches):
 # ---------------------------------------------------------------- the car
 
 
-CAR_LENGTH, CAR_WIDTH, CAR_HEIGHT = 4.2, 1.8, 1.45
-WHEEL_RADIUS = 0.33
-LAMPS = ("BrakeLamps", "IndicatorLeft", "IndicatorRight", "Headlamps", "Hazard")
-HORN = "busHorn"  # until the cars get a horn of their own
-PAINTS = [(178, 34, 34), (30, 80, 160), (220, 220, 215), (40, 40, 44), (70, 130, 70), (200, 170, 40)]
+HORN = traffic_sounds.HORN
+PAINTS = [(178, 34, 34), (30, 80, 160), (220, 220, 215), (40, 40, 44), (70, 130, 70), (200, 170, 40),
+          (120, 124, 130), (95, 30, 60)]
 
 
-def _pair(id_, name, material, z, y, size, xs=(-0.62, 0.62), active=False):
-    return obj(id_, name, [], [
-        shape(f"{id_}{k}", f"Lamp{k}", "cube", material, (x, y, z), size) for k, x in enumerate(xs)
-    ], active=active)
+def _engine(look):
+    """The car's engine, quiet and heard only from close by: the bus's own engine carries the scene."""
+    clip = traffic_sounds.LORRY_ENGINE if look == "lorry" else traffic_sounds.CAR_ENGINE
+    return obj("engine", "Engine", [{"type": "AudioSource", "clip": clip, "volume": 0.3, "loop": True,
+                                     "playOnAwake": True, "world": True, "spatial": True, "minDistance": 4.0,
+                                     "maxDistance": 30.0}])
 
 
-def car_prefab():
-    """A rounded box on four wheels: body, cabin, glass, the lamp groups the simulation switches, wheels."""
-    half_l, half_w = CAR_LENGTH / 2, CAR_WIDTH / 2
-    body = obj("body", "Body", [], [
-        shape("shell", "Shell", "capsule", "CarPaint0", (0, 0.72, 0), (CAR_WIDTH, CAR_LENGTH / 2, 0.9),
-              rotation=(90, 0, 0)),
-        shape("cabin", "Cabin", "cube", "CarPaint0", (0, 1.15, -0.2), (CAR_WIDTH - 0.2, 0.55, 2.1)),
-        shape("glass", "Glass", "cube", "CarGlass", (0, 1.17, -0.2), (CAR_WIDTH - 0.16, 0.42, 2.14)),
-    ])
-    wheels = []
-    for k, (x, z) in enumerate(((-half_w + 0.1, 1.3), (half_w - 0.1, 1.3), (-half_w + 0.1, -1.3),
-                                (half_w - 0.1, -1.3))):
-        wheels.append(obj(f"wheel{k}", f"Wheel{k}", [], [
-            shape(f"tyre{k}", "Tyre", "cylinder", "CarTyre", (0, 0, 0), (WHEEL_RADIUS * 2, 0.12, WHEEL_RADIUS * 2),
-                  rotation=(0, 0, 90)),
-        ], position=(x, WHEEL_RADIUS, z)))
-    lamps = [
-        _pair("brake", "BrakeLamps", "CarBrakeLamp", -half_l - 0.02, 0.8, (0.35, 0.15, 0.06)),
-        _pair("indicatorLeft", "IndicatorLeft", "CarIndicator", 0, 0.8, (0.16, 0.14, 0.08), xs=(-half_w + 0.05,)),
-        _pair("indicatorRight", "IndicatorRight", "CarIndicator", 0, 0.8, (0.16, 0.14, 0.08), xs=(half_w - 0.05,)),
-        _pair("headlamps", "Headlamps", "CarHeadlamp", half_l + 0.02, 0.75, (0.35, 0.15, 0.06)),
-        _pair("hazard", "Hazard", "CarIndicator", 0, 0.8, (0.16, 0.14, 0.08), xs=(-half_w + 0.05, half_w - 0.05)),
-    ]
-    root = obj("car", "TrafficCar", [
-        box_collider((CAR_WIDTH, CAR_HEIGHT, CAR_LENGTH), center=(0, CAR_HEIGHT / 2 + 0.05, 0)),
-        {"type": "Rigidbody", "mass": 1200.0, "isKinematic": True, "drag": 0.3, "angularDrag": 0.5},
-        {"type": "TrafficCar", "body": "body", "wheels": [f"wheel{k}" for k in range(4)], "brakeLamps": "brake",
-         "indicatorLeft": "indicatorLeft", "indicatorRight": "indicatorRight", "headlamps": "headlamps",
-         "hazard": "hazard", "length": CAR_LENGTH, "width": CAR_WIDTH, "wheelRadius": WHEEL_RADIUS},
-        {"type": "AudioSource", "clip": HORN, "volume": 0.8},
-    ], [body] + wheels + lamps, active=False, tag="TrafficCar")
-    return {"root": root}
+def car_prefabs():
+    """Every look's prefab, by name."""
+    return {traffic_cars.prefab_name(look): traffic_cars.prefab(look, HORN, [_engine(look)]) for look in traffic_cars.LOOKS}
 
 
 def traffic_system():
     """The level's traffic: its simulation and the pool of cars it places on the roads."""
-    cars = [{"prefab": "trafficCar", "id": f"car{k}", "name": f"Car{k}", "active": False} for k in range(POOL)]
+    # The looks dealt in turn, so light traffic shows them all as well as heavy traffic does.
+    looks = traffic_cars.LOOKS
+    cars = [{"prefab": traffic_cars.prefab_name(looks[k % len(looks)]), "id": f"car{k}", "name": f"Car{k}",
+             "active": False} for k in range(POOL)]
     return obj("traffic", "Traffic", [
         {"type": "TrafficSystem", "cars": [f"car{k}" for k in range(POOL)],
          "paints": [f"CarPaint{k}" for k in range(len(PAINTS))], "horn": HORN},
@@ -402,9 +376,10 @@ def traffic_system():
 
 
 def assets():
-    materials = {f"CarPaint{k}": mat(c) for k, c in enumerate(PAINTS)}
+    materials = {f"CarPaint{k}": mat(c, _Glossiness=0.5) for k, c in enumerate(PAINTS)}
+    materials.update(traffic_cars.assets()["material"])
     materials.update({
-        "CarGlass": mat((40, 55, 70)),
+        "CarGlass": mat((40, 55, 70), _Glossiness=0.9),
         "CarTyre": mat((25, 25, 25)),
         "CarBrakeLamp": mat((255, 30, 20), _Emission=1.0),
         "CarIndicator": mat((255, 160, 20), _Emission=1.0),
