@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/App.hpp"
+#include "BootedGame.hpp"
 #include "level/Gameplay.hpp"
 #include "level/PlayerScript.hpp"
 #include "menu/MainMenu.hpp"
@@ -20,16 +21,7 @@
 namespace coachline {
 namespace {
 
-std::unique_ptr<App> BootedGame() {
-    AppOptions o;
-    o.contentRoot = FindContentRoot("");
-    o.inMemoryStore = true;
-    o.quiet = true;
-    auto app = std::make_unique<App>(o);
-    std::string error;
-    EXPECT_TRUE(app->Boot(error)) << error;
-    return app;
-}
+using testing::BootedGame;
 
 // What a run leaves behind (statics, handles, the control layout, the ad config, the logs)
 // is not what the next run in the same process starts with.
@@ -72,13 +64,7 @@ TEST(App, TheChosenModeAndLevelAreThereAtTheNextStart) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto game = [&dir] {
-        AppOptions o;
-        o.contentRoot = FindContentRoot("");
-        o.dataDir = dir;
-        o.quiet = true;
-        auto app = std::make_unique<App>(o);
-        std::string error;
-        EXPECT_TRUE(app->Boot(error)) << error;
+        auto app = BootedGame(dir);
         EXPECT_TRUE(app->Start());
         app->Frames(2);
         return app;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/App.hpp"
+#include "BootedGame.hpp"
 #include "level/Gameplay.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/store/ProgressStore.hpp"
@@ -31,13 +32,8 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("coachline-lifecycle-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        AppOptions o;
-        o.contentRoot = FindContentRoot("");
-        o.dataDir = dir_ / "save";
-        o.quiet = true;
-        app_ = std::make_unique<App>(o);
-        std::string error;
-        ASSERT_TRUE(app_->Boot(error)) << error;
+        app_ = testing::BootedGame(dir_ / "save");
+        ASSERT_TRUE(app_);
         app_->engine().Provide<cl::AudioBackend>(audio_);
         ASSERT_TRUE(app_->Start());
     }

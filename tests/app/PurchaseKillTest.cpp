@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/App.hpp"
+#include "BootedGame.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "menu/MainMenu.hpp"
 #include "menu/Timer24hrs.hpp"
@@ -78,13 +79,8 @@ Keys Read(const fs::path& dir, const std::vector<std::string>& keys) {
 
 // A game booted on the save in `dir`, holding what the action is given.
 std::unique_ptr<App> Booted(const Action& a, const fs::path& dir) {
-    AppOptions o;
-    o.contentRoot = FindContentRoot("");
-    o.dataDir = dir;
-    o.quiet = true;
-    auto app = std::make_unique<App>(o);
-    std::string error;
-    if (!app->Boot(error)) std::abort();
+    auto app = testing::BootedGame(dir);
+    if (!app) std::abort();
     a.given(app->store());
     return app;
 }

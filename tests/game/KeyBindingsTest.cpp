@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "app/App.hpp"
+#include "BootedGame.hpp"
 #include "level/ControlsHelp.hpp"
 #include "level/Gameplay.hpp"
 #include "platform/input/Gamepad.hpp"
@@ -24,13 +25,7 @@ namespace coachline {
 namespace {
 
 std::unique_ptr<App> Scene(int index) {
-    AppOptions o;
-    o.contentRoot = FindContentRoot("");
-    o.inMemoryStore = true;
-    o.quiet = true;
-    auto app = std::make_unique<App>(o);
-    std::string error;
-    EXPECT_TRUE(app->Boot(error)) << error;
+    auto app = testing::BootedGame();
     EXPECT_TRUE(app->engine().LoadSceneNow(index));
     app->Frames(2);
     return app;

@@ -6,10 +6,9 @@ lighter, quicker beat than the coach's diesel; the lorry's a rougher, slower one
 car's two-tone beep, higher and shorter than the coach's.
 """
 
-import math
 
 from . import audio_file
-from .vehicle_sounds import LOOP_SECONDS, RATE, engine_loop
+from .vehicle_sounds import LOOP_SECONDS, engine_loop, two_tone_horn
 
 HORN_SECONDS = 0.45
 CAR_ENGINE, LORRY_ENGINE, HORN = "carEngine", "lorryEngine", "carHorn"
@@ -17,16 +16,7 @@ CAR_ENGINE, LORRY_ENGINE, HORN = "carEngine", "lorryEngine", "carHorn"
 
 def horn_samples():
     """Two tones a major third apart, a quick swell and a short fall."""
-    count = int(RATE * HORN_SECONDS)
-    out = []
-    for n in range(count):
-        t = n / RATE
-        envelope = min(1.0, t / 0.015, (HORN_SECONDS - t) / 0.06)
-        v = 0.0
-        for freq in (420.0, 530.0):
-            for k in (1, 2, 3, 5):
-                v += math.sin(2 * math.pi * freq * k * t) / (k * k)
-        out.append(envelope * v)
+    out = two_tone_horn(HORN_SECONDS, (420.0, 530.0), (1, 2, 3, 5), 2, 0.015, 0.06)
     return audio_file.level(out, audio_file.EFFECT_RMS)
 
 

@@ -43,19 +43,24 @@ def rev_samples():
     return engine_loop(firing=92, partials=14, wobble=11, roughness=0.8)
 
 
+def two_tone_horn(seconds, freqs, harmonics, falloff, attack, release):
+    """Two tones sounded together with their harmonics (each weighed 1 / k**falloff), swelling
+    over `attack` seconds and falling over the last `release`."""
+    out = []
+    for n in range(int(RATE * seconds)):
+        t = n / RATE
+        envelope = min(1.0, t / attack, (seconds - t) / release)
+        v = 0.0
+        for freq in freqs:
+            for k in harmonics:
+                v += math.sin(2 * math.pi * freq * k * t) / k**falloff
+        out.append(envelope * v)
+    return out
+
+
 def horn_samples():
     """Two reed tones a fourth apart, with a quick swell and a short fall."""
-    count = int(RATE * HORN_SECONDS)
-    out = []
-    for n in range(count):
-        t = n / RATE
-        envelope = min(1.0, t / 0.025, (HORN_SECONDS - t) / 0.09)
-        v = 0.0
-        for freq in (311.0, 415.0):
-            for k in (1, 3, 5, 7):
-                v += math.sin(2 * math.pi * freq * k * t) / k
-        out.append(envelope * v)
-    return _normalised(out)
+    return _normalised(two_tone_horn(HORN_SECONDS, (311.0, 415.0), (1, 3, 5, 7), 1, 0.025, 0.09))
 
 
 CLIPS = {
