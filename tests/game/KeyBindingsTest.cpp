@@ -11,6 +11,7 @@
 
 #include "app/App.hpp"
 #include "BootedGame.hpp"
+#include "platform/services/PictureListPicker.hpp"
 #include "level/ControlsHelp.hpp"
 #include "level/Gameplay.hpp"
 #include "platform/input/Gamepad.hpp"
@@ -75,7 +76,12 @@ std::string LineOf(const std::string& text, std::size_t line) {
 TEST(KeyBindings, EveryBoundOperationIsAButtonOfTheLevelOrTheMenu) {
     std::set<std::string> buttons;
     AddClickOperations(Scene(kLevelScene)->engine(), buttons);
-    AddClickOperations(Scene(kMenuScene)->engine(), buttons);
+    const auto menu = Scene(kMenuScene);
+    // The in-game picture list and its refusal note are built by the picker when asked.
+    cl::PictureListPicker pictures(menu->engine(), FindContentRoot("") / "textures");
+    pictures.Request([](const cl::PickedImage&) {});
+    pictures.Refused("a test");
+    AddClickOperations(menu->engine(), buttons);
     for (const std::string& op : cl::DrivingKeys::Operations(GameKeys())) EXPECT_TRUE(buttons.contains(op)) << op;
 }
 

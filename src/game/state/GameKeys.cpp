@@ -60,9 +60,10 @@ std::vector<cl::KeyTable::Press> MenuButtons() {
     const cl::KeyTable::Names enter = {"Return", "Keypad Enter"};
     return {
         {"Close, go back", {"Escape"}, {"b"},
-         {"Hide@itself", "ShowStorePanel", "MenuSelection=BackCar", "Hide@modal"}, true, kMenu},
+         {"Hide@itself", "ShowStorePanel", "MenuSelection=BackCar", "Hide@modal", "Cancel"}, true, kMenu},
         {"A dialog's main button", enter, {"a"},
-         {"MenuSelection=yes", "ClaimReward", "save", "EditPanelButton", "ShowRewarded", "Hide@modal"}, true, kMenu},
+         {"MenuSelection=yes", "ClaimReward", "save", "EditPanelButton", "ShowRewarded", "Hide@modal", "Cancel"}, true,
+         kMenu},
         {"Garage: buy the item looked at", enter, {"a"},
          {"BuySkinMethod", "BuyColorMethod", "BuySeatMethod", "BuyTyreMethod", "BuyRimMethod", "BuyLogoMethod"}, true,
          kMenu},
