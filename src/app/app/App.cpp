@@ -13,6 +13,7 @@
 #include "platform/ads/AdConfig.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/content/ContentReader.hpp"
 #include "platform/input/DrivingKeys.hpp"
 #include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
@@ -170,7 +171,7 @@ std::filesystem::path FindContentRoot(const std::filesystem::path& exe) {
     std::error_code ec;
     const fs::path dir = fs::weakly_canonical(exe, ec).parent_path();
     for (const fs::path& candidate : {dir / "content", dir.parent_path() / "content", dir.parent_path() / "share/coachline/content"})
-        if (fs::exists(candidate / "scenes" / "scenes.json", ec)) return candidate;
+        if (cl::Content().Exists(candidate / "scenes" / "scenes.json")) return candidate;
     return fs::path(COACHLINE_SOURCE_DIR) / "content";
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/Log.hpp"
+#include "platform/content/ContentReader.hpp"
 
 namespace coachline {
 
@@ -129,12 +130,14 @@ Mix_Chunk* MixerAudio::Chunk(const cl::AudioClip& clip) {
     auto it = chunks_.find(clip.file);
     if (it != chunks_.end()) return it->second;
     const std::filesystem::path path = root_ / clip.file;
-    std::error_code ec;
-    Mix_Chunk* chunk = std::filesystem::exists(path, ec) ? Mix_LoadWAV(path.string().c_str()) : nullptr;
+    std::string bytes;
+    const bool read = cl::Content().Read(path, bytes);
+    // The chunk decodes the whole clip at once, so the bytes may go when it is made.
+    Mix_Chunk* chunk =
+        read ? Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1) : nullptr;
     if (!chunk)
-        log_.Warn(
-            "sound '" + clip.name + "' cannot be read from " + path.string() + ": " +
-            (ec || !std::filesystem::exists(path, ec) ? std::string("no such file") : std::string(Mix_GetError())));
+        log_.Warn("sound '" + clip.name + "' cannot be read from " + path.string() + ": " +
+                  (read ? std::string(Mix_GetError()) : std::string("no such file")));
     chunks_.emplace(clip.file, chunk);
     return chunk;
 }
@@ -143,12 +146,16 @@ Mix_Music* MixerAudio::Track(const cl::AudioClip& clip) {
     auto it = tracks_.find(clip.file);
     if (it != tracks_.end()) return it->second;
     const std::filesystem::path path = root_ / clip.file;
-    std::error_code ec;
-    Mix_Music* track = std::filesystem::exists(path, ec) ? Mix_LoadMUS(path.string().c_str()) : nullptr;
-    if (!track)
-        log_.Warn(
-            "music '" + clip.name + "' cannot be read from " + path.string() + ": " +
-            (ec || !std::filesystem::exists(path, ec) ? std::string("no such file") : std::string(Mix_GetError())));
+    std::string& bytes = trackBytes_[clip.file];
+    const bool read = cl::Content().Read(path, bytes);
+    // Music is decoded as it plays, from bytes that stay as long as the track.
+    Mix_Music* track =
+        read ? Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1) : nullptr;
+    if (!track) {
+        log_.Warn("music '" + clip.name + "' cannot be read from " + path.string() + ": " +
+                  (read ? std::string(Mix_GetError()) : std::string("no such file")));
+        trackBytes_.erase(clip.file);
+    }
     tracks_.emplace(clip.file, track);
     return track;
 }

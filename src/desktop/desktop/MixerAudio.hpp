@@ -59,6 +59,7 @@ private:
     cl::Log& log_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by file; null: could not be read
     std::unordered_map<std::string, Mix_Music*> tracks_;  // by file; null: could not be read
+    std::unordered_map<std::string, std::string> trackBytes_;  // by file: what each track streams from
     std::vector<Channel> channels_;
     std::vector<std::unique_ptr<Resampler>> resamplers_;  // one per channel, kept for the mixer thread
     const cl::AudioSource* musicOwner_ = nullptr;

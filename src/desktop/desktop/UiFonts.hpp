@@ -24,6 +24,8 @@ private:
     std::array<ImFont*, kSizes.size()> regular_{};
     std::array<ImFont*, kSizes.size()> bold_{};
     ImFont* overlay_ = nullptr;
+    // The font files' bytes, which the atlas reads whenever it is baked again.
+    std::string regularBytes_, boldBytes_;
 };
 
 }  // namespace coachline

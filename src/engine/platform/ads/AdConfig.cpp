@@ -1,11 +1,11 @@
 #include "platform/ads/AdConfig.hpp"
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/content/ContentReader.hpp"
 
 namespace cl {
 
@@ -65,12 +65,12 @@ std::string Read(const Json& doc, AdConfig& out) {
 }  // namespace
 
 AdConfig LoadAdConfig(const std::filesystem::path& path, Log& log) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!Content().Read(path, text)) {
         log.Warn("ads: cannot read " + path.string() + "; ad identifiers are empty");
         return {};
     }
-    Json doc = Json::parse(in, nullptr, false);
+    Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         log.Warn("ads: " + path.string() + " is not valid JSON; ad identifiers are empty");
         return {};

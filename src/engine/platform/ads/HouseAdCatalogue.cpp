@@ -1,9 +1,9 @@
 #include "platform/ads/HouseAdCatalogue.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.hpp"
+#include "platform/content/ContentReader.hpp"
 
 namespace cl {
 
@@ -45,12 +45,12 @@ std::vector<HouseAd> Read(const Json& doc, std::string& error) {
 }  // namespace
 
 std::vector<HouseAd> LoadHouseAds(const std::filesystem::path& path, Log& log) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!Content().Read(path, text)) {
         log.Warn("house ads: cannot read " + path.string() + ": the ads show no game");
         return {};
     }
-    const Json doc = Json::parse(in, nullptr, false);
+    const Json doc = Json::parse(text, nullptr, false);
     std::string error = doc.is_discarded() ? "not JSON" : "";
     std::vector<HouseAd> ads = error.empty() ? Read(doc, error) : std::vector<HouseAd>{};
     if (!error.empty()) log.Warn("house ads: " + path.string() + ": " + error + ": the ads show no game");

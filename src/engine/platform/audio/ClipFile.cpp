@@ -4,11 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
+
+#include "platform/content/ContentReader.hpp"
 
 namespace cl {
 
@@ -22,49 +23,49 @@ std::uint32_t Le32(const unsigned char* p) {
 std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 // RIFF WAVE: the "fmt " chunk gives the format, the "data" chunk's size the length.
-bool ReadWav(std::ifstream& in, ClipFileInfo& info, std::string& error) {
-    in.seekg(0, std::ios::end);
-    const std::streamoff fileBytes = in.tellg();
-    in.seekg(12);
+bool ReadWav(const std::string& bytes, ClipFileInfo& info, std::string& error) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t fileBytes = bytes.size();
+    std::size_t at = 12;
     int bitsPerSample = 0, blockAlign = 0;
     bool haveFormat = false;
-    std::array<unsigned char, 8> head{};
-    while (in.read(reinterpret_cast<char*>(head.data()), 8)) {
-        const std::uint32_t size = Le32(head.data() + 4);
-        if (std::memcmp(head.data(), "fmt ", 4) == 0) {
-            std::array<unsigned char, 16> fmt{};
-            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt.data()), 16)) break;
-            if (Le16(fmt.data()) != 1) {
-                error = "a WAV file that is not PCM (format " + std::to_string(Le16(fmt.data())) + ")";
+    while (fileBytes >= 8 && at <= fileBytes - 8) {
+        const unsigned char* head = data + at;
+        const std::uint32_t size = Le32(head + 4);
+        at += 8;
+        if (std::memcmp(head, "fmt ", 4) == 0) {
+            if (size < 16 || fileBytes - at < 16) break;
+            const unsigned char* fmt = data + at;
+            if (Le16(fmt) != 1) {
+                error = "a WAV file that is not PCM (format " + std::to_string(Le16(fmt)) + ")";
                 return false;
             }
-            info.channels = Le16(fmt.data() + 2);
-            info.sampleRate = static_cast<int>(Le32(fmt.data() + 4));
-            blockAlign = Le16(fmt.data() + 12);
-            bitsPerSample = Le16(fmt.data() + 14);
+            info.channels = Le16(fmt + 2);
+            info.sampleRate = static_cast<int>(Le32(fmt + 4));
+            blockAlign = Le16(fmt + 12);
+            bitsPerSample = Le16(fmt + 14);
             haveFormat = true;
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
-        } else if (std::memcmp(head.data(), "data", 4) == 0) {
+        } else if (std::memcmp(head, "data", 4) == 0) {
             if (!haveFormat) break;
             if (info.channels < 1 || info.sampleRate < 1 || blockAlign < 1 || bitsPerSample < 8) {
                 error = "a WAV file with a broken format chunk";
                 return false;
             }
             // Measured by the bytes that are there: a header may claim gigabytes it does not hold.
-            const std::streamoff present = std::max<std::streamoff>(0, fileBytes - in.tellg());
-            info.frames = static_cast<std::int64_t>(std::min<std::streamoff>(size, present)) / blockAlign;
+            const std::uint64_t present = fileBytes - at;
+            info.frames = static_cast<long long>(std::min<std::uint64_t>(size, present)) / blockAlign;
             return true;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
         }
+        at += static_cast<std::size_t>(size) + (size & 1);
     }
     error = "a WAV file without its format and data chunks";
     return false;
 }
 
-bool ReadOgg(const std::filesystem::path& file, ClipFileInfo& info, std::string& error) {
+bool ReadOgg(const std::string& bytes, ClipFileInfo& info, std::string& error) {
     int code = 0;
-    stb_vorbis* v = stb_vorbis_open_filename(file.string().c_str(), &code, nullptr);
+    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           static_cast<int>(bytes.size()), &code, nullptr);
     if (!v) {
         error = "an Ogg file that does not decode as Vorbis (error " + std::to_string(code) + ")";
         return false;
@@ -88,22 +89,17 @@ bool ReadOgg(const std::filesystem::path& file, ClipFileInfo& info, std::string&
 
 bool ReadClipFile(const std::filesystem::path& file, ClipFileInfo& info, std::string& error) {
     info = {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!Content().Read(file, bytes)) {
         error = "no such file";
         return false;
     }
-    std::array<char, 12> magic{};
-    if (!in.read(magic.data(), 12)) {
+    if (bytes.size() < 12) {
         error = "too short for a sound file";
         return false;
     }
-    if (std::memcmp(magic.data(), "RIFF", 4) == 0 && std::memcmp(magic.data() + 8, "WAVE", 4) == 0)
-        return ReadWav(in, info, error);
-    if (std::memcmp(magic.data(), "OggS", 4) == 0) {
-        in.close();
-        return ReadOgg(file, info, error);
-    }
+    if (bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0) return ReadWav(bytes, info, error);
+    if (bytes.compare(0, 4, "OggS") == 0) return ReadOgg(bytes, info, error);
     error = "neither a WAV nor an Ogg Vorbis file";
     return false;
 }

@@ -38,7 +38,8 @@ std::optional<PictureSize> ReadPictureSize(std::span<const unsigned char> bytes,
 // one whose declared size is beyond the limits.
 std::optional<Picture> DecodePicture(std::span<const unsigned char> bytes, const PictureLimits& limits,
                                      std::string& error);
-// A file's bytes, read only when it is a regular file within the limits' size.
+// A file's bytes, read only when it is a regular file within the limits' size. For the player's
+// own pictures (the gallery, a "file://" address); content textures are read through the content reader.
 std::optional<std::vector<unsigned char>> ReadPictureFile(const std::filesystem::path& file,
                                                           const PictureLimits& limits, std::string& error);
 // The same for a file, which is read only when its size is within the limits.

@@ -1,12 +1,13 @@
 #include "platform/scene/ContentFile.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "platform/content/ContentReader.hpp"
 
 namespace cl {
 
@@ -168,24 +169,18 @@ bool ParseJsonText(const std::string& text, const std::string& display, nlohmann
 }
 
 bool ReadJsonFile(const fs::path& file, const std::string& display, nlohmann::json& out, std::string& error) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
+    const auto size = Content().Size(file);
+    if (!size) {
         error = display + ": no such file";
         return false;
     }
-    if (const auto size = fs::file_size(file, ec); !ec && size > kMaxContentBytes) {
-        error = display + ": " + std::to_string(size) + " bytes, more than a content file may hold (" +
+    if (*size > kMaxContentBytes) {
+        error = display + ": " + std::to_string(*size) + " bytes, more than a content file may hold (" +
                 std::to_string(kMaxContentBytes >> 20) + " MB)";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = display + ": cannot be read";
-        return false;
-    }
-    // Read straight into one string of the file's size: a stream's copy would double the cost.
-    std::string text(static_cast<std::size_t>(fs::file_size(file, ec)), '\0');
-    if (ec || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    std::string text;
+    if (!Content().Read(file, text)) {
         error = display + ": cannot be read";
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/audio/Audio.hpp"
 #include "platform/codec/TextureFile.hpp"
+#include "platform/content/ContentReader.hpp"
 #include "platform/scene/ContentFile.hpp"
 #include "platform/scene/PreparedJsonScene.hpp"
 #include "platform/scene/SceneParser.hpp"
@@ -88,8 +89,7 @@ std::unique_ptr<PreparedScene> JsonSceneSource::Prepare(int index, std::string& 
 }
 
 std::unique_ptr<PreparedScene> JsonSceneSource::PrepareFile(const fs::path& file, std::string& error) {
-    std::error_code ec;
-    const bool belowScenes = file.is_relative() && !fs::exists(file, ec) && fs::exists(root_ / "scenes" / file, ec);
+    const bool belowScenes = file.is_relative() && !Content().Exists(file) && Content().Exists(root_ / "scenes" / file);
     const fs::path path = belowScenes ? root_ / "scenes" / file : file;
     SceneParser parser(root_);
     SceneModel model;
@@ -128,17 +128,11 @@ std::vector<std::string> ValidateContent(const fs::path& contentRoot, const std:
     std::vector<fs::path> todo;
     if (files.empty()) {
         for (std::size_t i = 0; i < source->sceneCount(); ++i) todo.push_back(source->ScenePath(i));
-        std::vector<fs::path> prefabs;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(contentRoot / "prefabs", ec))
-            if (entry.is_regular_file(ec) && EndsWith(entry.path().filename().string(), ".prefab.json"))
-                prefabs.push_back(entry.path());
-        std::sort(prefabs.begin(), prefabs.end());
-        todo.insert(todo.end(), prefabs.begin(), prefabs.end());
+        for (const fs::path& prefab : Content().List(contentRoot / "prefabs"))
+            if (EndsWith(prefab.filename().string(), ".prefab.json")) todo.push_back(prefab);
     } else {
         for (const fs::path& f : files) {
-            std::error_code ec;
-            const bool belowRoot = f.is_relative() && !fs::exists(f, ec) && fs::exists(contentRoot / f, ec);
+            const bool belowRoot = f.is_relative() && !Content().Exists(f) && Content().Exists(contentRoot / f);
             todo.push_back(belowRoot ? contentRoot / f : f);
         }
     }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/Registry.hpp"
+#include "platform/content/ContentReader.hpp"
 #include "platform/scene/ContentFile.hpp"
 
 namespace cl {
@@ -258,8 +259,7 @@ bool SceneParser::ParseInstance(const Json& j, const ContentLocation& at, SceneS
     }
     const fs::path file = PrefabFile(name);
     const PrefabDoc& doc = LoadPrefab(name, file);
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return Fail(prefabAt, scope, "no prefab '" + name + "' (" + *doc.file + " is missing)");
+    if (!Content().Exists(file)) return Fail(prefabAt, scope, "no prefab '" + name + "' (" + *doc.file + " is missing)");
 
     SceneScope& inner = NewScope();
     inner.prefab = name;

@@ -2,9 +2,9 @@
 
 #include <stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "platform/content/ContentReader.hpp"
 
 namespace cl {
 
@@ -39,12 +39,12 @@ struct TrueTypeMeasure::Face {
     float unitsPerPixel = 1.0f;  // font units per pixel of height, at 1 pixel
 
     bool Open(const std::filesystem::path& file, std::string& error) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        std::string bytes;
+        if (!Content().Read(file, bytes)) {
             error = file.string() + ": cannot be read";
             return false;
         }
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        data.assign(bytes.begin(), bytes.end());
         const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
         if (data.empty() || offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
             error = file.string() + ": not a TrueType font";
