@@ -15,6 +15,7 @@
 #include "state/Modes.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/services/UrlOpener.hpp"
+#include "platform/store/DataDir.hpp"
 #include "platform/ui/ScreenLayout.hpp"
 
 #ifdef COACHLINE_HAS_DESKTOP
@@ -35,7 +36,8 @@ Commands:
 
 Options:
   --content DIR        the content folder (default: found next to the program)
-  --data-dir DIR       where the saved game lives (default: $XDG_DATA_HOME/coachline)
+  --data-dir DIR       where the saved game lives (default: in a window SDL's folder for
+                       it, $XDG_DATA_HOME/CoachlineGames/Coachline; else $XDG_DATA_HOME/coachline)
   --level N            level to start in the demo, 0 to LAST_LEVEL (default 0)
   --mode N             game mode, 0 to LAST_MODE (default 0)
   --seed N             seed of the random numbers (default 1)
@@ -174,6 +176,12 @@ int Play(CommandLine& line) {
 #ifdef COACHLINE_HAS_DESKTOP
     if (coachline::DesktopAvailable()) {
         line.options.systemClock = true;
+        // The player's save lives in the platform's own folder; one left where earlier
+        // versions kept it moves there. --data-dir keeps its folder as it is.
+        if (line.options.dataDir.empty()) {
+            line.options.dataDir = coachline::DesktopSaveFolder();
+            if (!line.options.dataDir.empty()) line.options.oldDataDir = cl::DefaultDataDir();
+        }
         coachline::App app(line.options);
         std::string error;
         if (!app.Boot(error)) return Fail(error);

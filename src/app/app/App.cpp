@@ -25,6 +25,7 @@
 #include "platform/services/UrlOpener.hpp"
 #include "platform/store/DataDir.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "platform/store/SaveFolder.hpp"
 #include "platform/ui/Ui.hpp"
 
 namespace coachline {
@@ -64,8 +65,9 @@ bool App::Boot(std::string& error) {
     if (!source) return false;
     e.SetSceneSource(source);
 
+    const std::filesystem::path dataDir = options_.dataDir.empty() ? cl::DefaultDataDir() : options_.dataDir;
     store_ = options_.inMemoryStore ? cl::ProgressStore::OpenInMemory(e.log())
-                                    : cl::ProgressStore::Open(options_.dataDir.empty() ? cl::DefaultDataDir() : options_.dataDir, e.log());
+                                    : cl::ProgressStore::Open(cl::SaveFolder(dataDir, options_.oldDataDir, e.log()), e.log());
     e.SetStore(store_.get());
     // The write-ahead log is folded into the store between scenes, never during a frame.
     e.sceneLoadedHooks.push_back([this](int) { store_->Checkpoint(); });

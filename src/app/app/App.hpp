@@ -25,6 +25,7 @@ namespace coachline {
 struct AppOptions {
     std::filesystem::path contentRoot;  // folder with scenes/, prefabs/, assets.json, config/
     std::filesystem::path dataDir;      // where the progress store lives
+    std::filesystem::path oldDataDir;   // where an older game kept it: a save there is moved to dataDir at boot
     bool inMemoryStore = false;         // tests: no file at all
     std::uint64_t seed = 1;
     bool quiet = false;                 // no log echo

@@ -164,6 +164,14 @@ bool DesktopAvailable() {
     return true;
 }
 
+std::filesystem::path DesktopSaveFolder() {
+    char* path = SDL_GetPrefPath("CoachlineGames", "Coachline");
+    if (!path) return {};
+    std::filesystem::path folder(path);
+    SDL_free(path);
+    return folder;
+}
+
 int RunDesktop(GameHost& app) {
     const int statsFrames = FrameStatsRequest();
     if (statsFrames < 0) return 2;
