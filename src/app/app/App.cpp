@@ -160,6 +160,14 @@ void App::EnterForeground() {
 
 void App::Terminating() { store_->Flush(); }
 
+void App::ContextLost() {
+    if (presenter_) presenter_->ContextLost();
+}
+
+void App::ContextRestored() {
+    if (presenter_) presenter_->ContextRestored();
+}
+
 void App::SetUrlOpener(std::shared_ptr<cl::UrlOpener> urls) {
     urls_ = std::move(urls);
     engine_->Provide<cl::UrlOpener>(urls_);

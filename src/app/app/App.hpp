@@ -78,6 +78,10 @@ public:
     void EnterBackground() override;
     void EnterForeground() override;
     void Terminating() override;
+    // The window's GL context is lost, or made again with everything drawn from it; a headless
+    // run has none.
+    void ContextLost();
+    void ContextRestored();
     bool inBackground() const { return inBackground_; }
     // Seconds of real time since boot.
     double realTime() const override { return engine_->time().unscaledTime; }

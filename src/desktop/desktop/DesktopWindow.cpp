@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "desktop/ClipboardShareSheet.hpp"
+#include "desktop/GlGeneration.hpp"
 #include "desktop/HouseAds.hpp"
 #include "desktop/MixerAudio.hpp"
 #include "desktop/RasterThreads.hpp"
@@ -104,17 +105,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(GameHost& app, const Options&
 
 bool DesktopWindow::Init(std::string& error) {
     touchOnly_ = app_.engine().screen.touchOnly;
-    if (!OpenGlWindow(error) || !StartImGui(error)) return false;
+    if (!OpenGlWindow(error)) return false;
+    StartImGui();
     cl::Engine& engine = app_.engine();
     const std::filesystem::path content =
         engine.assets().contentRoot.empty() ? app_.contentRoot() : engine.assets().contentRoot;
     textures_ = std::make_unique<TextureCache>(content, engine.log());
-    scene_ = std::make_unique<SceneRenderer>(engine, *textures_);
-    if (!scene_->Init(error)) return false;
-    scene_->SetPasses(options_.passes);
     clock_.Enable(options_.passTimes);
-    scene_->SetPassClock(&clock_);
-    painter_ = std::make_unique<UiPainter>(engine, *textures_, fonts_);
+    if (!BuildGl(error)) return false;
     entry_ = std::make_unique<TextEntry>(engine);
     ads_ = std::make_unique<HouseAds>(app_.ads(), fonts_, *textures_, options_.player);
 
@@ -175,7 +173,7 @@ bool DesktopWindow::OpenGlWindow(std::string& error) {
     return true;
 }
 
-bool DesktopWindow::StartImGui(std::string& error) {
+void DesktopWindow::StartImGui() {
     imgui_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -186,8 +184,74 @@ bool DesktopWindow::StartImGui(std::string& error) {
     StyleImGui();
     std::string why;
     if (!fonts_.Load(why)) app_.engine().log().Warn("desktop: " + why);
+}
+
+bool DesktopWindow::BuildGl(std::string& error) {
+    cl::Engine& engine = app_.engine();
     imguiRenderer_ = std::make_unique<ImGuiGlesRenderer>();
-    return imguiRenderer_->Init(error);
+    if (!imguiRenderer_->Init(error)) return false;
+    scene_ = std::make_unique<SceneRenderer>(engine, *textures_);
+    if (!scene_->Init(error)) return false;
+    scene_->SetPasses(options_.passes);
+    scene_->SetPassClock(&clock_);
+    painter_ = std::make_unique<UiPainter>(engine, *textures_, fonts_);
+    return true;
+}
+
+void DesktopWindow::DropGl() {
+    painter_.reset();
+    scene_.reset();
+    imguiRenderer_.reset();
+    textures_->Drop();
+    scaled_.Release();
+}
+
+void DesktopWindow::ContextLost() {
+    if (!gl_) return;
+    SDL_GL_MakeCurrent(window_, gl_);
+    DropGl();
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(gl_);
+    gl_ = nullptr;
+    GlGeneration::Next();
+    swapPending_ = false;
+    app_.engine().log().Info("desktop: the GL context is lost; nothing is drawn until it is made again");
+}
+
+void DesktopWindow::ContextRestored() {
+    if (gl_) return;
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        app_.engine().log().Warn(std::string("desktop: no new GL context yet: ") + SDL_GetError());
+        return;
+    }
+    GlGeneration::Next();
+    SDL_GL_MakeCurrent(window_, gl_);
+    SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    std::string error;
+    if (!BuildGl(error)) {
+        // Nothing can be drawn on this context: give it up and try again at the next return.
+        app_.engine().log().Warn("desktop: the new GL context cannot draw: " + error);
+        ContextLost();
+        return;
+    }
+    app_.engine().log().Info("desktop: a new GL context; everything drawn is made again from the scene");
+}
+
+void DesktopWindow::AdoptNewContext() {
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (!current || current == gl_) return;
+    GlGeneration::Next();  // before anything is let go, so no stale name is deleted on the new context
+    DropGl();
+    gl_ = current;
+    SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    std::string error;
+    if (!BuildGl(error)) {
+        app_.engine().log().Warn("desktop: the new GL context cannot draw: " + error);
+        ContextLost();
+        return;
+    }
+    app_.engine().log().Info("desktop: the GL context was made anew; everything drawn is made again from the scene");
 }
 
 void DesktopWindow::ProvideDeviceServices(cl::Engine& engine) {
@@ -402,7 +466,12 @@ void DesktopWindow::PumpEvents() {
                 app_.EnterBackground();
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
+                // A context lost while away is made again before the game is seen.
+                if (!gl_) ContextRestored();
                 app_.EnterForeground();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                AdoptNewContext();
                 break;
             case SDL_APP_TERMINATING:
                 app_.Terminating();
@@ -594,9 +663,9 @@ void DesktopWindow::Present() {
         overlay_.RecordFrame(static_cast<float>(static_cast<double>(start - lastPresentCounter_) * 1000.0 / frequency));
     lastPresentCounter_ = start;
 
-    SDL_GL_MakeCurrent(window_, gl_);
+    if (gl_) SDL_GL_MakeCurrent(window_, gl_);
     // The last frame's swap waits for its pixels: by now the game's step ran while they were drawn.
-    if (swapPending_) {
+    if (swapPending_ && gl_) {
         swapPending_ = false;
         clock_.Start();
         SDL_GL_SwapWindow(window_);
@@ -630,7 +699,7 @@ void DesktopWindow::Present() {
     keysFree_ = keysFree;
     if (auto* driving = engine.Service<cl::DrivingInput>(); driving && options_.player) controls_.Fill(*driving);
 
-    if (width_ <= 0 || height_ <= 0) return;  // minimised: nothing to draw
+    if (width_ <= 0 || height_ <= 0 || !gl_) return;  // minimised or without a context: nothing to draw
     // Eco mode draws every other frame; the game itself keeps its rate.
     if (cl::DisplayOf(engine).eco && (presents_++ & 1) && !shotRequested_) return;
     DrawFrame();
@@ -679,16 +748,20 @@ void DesktopWindow::DrawFrame() {
 }
 
 std::size_t DesktopWindow::lastDrawCalls() const {
-    return scene_->lastDrawCalls() + imguiRenderer_->lastDrawCalls();
+    return scene_ && imguiRenderer_ ? scene_->lastDrawCalls() + imguiRenderer_->lastDrawCalls() : 0;
 }
 
 std::size_t DesktopWindow::lastTriangles() const {
-    return scene_->lastTriangles() + imguiRenderer_->lastTriangles();
+    return scene_ && imguiRenderer_ ? scene_->lastTriangles() + imguiRenderer_->lastTriangles() : 0;
 }
 
 bool DesktopWindow::Screenshot(const std::filesystem::path& file, std::string& error) {
     if (width_ <= 0 || height_ <= 0) {
         error = "the window is minimised; nothing is drawn";
+        return false;
+    }
+    if (!gl_) {
+        error = "the GL context is lost; nothing is drawn until it is made again";
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);

@@ -64,6 +64,12 @@ public:
     void Present() override;
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
     bool closeRequested() const override { return closeRequested_; }
+    // The context lost: every GL object of the renderers, the UI's baked text and ImGui's font
+    // goes, and nothing is drawn until ContextRestored, or the return to the foreground, makes
+    // a new context and builds them again from the scene as it stands.
+    void ContextLost() override;
+    void ContextRestored() override;
+    bool contextLost() const { return !gl_; }
     // Of the last frame drawn: scene and UI together.
     std::size_t lastDrawCalls() const;
     std::size_t lastTriangles() const;
@@ -75,8 +81,15 @@ private:
     bool Init(std::string& error);
     // SDL, the window and its OpenGL ES 3.0 context (multisampled where that is cheap).
     bool OpenGlWindow(std::string& error);
-    // ImGui's context, style, fonts and renderer.
-    bool StartImGui(std::string& error);
+    // ImGui's context, style and fonts.
+    void StartImGui();
+    // The GL objects of the renderers, made on the current context; false with the reason.
+    bool BuildGl(std::string& error);
+    // Lets them go: deleted while their context is current, only forgotten once it is gone.
+    void DropGl();
+    // SDL made a new context behind the window's back (on Android, when the old one could not
+    // be had again on return): every name is stale, and all is built again on the new one.
+    void AdoptNewContext();
     // Hands each waiting SDL event to the overlay, the house ads' card and the game.
     void PumpEvents();
     // A key goes to the overlay, then to the card if one is up, else to the driving keys.

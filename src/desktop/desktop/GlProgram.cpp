@@ -37,12 +37,13 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
 }  // namespace
 
 GlProgram::~GlProgram() {
-    if (id_) glDeleteProgram(id_);
+    if (id_ && names_.live()) glDeleteProgram(id_);
 }
 
 GlProgram& GlProgram::operator=(GlProgram&& o) noexcept {
     if (this != &o) {
-        if (id_) glDeleteProgram(id_);
+        if (id_ && names_.live()) glDeleteProgram(id_);
+        names_ = o.names_;
         id_ = std::exchange(o.id_, 0);
     }
     return *this;
@@ -69,8 +70,9 @@ bool GlProgram::Build(const std::string& vertexSource, const std::string& fragme
         glDeleteProgram(program);
         return false;
     }
-    if (id_) glDeleteProgram(id_);
+    if (id_ && names_.live()) glDeleteProgram(id_);
     id_ = program;
+    names_.Renew();
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "desktop/GlGeneration.hpp"
+
 namespace coachline {
 
 // One linked GLSL ES program; uniform locations are looked up once by the caller.
@@ -12,7 +14,7 @@ public:
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
-    GlProgram(GlProgram&& o) noexcept : id_(o.id_) { o.id_ = 0; }
+    GlProgram(GlProgram&& o) noexcept : id_(o.id_), names_(o.names_) { o.id_ = 0; }
     GlProgram& operator=(GlProgram&& o) noexcept;
 
     // False with the compiler's or linker's message in `error`; the program stays empty.
@@ -23,6 +25,7 @@ public:
 
 private:
     GLuint id_ = 0;
+    GlStamp names_;
 };
 
 }  // namespace coachline

@@ -47,6 +47,8 @@ void main() {
 }  // namespace
 
 ImGuiGlesRenderer::~ImGuiGlesRenderer() {
+    if (fontTexture_ && ImGui::GetCurrentContext()) ImGui::GetIO().Fonts->SetTexID(nullptr);
+    if (!names_.live()) return;  // gone with their context
     if (fontTexture_) {
         glDeleteTextures(1, &fontTexture_);
         if (ImGui::GetCurrentContext()) ImGui::GetIO().Fonts->SetTexID(nullptr);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "desktop/GlGeneration.hpp"
 #include "desktop/GlProgram.hpp"
 
 struct ImDrawCmd;
@@ -54,6 +55,7 @@ private:
     GLuint exactSampler_ = 0;
     std::size_t drawCalls_ = 0;
     std::size_t triangles_ = 0;
+    GlStamp names_;
 };
 
 }  // namespace coachline

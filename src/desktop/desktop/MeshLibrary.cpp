@@ -221,6 +221,7 @@ GpuMesh Upload(const MeshData& data) {
 }  // namespace
 
 MeshLibrary::~MeshLibrary() {
+    if (!names_.live()) return;  // gone with their context
     for (auto* set : {&meshes_, &medium_, &coarse_})
         for (GpuMesh& g : *set) {
             if (!g.vao) continue;

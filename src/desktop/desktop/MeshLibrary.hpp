@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "desktop/GlGeneration.hpp"
 #include "platform/Math.hpp"
 #include "platform/render/BuiltinMeshes.hpp"
 
@@ -47,6 +48,7 @@ private:
     std::array<GpuMesh, cl::kBuiltinMeshes.size()> meshes_{};
     std::array<GpuMesh, cl::kBuiltinMeshes.size()> coarse_{};  // the round shapes only
     std::array<GpuMesh, cl::kBuiltinMeshes.size()> medium_{};  // the round shapes only
+    GlStamp names_;
 };
 
 }  // namespace coachline

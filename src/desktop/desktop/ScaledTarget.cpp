@@ -5,15 +5,19 @@ namespace coachline {
 ScaledTarget::~ScaledTarget() { Release(); }
 
 void ScaledTarget::Release() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (colour_) glDeleteRenderbuffers(1, &colour_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    if (names_.live()) {
+        if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+        if (colour_) glDeleteRenderbuffers(1, &colour_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
+    }
+    names_.Renew();
     framebuffer_ = colour_ = depth_ = 0;
     width_ = height_ = 0;
 }
 
 bool ScaledTarget::Prepare(int width, int height) {
     if (broken_ || width <= 0 || height <= 0) return false;
+    if (!names_.live()) Release();  // made on a context that is gone
     if (framebuffer_ && width == width_ && height == height_) return true;
     Release();
     glGenRenderbuffers(1, &colour_);

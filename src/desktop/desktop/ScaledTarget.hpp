@@ -1,6 +1,8 @@
 #pragma once
 #include <GLES3/gl3.h>
 
+#include "desktop/GlGeneration.hpp"
+
 namespace coachline {
 
 // An offscreen colour and depth buffer: the 3D view drawn at a render scale below one, then
@@ -21,12 +23,15 @@ public:
     // the bottom left; `framebuffer` is left bound.
     void CopyOnto(GLuint framebuffer, int x, int y) const;
 
-private:
+    // Lets the buffers go; they are made again by the next Prepare.
     void Release();
+
+private:
 
     GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
     bool broken_ = false;  // refused once: not tried again
+    GlStamp names_;
 };
 
 }  // namespace coachline

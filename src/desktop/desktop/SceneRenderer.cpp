@@ -132,6 +132,7 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const cl::Vec3& c, fl
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+    if (!names_.live()) return;  // gone with their context
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (coverVao_) glDeleteVertexArrays(1, &coverVao_);
     if (clampSampler_) glDeleteSamplers(1, &clampSampler_);

@@ -246,6 +246,7 @@ private:
     PassClock* clock_ = nullptr;
     unsigned stamp_ = 0;
     bool ready_ = false;
+    GlStamp names_;
 };
 
 }  // namespace coachline

@@ -89,6 +89,7 @@ void main() {
 }  // namespace
 
 SkyPass::~SkyPass() {
+    if (!names_.live()) return;  // gone with their context
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (cloudTexture_) glDeleteTextures(1, &cloudTexture_);
 }

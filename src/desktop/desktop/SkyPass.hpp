@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "desktop/GlGeneration.hpp"
 #include "desktop/GlProgram.hpp"
 #include "desktop/SkyClip.hpp"
 #include "platform/Math.hpp"
@@ -44,6 +45,7 @@ private:
     GLint exposure_ = -1, night_ = -1, fog_ = -1, fogColor_ = -1, drift_ = -1, cloudColour_ = -1, clouds_ = -1;
     GLuint vao_ = 0;
     GLuint cloudTexture_ = 0;
+    GlStamp names_;
 };
 
 }  // namespace coachline

@@ -33,16 +33,22 @@ GLuint MakeTexture(int width, int height, const unsigned char* rgba, bool mipmap
 
 TextureCache::~TextureCache() {
     Drop();
-    if (white_) glDeleteTextures(1, &white_);
+    if (white_ && names_.live()) glDeleteTextures(1, &white_);
 }
 
 void TextureCache::Drop() {
-    for (auto& [file, t] : byFile_)
-        if (t.id != white_) glDeleteTextures(1, &t.id);
+    if (names_.live()) {
+        for (auto& [file, t] : byFile_)
+            if (t.id != white_) glDeleteTextures(1, &t.id);
+    } else {
+        white_ = 0;
+        names_.Renew();
+    }
     byFile_.clear();
 }
 
 GLuint TextureCache::White() {
+    if (!names_.live()) Drop();
     if (!white_) {
         const unsigned char texel[4] = {255, 255, 255, 255};
         white_ = MakeTexture(1, 1, texel, false);
@@ -51,6 +57,7 @@ GLuint TextureCache::White() {
 }
 
 const TextureCache::Loaded& TextureCache::Find(const cl::Texture& t) {
+    if (!names_.live()) Drop();
     // A picture made at run time has no file; its serial keys it instead (never a file name).
     const bool made = !t.pixels.empty();
     const std::string key = made ? "\n" + std::to_string(t.serial) : t.file;

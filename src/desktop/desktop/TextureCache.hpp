@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "desktop/GlGeneration.hpp"
+
 namespace cl {
 class Log;
 class Texture;
@@ -27,8 +29,9 @@ public:
     GLuint White();
     // Pixels of the texture as loaded (1 x 1 for the white stand-in).
     glm::ivec2 Size(const cl::Texture& t);
-    // Lets every texture go (the device is short of memory); each is made again when next
-    // asked for. Ids handed out before are spent.
+    // Lets every texture go (the device is short of memory, or its context was lost: then
+    // the names are only forgotten); each is made again when next asked for. Ids handed out
+    // before are spent. A texture asked for in a later context than its own is made again.
     void Drop();
     // Textures made and kept now, the white one aside.
     std::size_t held() const { return byFile_.size(); }
@@ -46,6 +49,7 @@ private:
     cl::Log& log_;
     std::unordered_map<std::string, Loaded> byFile_;
     GLuint white_ = 0;
+    GlStamp names_;
 };
 
 }  // namespace coachline

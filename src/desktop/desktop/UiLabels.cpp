@@ -45,7 +45,7 @@ void ForEachGlyph(const ImFont& font, float pixels, std::string_view line, float
 }  // namespace
 
 UiLabels::~UiLabels() {
-    if (texture_) glDeleteTextures(1, &texture_);
+    if (texture_ && names_.live()) glDeleteTextures(1, &texture_);
 }
 
 bool UiLabels::Init() {

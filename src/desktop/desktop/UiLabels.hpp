@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/GlGeneration.hpp"
+
 namespace coachline {
 
 // Lines of text drawn once into a texture of their own, then shown as one quad a frame:
@@ -62,6 +64,7 @@ private:
     std::vector<std::uint8_t> texels_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool full_ = false;
+    GlStamp names_;
 };
 
 }  // namespace coachline

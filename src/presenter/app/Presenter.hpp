@@ -26,6 +26,11 @@ public:
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
     // The player closed the window.
     virtual bool closeRequested() const { return false; }
+    // The drawing context is gone, as a phone takes it from an app in the background: all
+    // that was made for drawing goes with it and nothing is drawn until it is restored, which
+    // makes a new context and everything again from the scene as it stands.
+    virtual void ContextLost() {}
+    virtual void ContextRestored() {}
 };
 
 // What a presenter may see of the running game: the engine and its services, and the
