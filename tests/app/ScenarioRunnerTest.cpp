@@ -146,6 +146,7 @@ TEST(ScenarioParser, RefusesBadLinesWithTheReason) {
         {"expect interstitials > some", "expected a whole number, found 'some'"},
         {"expect clip /A < Beep", "a clip compares with == or !="},
         {"screenshot", "expected `screenshot FILE`"},
+        {"gl-context drop", "expected lose or restore, found 'drop'"},
         // Counts and times are bounded, so no line asks for a run without end.
         {"frames 2147483647", "a frame count can be at most 216000 (an hour), found '2147483647'"},
         {"wait 1e12", "seconds can be at most 3600 (an hour), found '1e12'"},

@@ -27,6 +27,12 @@ public:
     DrivingHooks& driving() override;
 
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
+    void GlContext(bool lose) override {
+        if (lose)
+            app_.ContextLost();
+        else
+            app_.ContextRestored();
+    }
 
 private:
     App& app_;

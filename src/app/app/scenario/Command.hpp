@@ -120,10 +120,13 @@ struct Command {
     struct Traffic {
         bool pause;
     };
+    struct GlContext {
+        bool lose;
+    };
     using Body =
         std::variant<Start, Load, Frames, Wait, WaitUntil, Click, Call, SetKey, SetStatic, SetActive, SetTimescale,
                      Teleport, Drive, Autopilot, AdNext, Pointer, ClockAdvance, Expect, Screenshot, SetField, Type,
-                     PickImage, Touch, Press, Keyboard, Pad, SpawnCar, Traffic>;
+                     PickImage, Touch, Press, Keyboard, Pad, SpawnCar, Traffic, GlContext>;
 
     int line = 0;
     std::string text;  // as written, without the comment

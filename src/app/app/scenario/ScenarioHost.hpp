@@ -47,6 +47,8 @@ public:
 
     // Saves the frame last drawn; false with `error` where nothing is drawn.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
+    // The window's GL context lost, or made again; nothing where there is no window.
+    virtual void GlContext(bool lose) = 0;
 };
 
 }  // namespace coachline::scenario

@@ -373,6 +373,15 @@ std::optional<Body> ParseTraffic(const Args& a, std::string& e) {
     return Command::Traffic{*pause};
 }
 
+std::optional<Body> ParseGlContext(const Args& a, std::string& e) {
+    auto lose = ParseBool(a[0], "lose", "restore");
+    if (!lose) {
+        e = "expected lose or restore, found '" + a[0].text + "'";
+        return std::nullopt;
+    }
+    return Command::GlContext{*lose};
+}
+
 struct Verb {
     const char* phrase;  // one or two words
     const char* usage;
@@ -414,6 +423,7 @@ const Verb kVerbs[] = {
     {"screenshot", "screenshot FILE", 1, 1, ParseScreenshot},
     {"spawn car", "spawn car ahead|behind|oncoming METRES [KMH]", 2, 3, ParseSpawnCar},
     {"traffic", "traffic pause|resume", 1, 1, ParseTraffic},
+    {"gl-context", "gl-context lose|restore", 1, 1, ParseGlContext},
 };
 
 // How many leading tokens spell the phrase, or 0.

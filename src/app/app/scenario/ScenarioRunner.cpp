@@ -271,6 +271,11 @@ struct ScenarioRunner::Executor {
         return Ok();
     }
 
+    StepResult operator()(const Command::GlContext& c) const {
+        host.GlContext(c.lose);
+        return Ok();
+    }
+
     StepResult operator()(const Command::AdNext& c) const {
         host.ads().ScriptNext(c.result);
         return Ok();
