@@ -120,12 +120,11 @@ TEST_F(GlContextLoss, TheFrameIsDrawnAgainAsItWasFromTheLoadedScene) {
              PushEvent(SDL_APP_DIDENTERFOREGROUND);
              window.Present();
          }},
-        {"made anew by SDL, the old one destroyed with every name in it", 0,
+        // As SDL does on Android: a new context made current and the reset said, the old one
+        // left to the window.
+        {"made anew by SDL behind the window's back", 0,
          [](App&, DesktopWindow& window) {
-             SDL_Window* sdl = SDL_GL_GetCurrentWindow();
-             SDL_GLContext old = SDL_GL_GetCurrentContext();
-             ASSERT_TRUE(SDL_GL_CreateContext(sdl)) << SDL_GetError();  // current from now on
-             SDL_GL_DeleteContext(old);
+             ASSERT_TRUE(SDL_GL_CreateContext(SDL_GL_GetCurrentWindow())) << SDL_GetError();
              PushEvent(SDL_RENDER_DEVICE_RESET);
              window.Present();
          }},

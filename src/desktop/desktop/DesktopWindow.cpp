@@ -243,6 +243,9 @@ void DesktopWindow::AdoptNewContext() {
     if (!current || current == gl_) return;
     GlGeneration::Next();  // before anything is let go, so no stale name is deleted on the new context
     DropGl();
+    // SDL keeps no hold of the lost one: it is ours to end, and the new one ours to keep.
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    SDL_GL_MakeCurrent(window_, current);
     gl_ = current;
     SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
     std::string error;
