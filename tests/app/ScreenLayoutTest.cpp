@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/App.hpp"
+#include "assists/AssistsPanel.hpp"
 #include "atmosphere/ClipCaption.hpp"
 #include "garage/ShowroomFraming.hpp"
 #include "garage/VehicleSelection.hpp"
@@ -25,6 +26,7 @@
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/ToolPlazaController.hpp"
+#include "state/Assists.hpp"
 #include "state/Scenes.hpp"
 
 namespace coachline {
@@ -184,6 +186,13 @@ std::vector<Reach> Screens() {
         {"menu, too few coins for a driver", kMenuScene, Presses({"driversButton", "driverHire9"})},
         {"menu, driving controls", kMenuScene, Presses({"settingsButton"})},
         {"menu, sound", kMenuScene, Presses({"soundButton"})},
+        {"menu, assists", kMenuScene, Presses({"settingsButton", "settingsAssists"})},
+        {"menu, controls list", kMenuScene, Presses({"settingsButton", "settingsAssists", "assistValue7"})},
+        {"menu, controls list, waiting for a key", kMenuScene,
+         Presses({"settingsButton", "settingsAssists", "assistValue7", "controlCell2"})},
+        {"menu, controls list, last page", kMenuScene, Presses({"settingsButton", "settingsAssists", "assistValue7",
+                                                                "controlsNext", "controlsNext", "controlsNext",
+                                                                "controlsNext", "controlsNext"})},
         {"menu, leave", kMenuScene, Presses({"exitButton"})},
         {"menu, drivers", kMenuScene, Presses({"driversButton"})},
         {"menu, drivers tab", kMenuScene, Presses({"tabDrivers"})},
@@ -254,6 +263,9 @@ std::vector<Reach> LevelScreens() {
         {"level, steering wheel", kLevelScene, level(Presses({"steeringLayoutButton"})), kTollLevel},
         {"level, lights", kLevelScene, level(Presses({"lightButton"}, 30)), kTollLevel},
         {"level, paused", kLevelScene, level(Presses({"pauseButton"})), kTollLevel},
+        {"level, assists", kLevelScene, level(Presses({"pauseButton", "pauseAssists"})), kTollLevel},
+        {"level, controls list", kLevelScene, level(Presses({"pauseButton", "pauseAssists", "assistValue7"})),
+         kTollLevel},
         {"level, help", kLevelScene, level(Presses({"helpButton"})), kTollLevel},
         {"level, at the pick-up", kLevelScene, level([](Player& p) {
              p.Enter(PlayerScript::Instance.get(), "p1");
@@ -369,9 +381,14 @@ std::vector<std::string> CaptionsCollide(Player& p, const cl::ScreenLayout& layo
     std::size_t reachable = 0;
     for (const auto& e : layout.elements())
         if (e.kind == cl::ScreenLayout::Kind::Surface) reachable = std::max(reachable, e.order);
+    // A caption under a dialog's blocker is hidden with the rest of the level.
+    const std::vector<cl::GameObject*> order = cl::ShownInDrawOrder(p.engine());
+    const auto underDialog = [&](const cl::GameObject& o) {
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), &o) - order.begin()) < reachable;
+    };
     std::vector<const cl::GameObject*> shown;
     for (const char* id : kCaptions)
-        if (p.Object(id).activeInHierarchy()) shown.push_back(&p.Object(id));
+        if (p.Object(id).activeInHierarchy() && !underDialog(p.Object(id))) shown.push_back(&p.Object(id));
     const auto rectOf = [&](const cl::GameObject& o) { return o.GetComponent<cl::RectTransform>()->ScreenRect(s.width, s.height); };
     const auto meet = [](const glm::vec4& a, const glm::vec4& b) {
         return std::min(a.x + a.z, b.x + b.z) - std::max(a.x, b.x) > 0.5f &&
@@ -400,21 +417,25 @@ std::unique_ptr<cl::TrueTypeMeasure> GameFonts() {
     return fonts;
 }
 
-// Every screen a player reaches, at every shape of screen: no two controls on each other, none
-// off the screen or over the mini-map, every text in its box.
+// Every screen a player reaches, at every shape of screen and every text size: no two controls
+// on each other, none off the screen or over the mini-map, every text in its box.
 TEST(ScreenLayout, EveryScreenFitsEveryAspect) {
     const auto fonts = GameFonts();
     ASSERT_TRUE(fonts);
-    for (const Screen& s : kScreens) {
+    for (const Screen& s : kScreens)
+        for (const int textScale : assists::kTextScales) {
         // Each shape of screen from a new game: coins earned on one never buy the next one's locks.
         Player player;
         ASSERT_TRUE(player.booted());
+        player.app().store().SetInt(assists::kTextScale, textScale);
+        AssistsPanel::Apply(player.engine());
+        const std::string at = std::string(s.name) + ", text " + std::to_string(textScale) + " %";
         for (const Reach& screen : Screens()) {
             try {
                 player.Open(s, screen.scene, screen.level);
                 screen.steps(player);
             } catch (const std::exception& e) {
-                ADD_FAILURE() << screen.name << " at " << s.name << ": " << e.what();
+                ADD_FAILURE() << screen.name << " at " << at << ": " << e.what();
                 continue;
             }
             const cl::ScreenLayout layout(player.engine(), s.width, s.height);
@@ -428,7 +449,7 @@ TEST(ScreenLayout, EveryScreenFitsEveryAspect) {
                 const auto captions = CaptionsCollide(player, layout, s);
                 faults.insert(faults.end(), captions.begin(), captions.end());
             }
-            EXPECT_TRUE(faults.empty()) << screen.name << " at " << s.name << ":" << Lines(faults);
+            EXPECT_TRUE(faults.empty()) << screen.name << " at " << at << ":" << Lines(faults);
         }
     }
 }

@@ -1,7 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, toll_fences, vehicle
-from . import audio_scene, help_panel, hud, menu_choice, solids, traffic, turn_cue
+from . import assists_panel, audio_scene, help_panel, hud, menu_choice, solids, traffic, turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -156,7 +156,8 @@ def level_ui(signal_count):
         ("Restart", "RestartButton", "Restart", "Restart"),
         ("Home", "HomeButton", "Home", "home"),
         ("Garage", "GarageButton", "Garage", "store"),
-    ], x=-210) + [traffic_choice] + audio_scene.pause_controls(), active=False)
+    ], x=-210) + [traffic_choice, assists_panel.open_button("pauseAssists", rect(position=(230, -140), size=(360, 64)))]
+        + audio_scene.pause_controls(), active=False)
     # Under the three described buttons, the next level of the mode (hidden after its last one).
     next_level = button("completeNextLevel", "NextLevelButton", "Next level", rect(position=(80, 60 - 90 * 3),
                                                                                    size=(320, 70)),
@@ -198,7 +199,7 @@ def level_ui(signal_count):
     stops = [roadstops.fuel_panel(), roadstops.toll_panel(), roadstops.no_coins_popup()]
     return canvas([coins, gauge, roadstops.beta_version_label(), pause, controls, door, engine,
                    roadstops.fuel_button(layout=right_column("fuel")), hint, chat, fine] + notes + stops +
-                  [pause_panel, complete_panel, help_panel.help_ui()])
+                  [pause_panel, complete_panel, *assists_panel.panels(), help_panel.help_ui()])
 
 
 # ---------------------------------------------------------------- the controller

@@ -3,7 +3,7 @@
 from . import audio_scene
 from .common import *  # noqa: F401,F403
 from .level import LEVELS
-from . import garage, help_panel, menu_choice, menu_daily, menu_offers, menu_profile, route_levels
+from . import assists_panel, garage, help_panel, menu_choice, menu_daily, menu_offers, menu_profile, route_levels
 from .menu_parts import GREEN, GREY, MENU, ORANGE, blocker, command, dialog, hidden, menu_call, panel_call, popup
 
 
@@ -224,10 +224,11 @@ def settings_panel():
                [display_call("EcoMode")]),
         button("trafficSetting", "TrafficSetting", "Traffic: Normal", rect(position=(0, -172), size=(360, 64)),
                [binding("NextTraffic", "settingsPanel", "TrafficSetting")]),
-        button("settingsClose", "CloseButton", "Close", rect(position=(0, -250), size=(200, 56)),
+        assists_panel.open_button("settingsAssists", rect(position=(0, -246), size=(360, 64))),
+        button("settingsClose", "CloseButton", "Close", rect(position=(0, -324), size=(200, 56)),
                [panel_call("settingsPanel", "Hide")], color=GREY),
     ]
-    panel = dialog("settingsPanel", "SettingsPanel", "Settings", rows, box_size=(520, 560))
+    panel = dialog("settingsPanel", "SettingsPanel", "Settings", rows, box_size=(520, 680))
     panel["components"].append({"type": "DisplaySettings", "ScaleText": "renderScaleLabel", "EcoText": "ecoModeLabel"})
     panel["components"].append({"type": "TrafficSetting", "Label": "trafficSettingLabel"})
     return panel
@@ -289,6 +290,7 @@ def menu_canvas():
         menu_daily.daily_panel(),
         *menu_profile.panels(),
         settings_panel(),
+        *assists_panel.panels(),
         audio_scene.menu_sound_dialog(panel_call),
         exit_dialog(),
         popup("money", "Money", "+3000 coins", (30, 120, 40, 240)),

@@ -8,6 +8,7 @@
 #include "level/Gameplay.hpp"
 #include "menu/DisplaySettings.hpp"
 #include "state/GameKeys.hpp"
+#include "assists/AssistsPanel.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 #include "platform/ads/AdConfig.hpp"
@@ -115,6 +116,8 @@ bool App::Autopilot(bool on, std::string& error) {
 bool App::Start() {
     // The window draws the first frame as the player last chose.
     DisplaySettings::Restore(*engine_);
+    // The player's assists (the text size) and remapped keys, before the first frame too.
+    AssistsPanel::Restore(*engine_);
     if (!engine_->LoadSceneNow(0)) return false;
     Frame();
     return true;

@@ -11,6 +11,7 @@
 #include "desktop/UiFonts.hpp"
 #include "desktop/UiShapes.hpp"
 #include "platform/Engine.hpp"
+#include "platform/render/DisplayOptions.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/TextFit.hpp"
 #include "platform/ui/TextMeasure.hpp"
@@ -168,6 +169,7 @@ void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputFi
                       const std::vector<glm::vec4>& insets, double realTime) {
     const float frameScale = static_cast<float>(height) / kReferenceHeight;
     const AtlasMeasure measure(fonts_);
+    const float grow = cl::DisplayOf(engine_).textScale;
     // Lines are shapes here, drawn by the colour-only program: none may need the atlas's baked lines.
     list.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
     const ImTextureID white = TexId(textures_.White());
@@ -225,7 +227,7 @@ void UiPainter::Paint(ImDrawList& list, int width, int height, const cl::InputFi
             const char* begin = text->text.data();
             // Shrunk to fit its box, never clipped.
             const float pixels = cl::TextFit::DrawnSize(text->text, text->fontSize, at.scale, text->bold,
-                                                        {at.rect.z, at.rect.w}, measure);
+                                                        {at.rect.z, at.rect.w}, measure, grow);
             layers_.Textured();
             PaintText(list, begin, begin + text->text.size(), pixels, text->bold, ToImColor(text->color),
                       text->alignment, at.rect, false);

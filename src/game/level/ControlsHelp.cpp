@@ -34,7 +34,7 @@ void ControlsHelp::ToggleHelp() {
 
 void ControlsHelp::PauseWhileOpen(bool open) {
     // Slowed as the pause button slows the level; a pause already on (its panel) is the player's own.
-    const float running = 1.0f;
+    const float running = Gameplay::Instance ? Gameplay::Instance->LevelSpeed() : 1.0f;
     if (open) {
         pausedLevel_ = engine().time().timeScale == running;
         if (pausedLevel_) engine().SetTimeScale(Gameplay::kPausedTimeScale);

@@ -12,6 +12,7 @@
 #include "platform/store/ProgressStore.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 #include "roadstops/fuelbar.hpp"
+#include "state/Assists.hpp"
 #include "state/ControlCodes.hpp"
 #include "state/ProgressKeys.hpp"
 #include "state/Scenes.hpp"
@@ -28,7 +29,7 @@ constexpr int kBridgelessLevel = 7;
 void Gameplay::Awake() { Instance = this; }
 
 void Gameplay::Start() {
-    engine().SetTimeScale(1.0f);
+    engine().SetTimeScale(LevelSpeed());
     engine().sleepTimeout = -1;
     full = false;
     half = false;
@@ -140,11 +141,16 @@ void Gameplay::Pause() {
 
 void Gameplay::Resume() {
     PlayClick();
-    engine().SetTimeScale(1.0f);
+    // Back to the player's game speed, not to full speed.
+    engine().SetTimeScale(LevelSpeed());
     SetShown(PausePanel, false);
     SetShown(ControlsCanvas, true);
     SetShown(Map, true);
     HideTopBanners(false);
+}
+
+float Gameplay::LevelSpeed() const {
+    return assists::LevelTimeScale(engine().hasStore() ? &engine().store() : nullptr);
 }
 
 void Gameplay::Restart() {

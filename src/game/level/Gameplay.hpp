@@ -72,7 +72,10 @@ public:
     void noteOff();
     void LevelComplete();
     void Pause();
+    // Back to the level's speed: the player's game speed (GameSpeed), not necessarily full speed.
     void Resume();
+    // The time scale the level runs at when not paused.
+    float LevelSpeed() const;
     void Restart();
     void home();
     void store();

@@ -11,6 +11,7 @@
 #include "platform/Engine.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "roadstops/fuelbar.hpp"
+#include "state/Assists.hpp"
 #include "state/Modes.hpp"
 #include "state/OneAction.hpp"
 #include "state/ProgressKeys.hpp"
@@ -41,7 +42,7 @@ const PlayerScript::TagReaction PlayerScript::kTagReactions[] = {
 void PlayerScript::Awake() { Instance = this; }
 
 void PlayerScript::Start() {
-    engine().SetTimeScale(1.0f);
+    engine().SetTimeScale(assists::LevelTimeScale(engine().hasStore() ? &engine().store() : nullptr));
     lvldummycount = PassengersOfLevel();
     stay1_ = false;
     stay2_ = false;

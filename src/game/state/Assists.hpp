@@ -36,4 +36,9 @@ int Choice(const cl::ProgressStore& store, const char* key, const int (&allowed)
 inline int TextScale(const cl::ProgressStore& store) { return Choice(store, kTextScale, kTextScales); }
 inline int GameSpeed(const cl::ProgressStore& store) { return Choice(store, kGameSpeed, kGameSpeeds); }
 
+// The time scale a level runs at when not paused: the chosen game speed (without a store, full).
+inline float LevelTimeScale(const cl::ProgressStore* store) {
+    return store ? static_cast<float>(GameSpeed(*store)) / 100.0f : 1.0f;
+}
+
 }  // namespace coachline::assists

@@ -51,6 +51,12 @@ std::vector<cl::KeyTable::Press> LevelButtons() {
         // Only where their buttons are: the pause panel and the completion panel.
         {"Restart (pause, level complete)", {"F5"}, {"leftstick"}, {"Restart"}, true},
         {"Home (pause, level complete)", {"Home"}, {"rightstick"}, {"home"}, true},
+        // The Assists panel (from the pause panel here, from Settings in the menu) and its
+        // Controls list: the steps and digits choose a row, these change it and turn the pages.
+        {"Assists (pause, settings)", {"A"}, {"y"}, {"Show@AssistsPanel"}, true, kBoth},
+        {"Assists: change the chosen row", {"Return", "Keypad Enter"}, {"a"}, {"PressRow"}, true, kBoth},
+        {"Controls list: the previous page", {"PageUp"}, {"leftshoulder"}, {"PageStep=-1"}, true, kBoth},
+        {"Controls list: the next page", {"PageDown"}, {"rightshoulder"}, {"PageStep=1"}, true, kBoth},
     };
 }
 
@@ -99,7 +105,7 @@ cl::KeyTable GameKeys() {
     t.places = {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"},
                 "Levels",
                 "Choose level 1 to 10",
-                "Garage: the first to the tenth tab or item",
+                "Garage, Assists: the first to the tenth tab, item or row",
                 kMenu};
     // The garage's tabs, its upgrades, then each family's items (chosen if owned, looked at if
     // locked) and the design packs.
@@ -109,10 +115,12 @@ cl::KeyTable GameKeys() {
         {"SeatTex", "SeatLockTex"}, {"TyreTex", "TyreLockTex"},
         {"RimTex", "RimLockTex"},   {"LogoTex", "LogoLockTex"},
         {"PersonalizeFun"},
+        // The rows of the Assists panel and of its Controls list.
+        {"FocusRow"},
     };
     // Up and Down step the level in the menu; in the garage, where no level is shown, the list.
     t.steps = {{"Down", "dpdown", 1}, {"Up", "dpup", -1}};
-    t.stepsAction = "Garage: the next, the previous tab or item";
+    t.stepsAction = "Garage, Assists: the next, the previous tab, item or row";
     t.stepsPages = kMenu;
     return t;
 }

@@ -6,6 +6,8 @@
 
 #include "ads/ADManager.hpp"
 #include "ads/GameplayAds.hpp"
+#include "assists/AssistsPanel.hpp"
+#include "assists/ControlsList.hpp"
 #include "atmosphere/AudioSystem.hpp"
 #include "atmosphere/AudioSystemSet.hpp"
 #include "atmosphere/ClipCaption.hpp"
@@ -169,6 +171,8 @@ void RegisterAllTypes() {
     r.Register<EngineButtonLook>();
     r.Register<EngineHint>();
     r.Register<ChosenControlMarks>();
+    r.Register<AssistsPanel>();
+    r.Register<ControlsList>();
 }
 
 }  // namespace coachline

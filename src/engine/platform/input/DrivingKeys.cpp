@@ -200,7 +200,7 @@ void Press(const Engine& engine, const KeyTable& table, const Device& device, Ev
            bool keys, int base) {
     const std::vector<std::string_view> names = Distinct(table, field, keys);
     std::optional<Reach> reach;  // only looked at when a key went down
-    for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t i = 0; i < names.size() && !table.listening; ++i)
         if (device.PressedThisFrame(names[i])) {
             if (!reach) reach = Reachable(engine);
             if (Button* b = ButtonFor({table, *reach, ui, engine}, names[i], field, keys))
@@ -227,7 +227,10 @@ std::string_view AsIs(std::string_view n) { return n; }
 // "Up, Down or W, S": each pair of keys, first way then second.
 std::string AxisKeys(const KeyTable::Axis& a) {
     std::string out;
-    for (const auto& pair : a.keys) out += (out.empty() ? "" : " or ") + pair[0] + ", " + pair[1];
+    for (const auto& pair : a.keys) {
+        const std::string both = pair[0].empty() || pair[1].empty() ? pair[0] + pair[1] : pair[0] + ", " + pair[1];
+        if (!both.empty()) out += (out.empty() ? "" : " or ") + both;
+    }
     return out;
 }
 
@@ -243,7 +246,7 @@ void DrivingKeys::Apply(const KeyTable& table, const Keyboard& keys, DrivingInpu
     for (const KeyTable::Axis& a : table.axes)
         for (const auto& pair : a.keys)
             for (std::size_t way = 0; way < pair.size(); ++way)
-                if (a.axis && keys.Held(pair[way])) {
+                if (a.axis && !pair[way].empty() && keys.Held(pair[way])) {
                     in.*a.axis += a.values[way];
                     if (a.axis == &DrivingInput::steer) in.steerKey = true;
                 }
@@ -264,7 +267,7 @@ DrivingInput DrivingKeys::Read(const Engine& engine) {
     DrivingInput in;
     if (const auto* devices = engine.Service<DrivingInput>()) in = *devices;
     const auto* table = engine.Service<KeyTable>();
-    if (!table) return in;
+    if (!table || table->listening) return in;
     if (const auto* pad = engine.Service<Gamepad>()) Apply(*table, *pad, in);
     if (const auto* keys = engine.Service<Keyboard>()) Apply(*table, *keys, in);
     return in;

@@ -16,6 +16,7 @@ public:
     bool PressedThisFrame(std::string_view button) const { return buttons_.PressedThisFrame(button); }
     bool ReleasedThisFrame(std::string_view button) const { return buttons_.ReleasedThisFrame(button); }
     bool CancelledThisFrame(std::string_view button) const { return buttons_.CancelledThisFrame(button); }
+    const std::set<std::string, std::less<>>& pressedThisFrame() const { return buttons_.pressedThisFrame(); }
     void ReleaseAll() { buttons_.ReleaseAll(); }
     void BeginFrame() { buttons_.BeginFrame(); }
 

@@ -17,7 +17,8 @@ namespace cl {
 struct KeyTable {
     using Names = std::vector<std::string>;
 
-    // A driving axis: each pair of keys pushes it to `values[0]`, then `values[1]` while held.
+    // A driving axis: each pair of keys pushes it to `values[0]`, then `values[1]` while held
+    // (an empty name in a pair is no key: a remapped way may leave its pair half bound).
     // The pad moves it with a stick or a trigger, which only the help names.
     struct Axis {
         std::string action;
@@ -74,6 +75,10 @@ struct KeyTable {
     std::vector<Step> steps;
     std::string stepsAction;  // the help's line for the steps, listed with the places
     unsigned stepsPages = 0;
+
+    // While set (a list of bindings waits for the key or pad button to bind), keys and pad
+    // buttons press no button and drive nothing: the one pressed is the list's to take.
+    bool listening = false;
 
     enum class Device { Keys, Pad };
     // Puts `name` in place `slot` of the keys (or pad buttons) of the row whose action is

@@ -16,6 +16,8 @@ public:
     // Went down, or up, since the last frame began.
     bool PressedThisFrame(std::string_view key) const { return pressed_.contains(key); }
     bool ReleasedThisFrame(std::string_view key) const { return released_.contains(key); }
+    // Every key that went down since the last frame began, by name.
+    const std::set<std::string, std::less<>>& pressedThisFrame() const { return pressed_; }
     // Lets go of every key (the window lost focus, a text field took the keys). Such a release
     // is also cancelled this frame: a button the key held is let go without being pressed.
     void ReleaseAll();

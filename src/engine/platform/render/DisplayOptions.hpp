@@ -13,6 +13,9 @@ struct DisplayOptions {
     static constexpr float kMinRenderScale = 0.5f;
     float renderScale = 1.0f;
     bool eco = false;
+    // Every label's size is asked this many times larger (the player's text size; 1 to 1.5):
+    // each still shrinks to fit its box, to no less than its floor at 1.
+    float textScale = 1.0f;
 
     // A scale the window can draw at: within [kMinRenderScale, 1]; anything else (not a number
     // among them) is full size.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/Engine.hpp"
+#include "platform/render/DisplayOptions.hpp"
 #include "platform/render/Render.hpp"
 #include "platform/ui/TextFit.hpp"
 #include "platform/ui/TextMeasure.hpp"
@@ -108,6 +109,7 @@ std::vector<GameObject*> ShownInDrawOrder(const Engine& engine) {
 ScreenLayout::ScreenLayout(const Engine& engine, int width, int height)
     : width_(width), height_(height), safe_(engine.screen.safeArea) {
     const std::vector<GameObject*> shown = ShownInDrawOrder(engine);
+    const float grow = DisplayOf(engine).textScale;
     std::set<const GameObject*> wheels;
     for (const GameObject* o : shown)
         if (auto* controls = o->GetComponent<OnScreenControls>(); controls && controls->isActiveAndEnabled())
@@ -131,7 +133,7 @@ ScreenLayout::ScreenLayout(const Engine& engine, int width, int height)
             const Canvas* canvas = CanvasOf(*o);
             const float reference =
                 canvas && canvas->referenceResolution.y > 0.0f ? canvas->referenceResolution.y : 720.0f;
-            texts_.push_back({text, r, static_cast<float>(height) / reference});
+            texts_.push_back({text, r, static_cast<float>(height) / reference, grow});
         }
         if (r.z <= 0.0f || r.w <= 0.0f) continue;
         const auto* button = o->GetComponent<Button>();
@@ -211,7 +213,8 @@ std::vector<std::string> ScreenLayout::Faults(const TextMeasure* measure) const 
     for (const ShownText& t : texts_) {
         const Vec2 box{t.rect.z, t.rect.w};
         const float smallest = TextFit::Smallest(t.text->fontSize, t.scale);
-        const float pixels = static_cast<float>(t.text->fontSize) * t.scale;
+        // As the window asks for it: grown by the player's text size, shrunk to fit down to its floor.
+        const float pixels = static_cast<float>(t.text->fontSize) * t.scale * std::max(t.grow, 1.0f);
         if (TextFit::Fit(t.text->text, pixels, smallest, t.text->bold, box, *measure) > 0.0f) continue;
         faults.push_back(Quote(t.text->gameObject()) + " cannot fit \"" + t.text->text + "\" in its " +
                          Pixels(box.x) + "x" + Pixels(box.y) + " px box at " + screen + ", even at " +

@@ -36,6 +36,7 @@ public:
         const Text* text = nullptr;
         glm::vec4 rect{0.0f};
         float scale = 1.0f;  // screen pixels per canvas pixel
+        float grow = 1.0f;   // the player's text size (DisplayOptions::textScale)
     };
 
     ScreenLayout(const Engine& engine, int width, int height);

@@ -88,8 +88,8 @@ float TextFit::Smallest(int fontSize, float scale) {
 }
 
 float TextFit::DrawnSize(std::string_view text, int fontSize, float scale, bool bold, Vec2 box,
-                         const TextMeasure& measure) {
-    const float pixels = static_cast<float>(fontSize) * scale;
+                         const TextMeasure& measure, float grow) {
+    const float pixels = static_cast<float>(fontSize) * scale * std::max(grow, 1.0f);
     const float smallest = Smallest(fontSize, scale);
     const float fitted = Fit(text, pixels, smallest, bold, box, measure);
     return fitted > 0.0f ? fitted : smallest;

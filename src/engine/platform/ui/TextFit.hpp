@@ -24,9 +24,10 @@ public:
     static float Fit(std::string_view utf8, float pixels, float smallest, bool bold, Vec2 box,
                      const TextMeasure& measure);
     // The size a label of `fontSize` canvas pixels on a canvas scaled by `scale` is drawn at:
-    // its fitted size, or its floor when even that does not fit.
+    // its fitted size, or its floor when even that does not fit. `grow` (the player's text
+    // size) enlarges the size asked for, never the floor: a label grows as far as its box holds.
     static float DrawnSize(std::string_view utf8, int fontSize, float scale, bool bold, Vec2 box,
-                           const TextMeasure& measure);
+                           const TextMeasure& measure, float grow = 1.0f);
     // The smallest size a label of `fontSize` may be set at, in screen pixels.
     static float Smallest(int fontSize, float scale);
     // The text wrapped to `width` at `pixels`: breaks at spaces, and at explicit newlines.
