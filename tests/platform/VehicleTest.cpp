@@ -12,6 +12,7 @@
 #include "platform/audio/PlayedSound.hpp"
 #include "platform/input/DrivingInput.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 #include "platform/vehicle/OnScreenControls.hpp"
@@ -348,6 +349,7 @@ TEST_F(VehicleSoundTest, HornSoundsFromBothHornButtonsAndTheHornKey) {
 // Both layouts on a canvas, as the level shows them.
 struct VehicleControlsTest : VehicleTest {
     std::shared_ptr<cl::EventSystem> events;
+    std::unique_ptr<cl::ProgressStore> store;
     cl::OnScreenControls* panel = nullptr;
     cl::GameObject* buttons = nullptr;
     cl::GameObject* wheelRoot = nullptr;
@@ -507,6 +509,57 @@ TEST_F(VehicleControlsTest, ReverseGearBacksTheBusUntilTakenOut) {
     for (int i = 0; i < 60 * 10 && panel->reverseGear; ++i) Frames(1);
     EXPECT_FALSE(panel->reverseGear);
     EXPECT_GT(Kmh(), 0.0f);
+}
+
+// One pointer drives and steers: held on GO and slid sideways, it keeps GO held and steers by how
+// far it slid, in both layouts; the hint shows while GO is held until the first slide, then never.
+TEST_F(VehicleControlsTest, APointerHeldOnGoAndSlidSidewaysSteers) {
+    cl::ProgressStore::OpenInMemory(engine.log()).swap(store);
+    engine.SetStore(store.get());
+    cl::GameObject* hint = engine.CreateObject("SlideHint", &panel->gameObject());
+    hint->SetActive(false);
+    panel->slideHint = hint;
+    panel->slideLearnedKey = "SlideLearned";
+    for (const cl::Ref<cl::Button>* go : {&panel->throttleButton, &panel->wheelThrottleButton}) (*go)->keepsFinger = true;
+    const cl::Vec2 go{500, -250};
+    struct Case {
+        float slid;  // reference pixels sideways from where the pointer landed
+        float steer;
+    };
+    bool learned = false;
+    for (const cl::ControlLayout layout : {cl::ControlLayout::Buttons, cl::ControlLayout::SteeringWheel}) {
+        cl::ControlLayoutOf(engine) = layout;
+        Frames(1);
+        Press(go);
+        Frames(1);
+        EXPECT_EQ(hint->activeSelf(), !learned) << "only until the first slide";
+        for (const Case c : {Case{5, 0}, Case{-8, 0}, Case{49, 0.5f}, Case{-49, -0.5f}, Case{90, 1}, Case{-300, -1},
+                             Case{0, 0}}) {
+            SCOPED_TRACE(::testing::Message() << "layout " << static_cast<int>(layout) << ", slid " << c.slid);
+            events->PointerMove(Screen(go + cl::Vec2(c.slid, 0)));
+            Frames(1);
+            EXPECT_EQ(panel->input().throttle, 1.0f) << "GO stays held off its rect";
+            EXPECT_TRUE(panel->throttleButton->pressed || panel->wheelThrottleButton->pressed);
+            EXPECT_NEAR(panel->input().steer, c.steer, 0.01f);
+            if (layout == cl::ControlLayout::SteeringWheel) {
+                EXPECT_NEAR(panel->wheelAngle(), c.steer * panel->wheelTurn, 0.5f);
+            }
+            learned = learned || c.steer != 0.0f;
+            EXPECT_EQ(hint->activeSelf(), !learned);
+        }
+        Lift(go + cl::Vec2(-300, 0));
+        Frames(30);
+        EXPECT_EQ(panel->input().throttle, 0.0f);
+        EXPECT_EQ(panel->input().steer, 0.0f);
+    }
+    EXPECT_EQ(store->GetInt("SlideLearned"), 1);
+    // A finger that lands beside GO and slides onto it neither drives nor steers.
+    Press(go + cl::Vec2(0, 200));
+    events->PointerMove(Screen(go + cl::Vec2(40, 0)));
+    Frames(1);
+    EXPECT_EQ(panel->input().throttle, 0.0f);
+    EXPECT_EQ(panel->input().steer, 0.0f);
+    Lift(go + cl::Vec2(40, 0));
 }
 
 TEST_F(VehicleControlsTest, DraggedWheelSteersAndShowsItsTurn) {

@@ -26,7 +26,7 @@ prefixed so they cannot meet the level's own.
 
 import math
 
-from .common import binding, button, obj, png, rect, stretch
+from .common import binding, button, image, obj, png, rect, stretch, text
 
 WHEEL_TEXTURE = "steeringWheel"
 WHEEL_PIXELS = 128
@@ -80,9 +80,19 @@ def bus_kit(wheel_ids, controls_id="controlerButtons", prefix="bus", sound_slide
     return [kit, {"type": "BusEngineSound", "Sound": sound_slider}], children
 
 
-def _pedal(id_, name, caption, anchor, position, size=(150, 150), parts=()):
+def _held(b):
+    return next(c for c in b["components"] if c["type"] == "Button")
+
+
+def _pedal(id_, name, caption, anchor, position, size=(150, 150), parts=(), latches=False, keeps_finger=False):
     b = button(id_, name, caption, rect(anchor, pivot=anchor, position=position, size=size), color=(40, 40, 40, 200))
     b["components"] += list(parts)
+    # The pedals latch when the player's holds-as-toggles assist is on; GO keeps the finger that
+    # slides off it sideways, which then steers.
+    if latches:
+        _held(b)["latches"] = True
+    if keeps_finger:
+        _held(b)["keepsFinger"] = True
     if any(p.get("type") == "brake" for p in parts):
         # The brake script on the pedal drags the bus while a finger holds it.
         held = next(c for c in b["components"] if c["type"] == "Button")
@@ -99,10 +109,22 @@ def _horn(id_, name, anchor, position, bus_id):
     # It sounds from the press, not the release, as a horn does; the click at the release adds nothing.
     b = button(id_, name, "HORN", rect(anchor, pivot=anchor, position=position, size=(150, 70)),
                [binding("Horn", target=bus_id, component="VehicleController")], color=(40, 40, 40, 200))
-    held = next(c for c in b["components"] if c["type"] == "Button")
+    held = _held(b)
     held["onPointerDown"] = [binding("HornStart", target=bus_id, component="VehicleController")]
     held["onPointerUp"] = [binding("HornEnd", target=bus_id, component="VehicleController")]
+    held["latches"] = True
     return b
+
+
+# Over the horn and the engine button, clear of the mini-map: how one pointer holds GO and steers.
+SLIDE_HINT = "Hold GO and slide left or right to steer"
+SLIDE_LEARNED_KEY = "SlideSteerLearned"
+
+
+def _slide_hint():
+    return obj("slideHint", "SlideHint", [rect((1, 0), pivot=(1, 0), position=(-30, 350), size=(330, 64)),
+                                          {**image((10, 14, 30, 215)), "raycastTarget": False}],
+               [obj("slideHintLabel", "Text", [stretch(), text(SLIDE_HINT, 20, bold=True)])], active=False)
 
 
 # The nitro button over the horn, in both layouts; its bar fills as the boost recharges. The bus
@@ -137,8 +159,8 @@ def upgrades():
 def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bus", brake_parts=()):
     """Both layouts under one holder, which carries the kit's OnScreenControls."""
     buttons = obj("drivingButtons", "ButtonsLayout", [stretch()], [
-        _pedal("throttleButton", "Throttle", "GO", (1, 0), (-30, 30)),
-        _pedal("brakeButton", "Brake", "STOP", (1, 0), (-200, 30), parts=brake_parts),
+        _pedal("throttleButton", "Throttle", "GO", (1, 0), (-30, 30), latches=True, keeps_finger=True),
+        _pedal("brakeButton", "Brake", "STOP", (1, 0), (-200, 30), parts=brake_parts, latches=True),
         _pedal("steerLeftButton", "SteerLeft", "<", (0, 0), (30, 30), (140, 140)),
         _pedal("steerRightButton", "SteerRight", ">", (0, 0), (190, 30), (140, 140)),
         _horn("buttonHorn", "Buttonhorn", (1, 0), HORN_AT, bus_id),
@@ -150,8 +172,8 @@ def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bu
     ])
     steering = obj("drivingWheel", "SteeringWheelLayout", [stretch()], [
         wheel,
-        _pedal("wheelThrottleButton", "Throttle", "GO", (1, 0), (-30, 30)),
-        _pedal("wheelBrakeButton", "Brake", "STOP", (1, 0), (-200, 30), parts=brake_parts),
+        _pedal("wheelThrottleButton", "Throttle", "GO", (1, 0), (-30, 30), latches=True, keeps_finger=True),
+        _pedal("wheelBrakeButton", "Brake", "STOP", (1, 0), (-200, 30), parts=brake_parts, latches=True),
         _horn("steeringHorn", "Steeringhorn", (1, 0), HORN_AT, bus_id),
         _reverse("wheelReverseButton", id_),
     ], active=False)
@@ -173,8 +195,12 @@ def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bu
         "wheelTurn": 180.0,
         "wheelReturnSpeed": 540.0,
         "buttonSteerSpeed": 3.0,
+        "slideSteerRange": 90.0,
+        "slideDeadZone": 8.0,
+        "slideHint": "slideHint",
+        "slideLearnedKey": SLIDE_LEARNED_KEY,
     }
-    return obj(id_, name, [stretch(), panel], [buttons, steering, nitro_button(bus_id)])
+    return obj(id_, name, [stretch(), panel], [buttons, steering, nitro_button(bus_id), _slide_hint()])
 
 
 # ---------------------------------------------------------------- the wheel's picture

@@ -136,6 +136,7 @@ public:
     Log& log() { return *log_; }
     void SetLog(Log* log) { log_ = log ? log : &ownLog_; }
     ProgressStore& store() { return *store_; }
+    const ProgressStore& store() const { return *store_; }
     bool hasStore() const { return store_ != nullptr; }
     void SetStore(ProgressStore* s) { store_ = s; }
     Random& random() { return random_; }

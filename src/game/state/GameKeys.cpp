@@ -1,5 +1,7 @@
 #include "state/GameKeys.hpp"
 
+#include "state/Assists.hpp"
+
 namespace coachline {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr unsigned kBoth = kLevel | kMenu;
 std::vector<cl::KeyTable::Axis> DrivingAxes() {
     return {
         {"Drive ahead and back", &cl::DrivingInput::throttle, {1, -1}, {{"Up", "Down"}, {"W", "S"}},
-         "Right trigger, left trigger", kLevel},
+         "Right trigger, left trigger", kLevel, true},
         {"Steer", &cl::DrivingInput::steer, {-1, 1}, {{"Left", "Right"}, {"A", "D"}}, "Left stick", kLevel},
     };
 }
@@ -96,6 +98,8 @@ cl::KeyTable GameKeys() {
     cl::KeyTable t;
     t.axes = DrivingAxes();
     t.holds = DrivingHolds();
+    // The holds and the pedals latch while the player's assist says so.
+    t.latchKey = assists::kToggles;
     t.presses = LevelButtons();
     for (cl::KeyTable::Press& row : t.presses)
         if (row.pages == 0) row.pages = kLevel;

@@ -1,6 +1,8 @@
 #include "platform/input/DrivingKeys.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "platform/input/DrivingInput.hpp"
 #include "platform/input/Gamepad.hpp"
 #include "platform/input/Keyboard.hpp"
+#include "platform/store/ProgressStore.hpp"
 #include "platform/ui/ScreenLayout.hpp"
 #include "platform/ui/Ui.hpp"
 
@@ -242,40 +245,127 @@ std::string PlaceKeys(const KeyTable::Names& keys) {
 
 }  // namespace
 
-void DrivingKeys::Apply(const KeyTable& table, const Keyboard& keys, DrivingInput& in) {
+namespace {
+
+constexpr const char* kPadLatch = "pad:";
+// The pad's trigger counts as pressed past half its travel.
+constexpr float kTriggerPress = 0.5f;
+
+bool Has(const std::vector<std::string>& names, std::string_view n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+}
+
+// A key is on while held, or, for a latching row while holds latch, while latched.
+template <class Device>
+bool On(const Device& device, const std::string& name, bool latching, const DrivingKeys::HeldLatches* latched,
+        std::string_view prefix = {}) {
+    if (!latching || !latched) return device.Held(name);
+    return Has(latched->keys, std::string(prefix) + name);
+}
+
+void ApplyKeys(const KeyTable& table, const Keyboard& keys, DrivingInput& in, const DrivingKeys::HeldLatches* latched) {
     for (const KeyTable::Axis& a : table.axes)
         for (const auto& pair : a.keys)
             for (std::size_t way = 0; way < pair.size(); ++way)
-                if (a.axis && !pair[way].empty() && keys.Held(pair[way])) {
+                if (a.axis && !pair[way].empty() && On(keys, pair[way], a.latches, latched)) {
                     in.*a.axis += a.values[way];
                     if (a.axis == &DrivingInput::steer) in.steerKey = true;
                 }
     for (const KeyTable::Hold& h : table.holds)
         for (const std::string& k : h.keys)
-            if (h.flag && keys.Held(k)) in.*h.flag = true;
+            if (h.flag && On(keys, k, h.latches, latched)) in.*h.flag = true;
     in.throttle = std::clamp(in.throttle, -1.0f, 1.0f);
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
 }
 
-void DrivingKeys::Apply(const KeyTable& table, const Gamepad& pad, DrivingInput& in) {
+void ApplyPad(const KeyTable& table, const Gamepad& pad, DrivingInput& in, const DrivingKeys::HeldLatches* latched) {
     for (const KeyTable::Hold& h : table.holds)
         for (const std::string& b : h.pad)
-            if (h.flag && pad.Held(b)) in.*h.flag = true;
+            if (h.flag && On(pad, b, h.latches, latched, kPadLatch)) in.*h.flag = true;
 }
+
+// A press flips its latch; a press of one key of a latching axis lets go of the axis's others.
+void Flip(std::vector<std::string>& latched, const std::string& name, const std::vector<std::string>& siblings = {}) {
+    const bool was = Has(latched, name);
+    std::erase_if(latched, [&](const std::string& n) { return n == name || Has(siblings, n); });
+    if (!was) latched.push_back(name);
+}
+
+void UpdateLatches(Engine& engine, const KeyTable& table, DrivingKeys::HeldLatches& l) {
+    if (table.listening) return;  // the key pressed is being bound, not driven with
+    const auto* devices = engine.Service<DrivingInput>();
+    const float trigger = devices ? devices->throttle : 0.0f;
+    const bool triggerDown = std::abs(trigger) > kTriggerPress;
+    if (!DrivingKeys::Latching(engine)) {
+        l = {};
+        l.triggerDown = triggerDown;
+        return;
+    }
+    if (const auto* keys = engine.Service<Keyboard>()) {
+        for (const KeyTable::Axis& a : table.axes) {
+            if (!a.latches) continue;
+            std::vector<std::string> axisKeys;
+            for (const auto& pair : a.keys) axisKeys.insert(axisKeys.end(), pair.begin(), pair.end());
+            for (const std::string& k : axisKeys)
+                if (keys->PressedThisFrame(k)) Flip(l.keys, k, axisKeys);
+        }
+        for (const KeyTable::Hold& h : table.holds)
+            for (const std::string& k : h.keys)
+                if (h.latches && keys->PressedThisFrame(k)) Flip(l.keys, k);
+    }
+    if (const auto* pad = engine.Service<Gamepad>())
+        for (const KeyTable::Hold& h : table.holds)
+            for (const std::string& b : h.pad)
+                if (h.latches && pad->PressedThisFrame(b)) Flip(l.keys, kPadLatch + b);
+    const bool triggerLatches =
+        std::any_of(table.axes.begin(), table.axes.end(),
+                    [](const KeyTable::Axis& a) { return a.latches && a.axis == &DrivingInput::throttle; });
+    if (triggerLatches && triggerDown && !l.triggerDown) {
+        const float way = trigger > 0.0f ? 1.0f : -1.0f;
+        l.throttle = l.throttle == way ? 0.0f : way;
+    }
+    l.triggerDown = triggerDown;
+}
+
+}  // namespace
+
+bool DrivingKeys::Latching(const Engine& engine) {
+    const auto* table = engine.Service<KeyTable>();
+    return table && !table->latchKey.empty() && engine.hasStore() && engine.store().GetInt(table->latchKey) == 1;
+}
+
+void DrivingKeys::Apply(const KeyTable& table, const Keyboard& keys, DrivingInput& in) {
+    ApplyKeys(table, keys, in, nullptr);
+}
+
+void DrivingKeys::Apply(const KeyTable& table, const Gamepad& pad, DrivingInput& in) { ApplyPad(table, pad, in, nullptr); }
 
 DrivingInput DrivingKeys::Read(const Engine& engine) {
     DrivingInput in;
     if (const auto* devices = engine.Service<DrivingInput>()) in = *devices;
     const auto* table = engine.Service<KeyTable>();
     if (!table || table->listening) return in;
-    if (const auto* pad = engine.Service<Gamepad>()) Apply(*table, *pad, in);
-    if (const auto* keys = engine.Service<Keyboard>()) Apply(*table, *keys, in);
+    const HeldLatches* latched = Latching(engine) ? engine.Service<HeldLatches>() : nullptr;
+    const bool triggerLatches =
+        std::any_of(table->axes.begin(), table->axes.end(),
+                    [](const KeyTable::Axis& a) { return a.latches && a.axis == &DrivingInput::throttle; });
+    if (latched && triggerLatches) in.throttle = latched->throttle;
+    if (const auto* pad = engine.Service<Gamepad>()) ApplyPad(*table, *pad, in, latched);
+    if (const auto* keys = engine.Service<Keyboard>()) ApplyKeys(*table, *keys, in, latched);
     return in;
 }
 
 void DrivingKeys::PressButtons(Engine& engine) {
-    auto* ui = engine.Service<EventSystem>();
     const auto* table = engine.Service<KeyTable>();
+    if (table) {
+        auto* latches = engine.Service<HeldLatches>();
+        if (!latches) {
+            engine.Provide(std::make_shared<HeldLatches>());
+            latches = engine.Service<HeldLatches>();
+        }
+        UpdateLatches(engine, *table, *latches);
+    }
+    auto* ui = engine.Service<EventSystem>();
     if (!ui || !table) return;
     if (const auto* keys = engine.Service<Keyboard>())
         Press(engine, *table, *keys, *ui, &KeyTable::Press::keys, true, kKeyFingers);

@@ -17,6 +17,14 @@ class Keyboard;
 // clicked when it comes up.
 class DrivingKeys {
 public:
+    // Whether held actions latch now: the table's `latchKey` holds 1 in the progress store.
+    static bool Latching(const Engine& engine);
+    // What the keys and pad latched, kept by the engine's HeldLatches service (made by PressButtons).
+    struct HeldLatches {
+        std::vector<std::string> keys;  // latched keys, and pad buttons as "pad:" + name
+        float throttle = 0.0f;          // the pad's latched trigger: -1, 0 or 1
+        bool triggerDown = false;       // the trigger was past half at the last frame
+    };
     // Adds what the held keys and pad buttons ask to `input`, each axis kept within -1..1.
     static void Apply(const KeyTable& table, const Keyboard& keys, DrivingInput& input);
     static void Apply(const KeyTable& table, const Gamepad& pad, DrivingInput& input);
@@ -25,6 +33,8 @@ public:
     static DrivingInput Read(const Engine& engine);
     // Before each frame: keys and pad buttons that went down take hold of their button, those
     // that came up let go of it (and so click it). A press and release in one frame clicks.
+    // While holds latch, a press of a latching key or pad button (or the pad's trigger past
+    // half) flips its latch; the latches are dropped once latching is off.
     static void PressButtons(Engine& engine);
 
     // One line of the help: what it does, its keys, its pad buttons.

@@ -27,6 +27,7 @@ struct KeyTable {
         std::vector<std::array<std::string, 2>> keys;
         std::string padLabel;
         unsigned pages = 0;
+        bool latches = false;  // its keys latch while holds do (`latchKey`); the pad's trigger too
     };
     // A vehicle action held while a key or pad button is (the brake, the horn).
     struct Hold {
@@ -35,6 +36,7 @@ struct KeyTable {
         Names pad;
         bool DrivingInput::*flag = nullptr;
         unsigned pages = 0;
+        bool latches = true;  // latches while holds do (`latchKey`)
     };
     // A button on screen: a key or pad button clicks the top-most shown, usable button whose
     // onClick calls one of `operations`. An operation is "Method", "Method=arg" (the binding
@@ -75,6 +77,10 @@ struct KeyTable {
     std::vector<Step> steps;
     std::string stepsAction;  // the help's line for the steps, listed with the places
     unsigned stepsPages = 0;
+    // A progress key: while it holds 1, held actions latch: the first press holds them on and the
+    // next lets go (the holds, the latching axes' keys, and on-screen buttons marked `latches`).
+    // Read at every press, so a change applies at once.
+    std::string latchKey;
 
     // While set (a list of bindings waits for the key or pad button to bind), keys and pad
     // buttons press no button and drive nothing: the one pressed is the list's to take.

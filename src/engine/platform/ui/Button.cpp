@@ -7,7 +7,9 @@ void Button::Describe(TypeBuilder<Button>& t) {
         .Field("onClick", &Button::onClick)
         .Field("onPointerDown", &Button::onPointerDown)
         .Field("onPointerUp", &Button::onPointerUp)
-        .Field("pressed", &Button::pressed);
+        .Field("pressed", &Button::pressed)
+        .Field("keepsFinger", &Button::keepsFinger)
+        .Field("latches", &Button::latches);
 }
 
 }  // namespace cl

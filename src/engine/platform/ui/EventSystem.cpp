@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/Engine.hpp"
+#include "platform/input/DrivingKeys.hpp"
 #include "platform/input/Gamepad.hpp"
 #include "platform/ui/ScreenLayout.hpp"
 #include "platform/ui/Ui.hpp"
@@ -125,6 +126,11 @@ void EventSystem::TouchDown(int id, Vec2 p) {
     if (auto* pad = engine_.Service<Gamepad>()) pad->inUse = false;
     Finger f{{id, p, true, Vec2{0.0f}, p}, nullptr, nullptr};
     Component* top = TopControlAt(engine_, p);
+    if (auto* b = dynamic_cast<Button*>(top); b && Unlatch(*b)) {
+        // The press that lets go of a latch is spent on it: the finger holds nothing.
+        fingers_.push_back(f);
+        return;
+    }
     if (auto* b = dynamic_cast<Button*>(top)) {
         f.button = b;
         f.over = true;
@@ -149,7 +155,7 @@ void EventSystem::TouchMove(int id, Vec2 p) {
     Ref<Button> held = f->button;
     Ref<Slider> dragged = f->slider;
     if (Button* b = held.get()) {
-        const bool over = Usable(b) && Over(engine_, *b, p);
+        const bool over = Usable(b) && (b->keepsFinger || Over(engine_, *b, p));
         if (over != f->over) {
             f->over = over;
             RefreshPressed(*b);
@@ -178,6 +184,13 @@ void EventSystem::Lift(int id, Vec2 p, bool click) {
         lifted_.push_back(f->touch);
         lifted_.back().position = p;
     }
+    if (Button* b = held.get(); b && click && over && !bound && b->latches && DrivingKeys::Latching(engine_)) {
+        // Latched: the finger goes, its hold stays until the next press on the button.
+        f->touch.id = nextLatch_--;
+        f->bound = true;
+        f->latch = true;
+        return;
+    }
     fingers_.erase(fingers_.begin() + (f - fingers_.data()));
     if (Slider* s = dragged.get(); s && Usable(s) && !bound) DragTo(engine_, *s, p);
     Button* b = held.get();
@@ -197,6 +210,25 @@ void EventSystem::HoldButton(int id, Button& button) {
     fingers_.push_back(f);
     button.pressed = true;
     Tell(engine_, button.onPointerDown);
+}
+
+bool EventSystem::Unlatch(const Button& b) {
+    for (const Finger& f : fingers_)
+        if (f.latch && f.button.get() == &b) {
+            Lift(f.touch.id, Vec2{0.0f}, true);
+            return true;
+        }
+    return false;
+}
+
+bool EventSystem::Latched(const Button& b) const {
+    return std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.latch && f.button.get() == &b; });
+}
+
+std::optional<Touch> EventSystem::HolderOf(const Button& b) const {
+    for (const Finger& f : fingers_)
+        if (!f.bound && f.button.get() == &b) return f.touch;
+    return std::nullopt;
 }
 
 void EventSystem::LetGo(int id, bool click) {
@@ -268,6 +300,12 @@ void EventSystem::BeginFrame() {
         f.touch.delta = Vec2{0.0f};
     }
     lifted_.clear();
+    // A latch lasts only while its button can be pressed again, and while latching is on.
+    const bool latching = DrivingKeys::Latching(engine_);
+    std::vector<int> stale;
+    for (const Finger& f : fingers_)
+        if (f.latch && (!latching || !Usable(f.button.get()))) stale.push_back(f.touch.id);
+    for (int id : stale) Lift(id, Vec2{0.0f}, false);
 }
 
 }  // namespace cl

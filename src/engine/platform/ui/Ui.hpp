@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,12 @@ public:
     std::vector<UiBinding> onPointerDown;
     std::vector<UiBinding> onPointerUp;
     bool pressed = false;  // held down right now (the pressed look)
+    // A finger that lands on it keeps holding it wherever it slides, until it lifts: a pedal under
+    // a foot, so one pointer can hold GO and steer by sliding sideways.
+    bool keepsFinger = false;
+    // While holds latch (DrivingKeys::Latching), a finger's press stays held after the finger
+    // lifts, and the next press lets go (and clicks).
+    bool latches = false;
     static void Describe(TypeBuilder<Button>& t);
 };
 
@@ -211,7 +218,12 @@ public:
     Button* ButtonAt(Vec2 p) const;
     // The top-most shown, interactable button or slider under the point, if any.
     Component* ControlAt(Vec2 p) const;
-    // Called at the start of each frame: clears the per-frame pointer edges.
+    // The finger (not a key's) holding `b` now, if any: where it landed and where it is.
+    std::optional<Touch> HolderOf(const Button& b) const;
+    // Whether a press latched `b` (see Button::latches).
+    bool Latched(const Button& b) const;
+    // Called at the start of each frame: clears the per-frame pointer edges, and lets go of latched
+    // buttons that are no longer usable or whose latching was switched off.
     void BeginFrame();
     const PointerState& pointer() const { return pointer_; }
 
@@ -222,6 +234,7 @@ private:
         Ref<Slider> slider;  // the slider it drags
         bool over = false;   // over its button: held, as its onPointerDown was told
         bool bound = false;  // a key's finger: always over its button, never seen as a touch
+        bool latch = false;  // left holding a latched button after its finger lifted (bound too)
     };
     struct Posted {
         Phase phase;
@@ -232,12 +245,16 @@ private:
     void RefreshPressed(Button& b);
     // Takes the finger away; `click` presses its button when the finger is over it.
     void Lift(int id, Vec2 p, bool click);
+    // Lets go of the latch on `b`, if one holds it; true when one did.
+    bool Unlatch(const Button& b);
 
     Engine& engine_;
     PointerState pointer_;
     std::vector<Finger> fingers_;
     std::vector<Touch> lifted_;
     std::vector<Posted> posted_;
+    int nextLatch_ = kLatchFingers;
+    static constexpr int kLatchFingers = -3000;
 };
 
 void RegisterUiTypes(Registry& r);

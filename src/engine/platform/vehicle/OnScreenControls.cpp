@@ -5,6 +5,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/input/Gamepad.hpp"
+#include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
 
@@ -39,6 +40,10 @@ void OnScreenControls::Describe(TypeBuilder<OnScreenControls>& t) {
         .Field("wheelTurn", &OnScreenControls::wheelTurn)
         .Field("wheelReturnSpeed", &OnScreenControls::wheelReturnSpeed)
         .Field("buttonSteerSpeed", &OnScreenControls::buttonSteerSpeed)
+        .Field("slideSteerRange", &OnScreenControls::slideSteerRange)
+        .Field("slideDeadZone", &OnScreenControls::slideDeadZone)
+        .Field("slideHint", &OnScreenControls::slideHint)
+        .Field("slideLearnedKey", &OnScreenControls::slideLearnedKey)
         .Method("ToggleReverse", &OnScreenControls::ToggleReverse);
 }
 
@@ -68,23 +73,53 @@ void OnScreenControls::Update() {
     const float dt = engine().time().unscaledDeltaTime;
     VehicleInput in;
     const float ahead = reverseGear ? -1.0f : 1.0f;
+    std::optional<float> slide;
     if (shown_ == ControlLayout::Buttons) {
         const float target = (Held(rightButton) ? 1.0f : 0.0f) - (Held(leftButton) ? 1.0f : 0.0f);
         buttonSteer_ = Approach(buttonSteer_, target, buttonSteerSpeed * dt);
-        in.steer = buttonSteer_;
+        slide = Slide(throttleButton);
+        in.steer = slide && *slide != 0.0f ? *slide : buttonSteer_;
         in.throttle = Held(throttleButton) ? ahead : 0.0f;
         // The STOP pedal brakes and holds a standing bus; it never backs it away.
         in.brake = Held(brakeButton) ? 1.0f : 0.0f;
         grabbing_ = false;
     } else {
-        TurnWheel(dt);
+        slide = Slide(wheelThrottleButton);
+        TurnWheel(dt, slide);
         in.steer = wheelTurn > 0.0f ? std::clamp(wheelAngle_ / wheelTurn, -1.0f, 1.0f) : 0.0f;
         in.throttle = Held(wheelThrottleButton) ? ahead : 0.0f;
         in.brake = Held(wheelBrakeButton) ? 1.0f : 0.0f;
         buttonSteer_ = 0.0f;
     }
     input_ = in;
+    ShowSlideHint(slide);
     LightReverse();
+}
+
+std::optional<float> OnScreenControls::Slide(const Ref<Button>& go) const {
+    const Button* button = go.get();
+    const auto* events = engine().Service<EventSystem>();
+    if (!button || !events || !Held(go)) return std::nullopt;
+    const std::optional<Touch> finger = events->HolderOf(*button);
+    if (!finger) return std::nullopt;
+    const float reference = engine().screen.height > 0 ? 720.0f / static_cast<float>(engine().screen.height) : 1.0f;
+    const float dx = (finger->position.x - finger->pressedAt.x) * reference;
+    const float reach = std::max(slideSteerRange - slideDeadZone, 1.0f);
+    const float amount = std::clamp((std::abs(dx) - slideDeadZone) / reach, 0.0f, 1.0f);
+    return dx < 0.0f ? -amount : amount;
+}
+
+void OnScreenControls::ShowSlideHint(const std::optional<float>& slide) {
+    GameObject* hint = slideHint.get();
+    if (!hint) return;
+    if (slide && *slide != 0.0f && !slideLearned_) {
+        slideLearned_ = true;
+        if (!slideLearnedKey.empty() && engine().hasStore()) engine().store().SetInt(slideLearnedKey, 1);
+    }
+    const bool learned =
+        slideLearned_ || (!slideLearnedKey.empty() && engine().hasStore() && engine().store().GetInt(slideLearnedKey) == 1);
+    const bool show = slide.has_value() && !learned;
+    if (hint->activeSelf() != show) hint->SetActive(show);
 }
 
 void OnScreenControls::LightReverse() {
@@ -94,7 +129,7 @@ void OnScreenControls::LightReverse() {
                 face->color = reverseGear ? reverseLitColor : reverseUnlitColor;
 }
 
-void OnScreenControls::TurnWheel(float dt) {
+void OnScreenControls::TurnWheel(float dt, std::optional<float> slide) {
     Image* image = wheel.get();
     const auto* events = engine().Service<EventSystem>();
     const auto* rt = image ? image->gameObject().GetComponent<RectTransform>() : nullptr;
@@ -126,7 +161,11 @@ void OnScreenControls::TurnWheel(float dt) {
     grabbing_ = usable && holder;
     fingersSeen_.clear();
     for (const Touch& t : touches) fingersSeen_.push_back(t.id);
-    if (!grabbing_) wheelAngle_ = Approach(wheelAngle_, 0.0f, wheelReturnSpeed * dt);
+    // A finger held on GO turns the wheel as far as it slid; a let-go wheel turns back.
+    if (!grabbing_ && slide)
+        wheelAngle_ = *slide * wheelTurn;
+    else if (!grabbing_)
+        wheelAngle_ = Approach(wheelAngle_, 0.0f, wheelReturnSpeed * dt);
     // The UI turns positive angles anticlockwise.
     if (image) image->transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, -wheelAngle_));
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Component.hpp"
@@ -38,6 +40,14 @@ public:
     float wheelTurn = 180.0f;         // degrees of the wheel from centre to full lock
     float wheelReturnSpeed = 540.0f;  // degrees a second a let-go wheel turns back
     float buttonSteerSpeed = 3.0f;    // steer a second the steering buttons build up
+    // A finger (or the mouse) held on GO and slid sideways steers: full lock this far from where
+    // it landed, nothing within the dead zone (pixels of the 720-line reference screen).
+    float slideSteerRange = 90.0f;
+    float slideDeadZone = 8.0f;
+    // Shown while GO is held by a finger that has not yet steered by sliding; once one has, the
+    // progress key `slideLearnedKey` is set to 1 and the hint shows no more.
+    Ref<GameObject> slideHint;
+    std::string slideLearnedKey;
 
     void Start() override;
     void Update() override;
@@ -53,7 +63,10 @@ public:
 
 private:
     void ShowLayout(ControlLayout layout);
-    void TurnWheel(float dt);
+    void TurnWheel(float dt, std::optional<float> slide);
+    // The steer asked by the finger holding `go` from how far it slid sideways; none when no finger holds it.
+    std::optional<float> Slide(const Ref<Button>& go) const;
+    void ShowSlideHint(const std::optional<float>& slide);
     bool Held(const Ref<Button>& b) const;
     void LightReverse();
 
@@ -67,6 +80,7 @@ private:
     bool grabbing_ = false;
     int grabFinger_ = 0;             // the finger holding the wheel
     std::vector<int> fingersSeen_;  // down at the last update: a finger not among them just landed
+    bool slideLearned_ = false;
 };
 
 }  // namespace cl
