@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -560,6 +561,67 @@ TEST_F(VehicleControlsTest, APointerHeldOnGoAndSlidSidewaysSteers) {
     EXPECT_EQ(panel->input().throttle, 0.0f);
     EXPECT_EQ(panel->input().steer, 0.0f);
     Lift(go + cl::Vec2(40, 0));
+}
+
+// Cruise control holds the speed it was set at, with no pedal held and while steering; the brake,
+// STOP, a pedal pressed anew, the button again or a frozen bus lets go of it.
+TEST_F(VehicleControlsTest, CruiseControlHoldsTheSpeedUntilTheBrakeOrAPedal) {
+    cl::ControlLayoutOf(engine) = cl::ControlLayout::Buttons;
+    auto keys = std::make_shared<cl::DrivingInput>();
+    engine.Provide(keys);
+    body->isKinematic = false;
+    const auto set = [&](float kmh) {
+        keys->throttle = 1;
+        Frames(2);  // a physics step sees the pedal
+        for (int i = 0; i < 60 * 60 && Kmh() < kmh; ++i) Frames(1);
+        car->Cruise();
+        ASSERT_TRUE(car->cruising);
+        EXPECT_NEAR(car->cruiseKmh, Kmh(), 0.5f);
+        // The pedal held when it was set drives on until it is let go.
+        Frames(30);
+        EXPECT_TRUE(car->cruising);
+        keys->throttle = 0;
+    };
+    set(30);
+    Frames(60 * 8);
+    EXPECT_TRUE(car->cruising);
+    EXPECT_NEAR(Kmh(), car->cruiseKmh, 1.0f) << "held without a pedal";
+    keys->steer = 0.3f;
+    Frames(60);
+    keys->steer = 0;
+    EXPECT_TRUE(car->cruising) << "steering keeps it";
+
+    struct Case {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    const Case cases[] = {
+        {"the brake key", [&] { keys->brake = true; }, [&] { keys->brake = false; }},
+        {"STOP", [&] { Press({350, -250}); }, [&] { Lift({350, -250}); }},
+        {"GO", [&] { Press({500, -250}); }, [&] { Lift({500, -250}); }},
+        {"the drive key", [&] { keys->throttle = 1; }, [&] { keys->throttle = 0; }},
+        {"the back key", [&] { keys->throttle = -1; }, [&] { keys->throttle = 0; }},
+        {"the button again", [&] { car->Cruise(); }, [] {}},
+        {"a frozen bus", [&] { body->isKinematic = true; }, [&] { body->isKinematic = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set(25);
+        Frames(30);
+        ASSERT_TRUE(car->cruising);
+        c.apply();
+        Frames(3);
+        EXPECT_FALSE(car->cruising);
+        c.undo();
+        Frames(3);
+        EXPECT_FALSE(car->cruising) << "it does not come back by itself";
+    }
+    // Standing, or at a crawl, there is no speed to hold.
+    keys->brake = true;
+    Frames(60 * 10);
+    keys->brake = false;
+    car->Cruise();
+    EXPECT_FALSE(car->cruising);
 }
 
 TEST_F(VehicleControlsTest, DraggedWheelSteersAndShowsItsTurn) {

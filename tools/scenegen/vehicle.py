@@ -151,6 +151,24 @@ def _reverse(id_, controls_id):
                   [binding("ToggleReverse", target=controls_id, component="OnScreenControls")], color=(40, 40, 40, 200))
 
 
+# Cruise control over the engine button, in the GO pedal's column, clear of the mini-map at 4:3.
+CRUISE_AT = (-30, 270)
+CRUISE_LIT = (20, 110, 180, 235)
+
+
+def cruise_button(bus_id, unit_id="speedUnit"):
+    """The cruise button: holds the speed driven, or lets go; lit with the speed while it holds it, and
+    the speedometer's unit line says so too. It stays with a pad in use, as the nitro button does."""
+    b = button("cruiseButton", "Cruise", "CRUISE", rect((1, 0), pivot=(1, 0), position=CRUISE_AT, size=(150, 70)),
+               [binding("Cruise", target=bus_id, component="VehicleController")], color=(40, 40, 40, 200))
+    b["children"][0]["components"][1]["fontSize"] = 22
+    b["components"].append({"type": "CruiseLamp", "vehicle": bus_id, "face": "cruiseButton", "caption": "cruiseButtonLabel",
+                            "unit": unit_id, "litColor": list(CRUISE_LIT), "unlitColor": [40, 40, 40, 200],
+                            "unitLitColor": [150, 215, 255, 255], "unitColor": [200, 200, 200, 255],
+                            "offText": "CRUISE", "unitText": "km/h"})
+    return b
+
+
 def upgrades():
     """The bus's BusUpgrades, beside the kit."""
     return {"type": "BusUpgrades", "nitroButton": "nitroButton", "nitroCharge": "nitroCharge"}
@@ -200,7 +218,8 @@ def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bu
         "slideHint": "slideHint",
         "slideLearnedKey": SLIDE_LEARNED_KEY,
     }
-    return obj(id_, name, [stretch(), panel], [buttons, steering, nitro_button(bus_id), _slide_hint()])
+    return obj(id_, name, [stretch(), panel], [buttons, steering, nitro_button(bus_id), cruise_button(bus_id),
+                                                _slide_hint()])
 
 
 # ---------------------------------------------------------------- the wheel's picture

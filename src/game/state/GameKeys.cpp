@@ -39,6 +39,7 @@ std::vector<cl::KeyTable::Press> LevelButtons() {
         {"Left indicator", {"Q"}, {"leftshoulder"}, {"LeftIndicator"}},
         {"Right indicator", {"R"}, {"rightshoulder"}, {"RightIndicator"}},
         {"Nitro boost (once bought)", {"B"}, {"rightstick"}, {"Nitro"}},
+        {"Cruise control: hold the speed, or let go", {"C"}, {"leftstick"}, {"Cruise"}},
         {"Fuel station: buy fuel", {"G"}, {"dpdown"}, {"FuelPanelActive"}},
         {"Pause and continue", {"Escape", "P"}, {"start"}, {"Resume", "Pause"}},
         {"This help", {"F1"}, {"back"}, {"ToggleHelp"}, false, kBoth},

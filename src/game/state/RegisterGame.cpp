@@ -31,6 +31,7 @@
 #include "level/Conductor.hpp"
 #include "level/ControlsHelp.hpp"
 #include "level/ChosenControlMarks.hpp"
+#include "level/CruiseLamp.hpp"
 #include "level/EngineButtonLook.hpp"
 #include "level/EngineHint.hpp"
 #include "level/Gameplay.hpp"
@@ -169,6 +170,7 @@ void RegisterAllTypes() {
     r.Register<SignalIndicator>();
     r.Register<TurnCue>();
     r.Register<EngineButtonLook>();
+    r.Register<CruiseLamp>();
     r.Register<EngineHint>();
     r.Register<ChosenControlMarks>();
     r.Register<AssistsPanel>();

@@ -28,6 +28,10 @@ constexpr float kStandstill = 0.5f;
 constexpr float kGovernorBand = 0.5f;
 // A standing bus with no pedal pressed holds itself like an automatic in drive with the brake on.
 constexpr float kParkingBrake = 0.5f;
+// Cruise control opens the throttle fully this many km/h below the speed it holds, and brakes
+// gently (at most kCruiseBrake of the pedal) when the bus runs faster, downhill.
+constexpr float kCruiseBand = 3.0f;
+constexpr float kCruiseBrake = 0.3f;
 // The body's drag stands for the air; the kit adds only the tyres' rolling resistance.
 constexpr float kRollingResistance = 0.012f;
 // Each wheel can carry this many times its share of the bus's weight before the spring gives out.
@@ -75,9 +79,13 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
         .Field("soundVolume", &VehicleController::soundVolume)
         .Field("idlePitch", &VehicleController::idlePitch)
         .Field("revPitch", &VehicleController::revPitch)
+        .Field("cruising", &VehicleController::cruising)
+        .Field("cruiseKmh", &VehicleController::cruiseKmh)
+        .Field("cruiseMinKmh", &VehicleController::cruiseMinKmh)
         .Field("speedKmh", &VehicleController::speedKmh)
         .Field("gearNumber", &VehicleController::gearNumber)
         .Field("odometer", &VehicleController::odometer)
+        .Method("Cruise", &VehicleController::Cruise)
         .Method("Horn", &VehicleController::Horn)
         .Method("HornStart", &VehicleController::HornStart)
         .Method("HornEnd", &VehicleController::HornEnd);
@@ -236,6 +244,7 @@ void VehicleController::FixedUpdate() {
     Rigidbody* rb = body_.get();
     if (!ready || !rb || rb->isKinematic) {
         // Frozen: the physics system holds the body; the engine idles.
+        cruising = false;
         RemoveFromWorld();
         wasKinematic_ = true;
         speed_ = 0.0f;
@@ -246,6 +255,7 @@ void VehicleController::FixedUpdate() {
         AddToWorld();
         if (chassis_->getActivationState() != DISABLE_DEACTIVATION)
             chassis_->forceActivationState(DISABLE_DEACTIVATION);
+        input_ = Cruised(input_);
         Drive(input_, dt);
     }
     speedKmh = speed_ * 3.6f;
@@ -258,6 +268,29 @@ void VehicleController::FixedUpdate() {
         UpdateSounds();
     else
         FollowSoundVolume();
+}
+
+void VehicleController::Cruise() {
+    if (cruising || speedKmh < cruiseMinKmh) {
+        cruising = false;
+        return;
+    }
+    cruising = true;
+    cruiseKmh = std::round(speedKmh);
+    cruisePedal_ = input_.throttle != 0.0f;
+}
+
+VehicleInput VehicleController::Cruised(VehicleInput in) {
+    if (!cruising) return in;
+    const bool pedal = in.throttle != 0.0f;
+    if (held_ || in.brake > 0.0f || (pedal && !cruisePedal_)) {
+        cruising = false;
+        return in;
+    }
+    if (pedal) return in;
+    cruisePedal_ = false;
+    in.throttle = std::clamp((cruiseKmh - speed_ * 3.6f) / kCruiseBand, -kCruiseBrake, 1.0f);
+    return in;
 }
 
 void VehicleController::Drive(const VehicleInput& in, float dt) {

@@ -67,6 +67,12 @@ public:
     // The loops' playback speed from idle to full revs, so the engine's note rises with them.
     Vec2 idlePitch{0.9f, 1.5f};
     Vec2 revPitch{0.75f, 1.3f};
+    // Cruise control: set, it holds the speed it was set at until the brake, a pedal pressed anew
+    // (GO, the drive keys, the trigger) or a frozen bus lets go of it. A pedal held when it was set
+    // drives on as before until it is let go; the steering never lets go of it.
+    bool cruising = false;
+    float cruiseKmh = 0.0f;       // the speed held, whole km/h
+    float cruiseMinKmh = 5.0f;    // slower than this it does not set
     // Read-outs for dashboards and scenarios, written by every physics step.
     float speedKmh = 0.0f;  // signed: negative while reversing
     int gearNumber = 0;     // -1 reverse, 0 neutral, 1..
@@ -92,6 +98,9 @@ public:
     }
     void ReleaseHold() { held_ = false; }
     bool held() const { return held_; }
+
+    // The cruise button: sets cruise control at the speed driven now, or lets go of it.
+    void Cruise();
 
     // Plays the horn once; the click that ends a HornStart..HornEnd press plays nothing more.
     void Horn();
@@ -135,6 +144,8 @@ private:
     void RemoveFromWorld();
     void SettleOnSuspension();
     VehicleInput GatherInput(const DrivingInput& asked) const;
+    // The input with cruise control's throttle in place of none, or as it was once cruise lets go.
+    VehicleInput Cruised(VehicleInput in);
     void Drive(const VehicleInput& in, float dt);
     // Turns steerAngle_ towards what the input asks, at the rate its kind of control turns.
     void SteerWheels(const VehicleInput& in, float dt);
@@ -167,6 +178,7 @@ private:
     float speed_ = 0.0f;
     float steerAngle_ = 0.0f;
     bool keySteered_ = false;  // the wheels were last turned by a key and are not yet back
+    bool cruisePedal_ = false;  // the pedal held when cruise was set, not yet let go
 
 };
 
