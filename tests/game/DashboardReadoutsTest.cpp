@@ -224,7 +224,7 @@ TEST_F(DashboardReadoutsTest, EngineButtonShowsWhetherTheEngineRuns) {
 }
 
 // The turn cue reads the shown stretch of the route: the next bend and which way, the stop at its
-// end, or that the bus has left the route; distances to the nearest 10 m, to the metre near the stop.
+// end, or that the bus has left the route; distances to the nearest 10 m, to the metre within 50 m.
 TEST(TurnCueWords, SayWhatTheRouteAsksNext) {
     using coachline::TurnCue;
     using P = std::vector<cl::Vec3>;
@@ -240,6 +240,7 @@ TEST(TurnCueWords, SayWhatTheRouteAsksNext) {
         {&right, {0, 0, 136}, "Turn right in 60 m"},
         {&right, {1.5f, 0, 190}, "Turn right now"},
         {&left, {0, 0, 150}, "Turn left in 50 m"},
+        {&right, {0, 0, 163}, "Turn right in 37 m"},
         {&right, {50, 0, 201}, "Drop-off in 50 m"},
         {&right, {93, 0, 200}, "Drop-off in 7 m"},  // to the metre close up, to creep into the bay
         {&right, {98, 0, 200}, "Drop-off here"},

@@ -16,9 +16,9 @@ namespace {
 // Closer than this, a turn is "now" rather than so many metres off.
 constexpr float kNow = 15.0f;
 // A stop is "here" once the bus stands where the bay's triggers take it; nearer than kMetre
-// the distance goes to the metre, so the driver can creep up to it.
+// the distance goes to the metre, so it counts down steadily while the driver brakes and creeps up.
 constexpr float kHere = 3.0f;
-constexpr float kMetre = 20.0f;
+constexpr float kMetre = 50.0f;
 // How square a bend must be to count as a turn (the sine of the angle between the legs).
 constexpr float kTurning = 0.5f;
 
@@ -57,27 +57,40 @@ int TurnAt(const std::vector<glm::vec2>& line, std::size_t k) {
 
 }  // namespace
 
-std::string TurnCue::Words(const std::vector<cl::Vec3>& points, cl::Vec3 at, const std::string& stop, float reach,
-                           float offRoute) {
+TurnCue::Cue TurnCue::Read(const std::vector<cl::Vec3>& points, cl::Vec3 at, float reach, float offRoute, int from) {
     std::vector<glm::vec2> line;
     for (const cl::Vec3& p : points)
         if (line.empty() || glm::length(Ground(p) - line.back()) > 1e-3f) line.push_back(Ground(p));
-    if (line.size() < 2) return stop + " here";
+    const int stop = static_cast<int>(line.size()) - 1;
+    if (line.size() < 2) return {Cue::Kind::Stop, stop, 0, 0.0f};
     std::vector<float> start{0.0f};
     for (std::size_t i = 1; i < line.size(); ++i) start.push_back(start.back() + glm::length(line[i] - line[i - 1]));
     const Place place = Nearest(line, start, Ground(at));
-    if (place.off > offRoute) return "Off the route: see the map";
-    for (std::size_t k = place.leg + 1; k + 1 < line.size(); ++k) {
+    if (place.off > offRoute) return {};
+    for (std::size_t k = std::max(place.leg + 1, static_cast<std::size_t>(std::max(from, 0))); k + 1 < line.size(); ++k) {
         const int turn = TurnAt(line, k);
         if (turn == 0) continue;
-        const float ahead = start[k] - place.along;
-        if (ahead > reach) return "Straight on for " + Metres(ahead);
-        const std::string way = turn > 0 ? "Turn right" : "Turn left";
-        return ahead < kNow ? way + " now" : way + " in " + Metres(ahead);
+        const float ahead = std::max(start[k] - place.along, 0.0f);
+        return {ahead > reach ? Cue::Kind::Straight : Cue::Kind::Turn, static_cast<int>(k), turn, ahead};
     }
-    const float ahead = start.back() - place.along;
-    if (ahead > reach) return "Straight on for " + Metres(ahead);
-    return ahead < kHere ? stop + " here" : stop + " in " + Metres(ahead);
+    const float ahead = std::max(start.back() - place.along, 0.0f);
+    return {ahead > reach ? Cue::Kind::Straight : Cue::Kind::Stop, stop, 0, ahead};
+}
+
+std::string TurnCue::Say(const Cue& cue, const std::string& stop) {
+    switch (cue.kind) {
+        case Cue::Kind::Off:
+            return "Off the route: see the map";
+        case Cue::Kind::Straight:
+            return "Straight on for " + Metres(cue.metres);
+        case Cue::Kind::Turn: {
+            const std::string way = cue.way > 0 ? "Turn right" : "Turn left";
+            return cue.metres < kNow ? way + " now" : way + " in " + Metres(cue.metres);
+        }
+        case Cue::Kind::Stop:
+            break;
+    }
+    return cue.metres < kHere ? stop + " here" : stop + " in " + Metres(cue.metres);
 }
 
 std::vector<cl::Vec3> TurnCue::ShownStretch(std::string& stop) const {
@@ -110,7 +123,18 @@ void TurnCue::Update() {
         bus && !(waitFor && waitFor->activeInHierarchy()) ? ShownStretch(stop) : std::vector<cl::Vec3>{};
     SetShown(display, !stretch.empty());
     if (stretch.empty() || !text) return;
-    std::string words = Words(stretch, bus->transform().position(), stop, reach, offRoute);
+    // Within one stretch, a bend once passed is not told again while the bus swings through it.
+    const bool sameStretch = stop == lastStop_ && last_.kind != Cue::Kind::Off;
+    Cue cue = Read(stretch, bus->transform().position(), reach, offRoute, sameStretch ? last_.target : 0);
+    const bool same = sameStretch && cue.kind != Cue::Kind::Off && cue.target == last_.target;
+    if (same) {
+        cue.metres = std::min(cue.metres, last_.metres);
+        // Counted down to the announcing distance, it stays announced.
+        if (last_.kind != Cue::Kind::Straight && cue.kind == Cue::Kind::Straight) cue.kind = last_.kind;
+    }
+    last_ = cue;
+    lastStop_ = stop;
+    std::string words = Say(cue, stop);
     if (text->text != words) text->text = std::move(words);
 }
 

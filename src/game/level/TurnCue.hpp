@@ -30,16 +30,34 @@ public:
 
     void Update() override;
 
+    // What the route asks next, for a bus somewhere on a stretch.
+    struct Cue {
+        enum class Kind { Off, Straight, Turn, Stop } kind = Kind::Off;
+        int target = -1;   // the corner of the stretch the cue is about: the bend, or the stop (the last)
+        int way = 0;       // +1 right, -1 left, for a turn
+        float metres = 0;  // to the target, along the route
+    };
     // The cue for a bus at `at` on the stretch `points` (in driving order, the stop last), read
-    // on the ground plane; `stop` names the stop at its end ("Pick-up", "Drop-off").
+    // on the ground plane. Bends before point `from` are taken already and not told again.
+    static Cue Read(const std::vector<cl::Vec3>& points, cl::Vec3 at, float reach, float offRoute, int from = 0);
+    // Its words; `stop` names the stop at the stretch's end ("Pick-up", "Drop-off").
+    static std::string Say(const Cue& cue, const std::string& stop);
     static std::string Words(const std::vector<cl::Vec3>& points, cl::Vec3 at, const std::string& stop, float reach,
-                             float offRoute);
+                             float offRoute) {
+        return Say(Read(points, at, reach, offRoute), stop);
+    }
 
     static void Describe(cl::TypeBuilder<TurnCue>& t);
 
 private:
     // The stretch of the chosen level's route that is shown now, and the name of its stop; empty when none is.
     std::vector<cl::Vec3> ShownStretch(std::string& stop) const;
+
+    // The last cue shown and its stop: while the cue is about the same bend or stop, its distance
+    // only counts down (a bus rocking at a stop line, or swinging through a turn, never reads
+    // farther again), and a turn once "now" stays "now" until it is taken.
+    Cue last_;
+    std::string lastStop_;
 };
 
 }  // namespace coachline
