@@ -32,8 +32,10 @@ ROUTES = [
 PASSENGERS = [2, 4, 5, 6, 8, 9, 11, 13, 15, 17]
 BRIDGELESS_LEVEL = 7
 
-# The music-panel trigger, this far past the pick-up bay.
-CHAT_AFTER = 40.0
+# The music-panel trigger, this far along the lane from the start: just ahead of the bus's nose
+# (6 m before its middle), so the conductor's lessons start as the bus first moves, on the way
+# to the pick-up, where a new driver needs them.
+CHAT_AT = 9.0
 # The bay triggers, ahead of and behind where the bus stands; both cover the bus standing there.
 BAY_TRIGGER = (4.0, 3.0, 4.0)
 BAY_TRIGGER_Z = 3.0
@@ -88,7 +90,7 @@ class Route:
         self.drop_heading = heading_at(self.points, self.drop_index)
         self.start = self.points[0]
         self.start_heading = heading_at(self.points, 0)
-        self.chat, self.chat_heading, _ = point_at(lane, pick + CHAT_AFTER)
+        self.chat, self.chat_heading, _ = point_at(lane, CHAT_AT)
         self.lane = lane
         self.total = total
         self.legs = leg_spans(lane)
@@ -110,7 +112,7 @@ class Route:
         """(from, to) metres along the lane taken by junctions, corners, zones, the bridge, the bays and the chat
         trigger."""
         spans = [(self.pick_distance - BAY_HALF, self.pick_distance + BAY_HALF),
-                 (self.pick_distance + CHAT_AFTER - CHAT_HALF, self.pick_distance + CHAT_AFTER + CHAT_HALF),
+                 (CHAT_AT - CHAT_HALF, CHAT_AT + CHAT_HALF),
                  (self.total - BAY_HALF, self.total + BAY_HALF)]
         # The lane's own corners too: the dirt tracks turn where there is no junction.
         features = [(j, JUNCTION_HALF) for j in JUNCTIONS] + [(leg[2], JUNCTION_HALF) for leg in self.legs[1:]]

@@ -17,15 +17,17 @@ WORDS_PER_MINUTE = 150
 PITCH = 42
 QUALITY = -1
 
-START_LINE = "Welcome aboard, driver! I am your conductor, and this is your first trip with Coachline."
+START_LINE = ("Welcome aboard, driver! I am your conductor. First we pick up our passengers: "
+              "follow the blue arrows on the road to the green bay.")
 
+# The lessons a driver needs on the way to the pick-up come first, then the road's rules.
 LINES = [
-    "Our passengers are all seated, so let's get going. Press the accelerator and drive on.",
-    "Press GO to drive the bus, and STOP to brake.",
+    "Press GO to drive and STOP to brake. With a mouse, hold GO and slide left or right to steer.",
+    "At the pick-up, stop inside the green bay, then press the door button, and the passengers get on.",
     "Steer with the two buttons on the left, or press WHEEL at the top left for a steering wheel.",
-    "On a keyboard, the arrow keys or W, A, S, D drive the bus, and the space bar brakes.",
+    "On a keyboard, the arrow keys or W, A, S, D drive the bus, the space bar brakes, and C holds your speed.",
     "The buttons in the middle work the indicators and the headlights, and HORN sounds the horn.",
-    "Good. Now follow the blue marks on the road to the drop-off station.",
+    "Once everyone is seated, the blue arrows lead on to the drop-off station.",
     "The map in the top right corner shows where the bus is.",
     "Watch the traffic lights at every junction.",
     "Stop when the light is red. Driving through a red light costs two hundred coins.",
