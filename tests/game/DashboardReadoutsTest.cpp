@@ -10,6 +10,7 @@
 #include "level/Speedometer.hpp"
 #include "level/TrafficSignal.hpp"
 #include "level/TurnCue.hpp"
+#include "platform/ads/AdNetworks.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ui/Ui.hpp"
 #include "state/RegisterGame.hpp"
@@ -221,6 +222,18 @@ TEST_F(DashboardReadoutsTest, EngineButtonShowsWhetherTheEngineRuns) {
     coachline::Gameplay::EngineSoundOn = false;
     engine.Frame(kFrame);
     EXPECT_EQ(status->text, look->offText);
+
+    // Under an ad's card it cannot be pressed: it waits, and looks ready again once the card goes.
+    auto ads = std::make_shared<cl::LocalAdNetwork>(log);
+    engine.Provide(ads);
+    ads->covering = true;
+    engine.Frame(kFrame);
+    EXPECT_EQ(status->text, look->waitText);
+    EXPECT_EQ(face->color, look->waitColor);
+    ads->covering = false;
+    engine.Frame(kFrame);
+    EXPECT_EQ(status->text, look->offText);
+    EXPECT_EQ(face->color, look->offColor);
 }
 
 // The turn cue reads the shown stretch of the route: the next bend and which way, the stop at its

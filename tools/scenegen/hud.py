@@ -75,6 +75,7 @@ def dress_engine_button(button_obj):
     button_obj["components"].append({
         "type": "EngineButtonLook", "face": button_obj["id"], "status": "engineButtonStatus",
         "offColor": list(ENGINE_OFF), "onColor": list(ENGINE_ON), "offText": "OFF", "onText": "RUNNING",
+        "waitColor": [70, 70, 70, 230], "waitText": "WAIT",
     })
     return button_obj
 

@@ -140,5 +140,6 @@ def to_drop(route):
 
 
 def assets():
-    # A little glow, so the arrows still read at dusk and in the rain.
-    return {"material": {MATERIAL: {"color": [40, 140, 255, 255], "floats": {"_Emission": 0.6}}}}
+    # Lit by themselves, as road studs are, so they read as brightly by night and in the rain as by
+    # day; a lighter blue than the map's route, which stays legible against the wet, dark road.
+    return {"material": {MATERIAL: {"color": [70, 175, 255, 255], "floats": {"_Emission": 1.0}}}}

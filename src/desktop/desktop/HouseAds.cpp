@@ -387,6 +387,7 @@ void HouseAds::Draw(int width, int height, double t) {
         DrawVideo(width, height, t);
     else if (!decides_)
         videoStarted_ = -1.0;
+    network_.covering = interstitialOpen_ || video;
 }
 
 }  // namespace coachline

@@ -1,6 +1,8 @@
 #include "level/EngineButtonLook.hpp"
 
 #include "level/Gameplay.hpp"
+#include "platform/Engine.hpp"
+#include "platform/ads/AdNetworks.hpp"
 
 namespace coachline {
 
@@ -10,9 +12,12 @@ void EngineButtonLook::Update() { Show(); }
 
 void EngineButtonLook::Show() {
     const bool running = Gameplay::EngineSoundOn;
-    if (face) face->color = running ? onColor : offColor;
+    const cl::BannerAdNetwork* ads = engine().Service<cl::BannerAdNetwork>();
+    if (!ads) ads = engine().Service<cl::LocalAdNetwork>();
+    const bool covered = ads && ads->Covering();
+    if (face) face->color = covered ? waitColor : running ? onColor : offColor;
     if (status) {
-        const std::string& words = running ? onText : offText;
+        const std::string& words = covered ? waitText : running ? onText : offText;
         if (status->text != words) status->text = words;
     }
 }
@@ -23,7 +28,9 @@ void EngineButtonLook::Describe(cl::TypeBuilder<EngineButtonLook>& t) {
         .Field("offColor", &EngineButtonLook::offColor)
         .Field("onColor", &EngineButtonLook::onColor)
         .Field("offText", &EngineButtonLook::offText)
-        .Field("onText", &EngineButtonLook::onText);
+        .Field("onText", &EngineButtonLook::onText)
+        .Field("waitColor", &EngineButtonLook::waitColor)
+        .Field("waitText", &EngineButtonLook::waitText);
 }
 
 }  // namespace coachline

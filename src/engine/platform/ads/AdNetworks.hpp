@@ -52,6 +52,8 @@ public:
     virtual void LoadInterstitial(AdHandle interstitial, const AdRequest& request) = 0;
     virtual bool IsInterstitialLoaded(AdHandle interstitial) const = 0;
     virtual void ShowInterstitial(AdHandle interstitial) = 0;
+    // An ad's card covers the screen now, so nothing of the game under it can be pressed.
+    virtual bool Covering() const { return false; }
 };
 
 // Rewarded videos by placement. `done` is called exactly once, on a later Tick, never
@@ -151,6 +153,9 @@ public:
     std::size_t bannerCount() const { return banners_.size(); }
     const InterstitialState* Interstitial(AdHandle interstitial) const;
     int interstitialsShown() const { return interstitialsShown_; }
+    // Set by the window while it draws an ad's card over the game (headless runs draw none).
+    bool covering = false;
+    bool Covering() const override { return covering; }
     int interstitialLoads() const { return interstitialLoads_; }
     bool videoShowing() const { return video_ != nullptr; }
     int videosShown() const { return videosShown_; }
