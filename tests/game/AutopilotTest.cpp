@@ -433,7 +433,7 @@ TEST_F(AutopilotTest, RoundsASquareRightTurnSwingingOutFirst) {
                              if (at.z < 80) widestSwing = std::max(widestSwing, -at.x);
                              if (at.x > 50) afterwards = std::max(afterwards, std::abs(at.z - 80));
                          }));
-    EXPECT_GT(closest, 2.5f) << "the bus's side clears the inside kerb";
+    EXPECT_GT(closest, 1.8f) << "the bus's side clears the inside kerb by half a metre";
     EXPECT_GT(widestSwing, 1.5f);
     EXPECT_LT(widestSwing, 5.0f);
     EXPECT_LT(afterwards, 0.5f) << "back in its lane after the turn";

@@ -231,6 +231,84 @@ TEST(TrafficSimTest, CarsCrossingOneJunctionTakeItInTurn) {
     EXPECT_EQ(sim.cars()[1].lane, 5);
 }
 
+// A bend: the bus comes north on lane 0 and turns right through the square onto lane 3; lane 4
+// comes the other way along the road it turns into and turns left through the square.
+LaneGraph Bend() {
+    LaneGraph g;
+    Lane turn;
+    turn.points = {{3, -6}, {4, -4}, {6, -3}};
+    turn.next = {3};
+    turn.junction = 0;
+    Lane across;
+    across.points = {{6, 3}, {-1, 1}, {-3, -6}};
+    across.next = {6};
+    across.junction = 0;
+    g.lanes = {Straight({3, -100}, {3, -6}, {2}), Straight({-3, 100}, {-3, 6}), turn, Straight({6, -3}, {200, -3}),
+               Straight({200, 3}, {6, 3}, {5}), across, Straight({-3, -6}, {-3, -100})};
+    g.Finish();
+    return g;
+}
+
+// While the bus turns through the square, a car coming from the road it turns into stops well
+// back, out of the coach's swing, and goes on once the bus is through.
+TEST(TrafficSimTest, ACarWaitsWellBackWhileTheBusTurnsIntoItsRoad) {
+    const LaneGraph g = Bend();
+    ASSERT_EQ(g.lanes[2].turn, 1);
+    TrafficSim sim;
+    sim.Reset(g, {}, {}, 4);
+    ASSERT_TRUE(sim.Place(CarAt(0, 4, 100.0f, 10.0f)));
+    const float square = g.lanes[4].length();
+    float closest = 1e9f;
+    for (int step = 0; step < 1500; ++step) {
+        sim.ReserveForBus(2);
+        sim.Step(0.02f, {});
+        const Car& c = sim.cars()[0];
+        ASSERT_EQ(c.lane, 4);
+        closest = std::min(closest, square - c.s - c.length * 0.5f);
+    }
+    EXPECT_GT(closest, 15.0f) << "out of the coach's swing";
+    EXPECT_LT(sim.cars()[0].v, 0.05f);
+    for (int step = 0; step < 1500 && !sim.cars().empty() && sim.cars()[0].lane == 4; ++step) sim.Step(0.02f, {});
+    ASSERT_FALSE(sim.cars().empty());
+    EXPECT_NE(sim.cars()[0].lane, 4) << "through once the bus is";
+}
+
+// Which cars the bus lets go first before it turns: the ones too near to stop back from its swing,
+// and one already standing inside it; not one far off, nor one its light holds out of the swing.
+TEST(TrafficSimTest, TheBusLetsTheCarsTooNearForItsTurnGoFirst) {
+    struct Case {
+        const char* name;
+        int lane;
+        float fromSquare;  // m from the car's front to the square
+        float speed;
+        bool red;
+        bool first;
+    };
+    const Case cases[] = {
+        {"coming fast and close", 4, 25.0f, 10.0f, false, true},
+        {"far off", 4, 90.0f, 10.0f, false, false},
+        {"held by its light well back", 4, 25.0f, 0.0f, true, false},
+        {"held by its light inside the swing", 4, 6.0f, 0.0f, true, true},
+        {"in the square", 5, -3.0f, 4.0f, false, true},
+        {"behind the bus on its own road", 0, 10.0f, 5.0f, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LaneGraph g = Bend();
+        LaneStop line;
+        line.at = g.lanes[4].length() - 2.0f;
+        g.lanes[4].stops = {line};
+        TrafficSim sim;
+        sim.Reset(g, {}, {}, 2);
+        const float s = k.lane == 5 ? 3.0f : g.lanes[k.lane].length() - k.fromSquare - 2.1f;
+        ASSERT_TRUE(sim.Place(CarAt(0, k.lane, s, k.speed)));
+        TrafficSim::World world;
+        world.stop = [&](const LaneStop&) { return k.red ? StopSignal::Red : StopSignal::Go; };
+        sim.Step(0.02f, world);
+        EXPECT_EQ(sim.CarsTooNearForTurn(2), k.first);
+    }
+}
+
 TEST(TrafficSimTest, ACarHeldBehindAStandingBusWhoseWayIsClearHornsEveryEightSeconds) {
     LaneGraph g;
     g.lanes = {Straight({0, 0}, {0, 300})};

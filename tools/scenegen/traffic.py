@@ -24,8 +24,9 @@ REACH = 150.0
 SHORT_OF_JUNCTION = HALF_ROAD + 6.0
 # The painted stop line stands this far before the junction's square.
 STOP_LINE = 2.3
-# Cars keep a little right of the bus's lane centre: a coach that swings wide for a turn passes them.
-CAR_LANE = LANE_OFFSET + 1.4
+# Cars keep the middle of the lane, as the bus does, so a car queued behind the bus stands in line
+# behind it; where the coach swings wide for a turn, the other ways wait for it instead.
+CAR_LANE = LANE_OFFSET
 ROAD_SPEED = 10.5  # m/s, about 38 km/h: a car that cannot stop for amber is over the line before red
 TURN_GRIP = 2.0    # m/s^2 of sideways acceleration a car takes a turn at
 TURN_POINTS = 8
@@ -65,15 +66,20 @@ def _is_junction(p):
 
 def _reach(p, d, limit=REACH):
     """How far a road runs from p along d: to its end, short of the next junction, or `limit`."""
+    return _reach_to(p, d, limit)[0]
+
+
+def _reach_to(p, d, limit=REACH):
+    """`_reach`, and the junction it stops short of (None at a road's end or the limit)."""
     t = 0.0
     while t < limit:
         q = add(p, scale(d, t + 1.0))
         if not _on_road(q, d):
             break
         if _is_junction(q):
-            return max(0.0, t + 1.0 - SHORT_OF_JUNCTION)
+            return max(0.0, t + 1.0 - SHORT_OF_JUNCTION), q
         t += 1.0
-    return t
+    return t, None
 
 
 def _same(a, b):
@@ -186,9 +192,18 @@ class Network:
             if ka == "cut-end" and kb == "cut-start":
                 continue
             roads.append((a, b, True))
+        joined = set()
         for p, kind in path:
             if kind == "junction":
-                for arm in self._arms(p, path):
+                for arm, other in self._arms(p, path):
+                    # A cross street between two of the route's junctions is one road, driven
+                    # through at both ends, not two dead ends lying over each other.
+                    if other is not None:
+                        key = frozenset((tuple(p), tuple(other)))
+                        if key not in joined:
+                            joined.add(key)
+                            roads.append((p, other, False))
+                        continue
                     roads.append((p, arm, False))
                     self.kind.setdefault(tuple(arm), "end")
         for a, b, on_route in roads:
@@ -227,9 +242,12 @@ class Network:
         for d in ((1, 0), (-1, 0), (0, 1), (0, -1)):
             if any(_same(d, u) for u in used):
                 continue
-            reach = _reach(j, d)
-            if reach > HALF_ROAD + 20:
-                out.append(add(j, scale(d, reach)))
+            reach, short_of = _reach_to(j, d)
+            route_junction = short_of is not None and any(_same(short_of, p) for p, kind in path if kind == "junction")
+            if route_junction:
+                out.append((None, short_of))
+            elif reach > HALF_ROAD + 20:
+                out.append((add(j, scale(d, reach)), None))
         return out
 
     def _trim(self, p):

@@ -33,6 +33,7 @@ constexpr float kLockUse = 0.85f;      // of the lock at a speed it plans a bend
 constexpr float kComfortDecel = 1.0f;  // m/s² it plans its stops with
 constexpr float kFirmDecel = 3.0f;     // m/s² it will still brake with for a light that just turned red
 constexpr float kStopSlack = 0.3f;     // m short of a stop point where the profile reaches zero
+constexpr float kCreep = 1.5f;         // m/s, slow enough to stop on the spot for any light
 // Behind a traffic car: metres kept beyond the model's own gap, its time gap, and how far ahead
 // the model's acceleration is turned into a speed for the pedals.
 constexpr float kCarMargin = 1.5f;
@@ -339,7 +340,9 @@ float Autopilot::HazardStop(float sBus, float speed, float before) {
         if (stopAt >= before) continue;
         if (o != hazard_.get()) {
             if (std::any_of(runThrough_.begin(), runThrough_.end(), [o](const auto& r) { return r == o; })) continue;
-            if (stopAt - sBus < speed * speed / (2.0f * kFirmDecel) - 0.5f) {
+            // A bus creeping up to the line (waiting for cars in the junction) can always stop short of
+            // the light's trigger; only one at speed is too close.
+            if (speed > kCreep && stopAt - sBus < speed * speed / (2.0f * kFirmDecel) - 0.5f) {
                 runThrough_.push_back(o);
                 Say(std::string("autopilot: too close to stop for ") + h.what + ", going through");
                 continue;

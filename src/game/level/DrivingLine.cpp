@@ -14,10 +14,13 @@ namespace {
 // left turn has the crossing road's lanes inside it and only has to miss their stop lines.
 constexpr float kSharpTurn = 0.26f;  // radians; gentler kinks are left to the steering
 constexpr float kTurnRadius = 15.0f;
-constexpr float kMaxCutRight = 2.0f, kMaxCutLeft = 5.0f;
+// A right turn may cut as far inside as leaves the bus's side half a metre from the kerb's corner,
+// 3 m beyond the lane's: every metre cut is one the coach need not swing out over the other way.
+constexpr float kMaxCutRight = 2.7f, kMaxCutLeft = 5.0f;
 constexpr float kMaxSwingRight = 4.0f, kMaxSwingLeft = 1.0f;
-constexpr float kSwingHold = 3.0f;   // m before and after a turn's arc the swing is held
-constexpr float kSwingRamp = 25.0f;  // m over which the bus eases out and back in
+constexpr float kSwingHold = 3.0f;      // m before a turn's arc the swing is held
+constexpr float kSwingRampIn = 25.0f;   // m over which the bus eases out before it
+constexpr float kSwingRampOut = 10.0f;  // ... and back into its lane after it, as soon as it is round
 constexpr float kSampleStep = 2.0f;
 
 // Turns a level vector by `angle` radians towards its right.
@@ -85,8 +88,10 @@ DrivingLine DrivingLine::RoundCorners(std::vector<cl::Vec3> raw, int pick, int d
         float e = 0.0f;
         for (int i = 1; i + 1 < n; ++i) {
             if (corner[i].swing == 0.0f) continue;
-            const float beyond = std::abs(x - at[i]) - corner[i].tangent - kSwingHold;
-            const float here = corner[i].swing * std::clamp(1.0f - beyond / kSwingRamp, 0.0f, 1.0f);
+            const bool after = x > at[i];
+            const float beyond = std::abs(x - at[i]) - corner[i].tangent - (after ? 0.0f : kSwingHold);
+            const float ramp = after ? kSwingRampOut : kSwingRampIn;
+            const float here = corner[i].swing * std::clamp(1.0f - beyond / ramp, 0.0f, 1.0f);
             if (std::abs(here) > std::abs(e)) e = here;
         }
         return e;

@@ -15,7 +15,10 @@ constexpr float kHornGap = 8.0f;         // m: right behind the bus
 constexpr float kClaimFrom = 12.0f;      // m before a junction (plus the braking distance) a car asks for it
 constexpr float kBoxMargin = 0.4f;       // m either side of a car's width it keeps clear of a box
 constexpr float kAlongMargin = 4.0f;     // ... of a box heading its way
-constexpr float kSweepBack = 14.0f;      // m short of a square a car waits while the bus turns through it
+// m short of a square a car waits while the bus turns through it: the coach's nose swings out over
+// the other way's lane until it is round, a good way past the square.
+constexpr float kSweepBack = 20.0f;
+constexpr float kSwingReach = 12.0f;  // m into that road the nose reaches: a car standing further off is passed
 constexpr float kWaitBack = 3.0f;        // m short of a signal's line a car waits, besides its gap
 constexpr float kTurnSignal = 35.0f;     // m before a turn the indicator comes on
 
@@ -264,7 +267,9 @@ TrafficSim::Obstacle TrafficSim::Junction(Car& c, const std::array<PathLane, 5>&
             return none;
         }
         if (c.claim == lane) return none;
-        if (d > Brake(c.v, Idm::kComfortBrake) + kClaimFrom) return none;
+        // Where the bus turns through, the car must stop well back, so it looks that much sooner.
+        const float back = busReserved_[lane] == 2 ? kSweepBack : 0.0f;
+        if (d > Brake(c.v, Idm::kComfortBrake) + kClaimFrom + back) return none;
         // Into the square only with room beyond it, so nobody waits inside it.
         const bool room = !(lead.gap < d + l.length() + c.length + Idm::kMinGap && lead.speed < 3.0f);
         if (room && MayClaim(lane)) {
@@ -275,7 +280,7 @@ TrafficSim::Obstacle TrafficSim::Junction(Car& c, const std::array<PathLane, 5>&
         }
         // Kept out, it waits at the stop line when there is one, not over it; well back from a
         // square the bus is turning through.
-        float wait = busReserved_[lane] == 2 ? d - kSweepBack : d;
+        float wait = d - back;
         const Lane& before = graph_.lanes[path[k - 1].lane];
         if (!before.stops.empty() && before.stops.back().at > before.length() - 5.0f)
             wait = std::min(wait, path[k - 1].offset + before.stops.back().at - c.length * 0.5f - kWaitBack -
@@ -434,6 +439,7 @@ TrafficEvents TrafficSim::Step(float dt, const World& world) {
         if (gate.gap < nearest.gap) nearest = gate;
         c.accel = Idm::Accel(c.v, DesiredSpeed(c, path, n), nearest.gap, nearest.speed, c.timeGap);
         c.waitsForBus = nearest.bus;
+        c.atStop = stop.gap < 1e5f && stop.gap <= nearest.gap;
         Signal(c, path, n);
         Horn(c, lead, dt, world, events);
     }
@@ -494,13 +500,50 @@ bool TrafficSim::JunctionTaken(int lane) const {
     return taken || std::any_of(conflicts.begin(), conflicts.end(), [this](int l) { return claims_[l] > 0; });
 }
 
+// Whether `other`, a lane of the square `lane` turns through, comes from the road that turn leads
+// into: the way a coach's nose swings out over until it is round.
+bool FromTurnsExit(const LaneGraph& g, int lane, int other) {
+    const Lane& turn = g.lanes[lane];
+    const Lane& from = g.lanes[other];
+    const cl::Vec2 out = turn.HeadingAt(turn.length());
+    return glm::dot(from.HeadingAt(0.0f), out) < -0.7f && glm::length(from.points.front() - turn.points.back()) < 9.0f;
+}
+
 void TrafficSim::ReserveForBus(int lane) {
     if (lane < 0 || lane >= static_cast<int>(busReserved_.size())) return;
     // The cars ahead of the bus on its own lane go first; only the paths across it wait, and
-    // through a turn, which it takes wide, every other path of the square.
+    // through a turn, which it takes wide, every other path of the square; the cars coming from
+    // the road it turns into wait well back, out of its swing.
     if (graph_.lanes[lane].turn != 0)
-        ForOthersInSquare(graph_, lane, [this](int l) { busReserved_[l] = 2; });
+        ForOthersInSquare(graph_, lane, [&](int l) {
+            busReserved_[l] = std::max<char>(busReserved_[l], FromTurnsExit(graph_, lane, l) ? 2 : 1);
+        });
     for (int l : graph_.lanes[lane].conflicts) busReserved_[l] = std::max<char>(busReserved_[l], 1);
+}
+
+bool TrafficSim::CarsTooNearForTurn(int lane) const {
+    if (lane < 0 || lane >= static_cast<int>(graph_.lanes.size())) return false;
+    std::vector<char> other(graph_.lanes.size(), 0);
+    ForOthersInSquare(graph_, lane, [&](int l) { other[l] = FromTurnsExit(graph_, lane, l) ? 2 : 1; });
+    for (const Car& c : cars_) {
+        // Waiting for the bus itself: it does not come.
+        if (c.waitsForBus) continue;
+        if (other[c.lane]) return true;  // already in the square
+        // Metres from the car's front to the square, along its lane and its plan.
+        float d = graph_.lanes[c.lane].length() - c.s - c.length * 0.5f;
+        for (int l : c.plan) {
+            if (l < 0 || d > kLookahead) break;
+            if (other[l] == 1) break;  // waits at the square's edge, clear of the swing
+            if (other[l] == 2) {
+                // One held by its light stays where it is: in the coach's way only if it stands in its swing.
+                const float reach = c.atStop ? kSwingReach : kSweepBack + Brake(c.v, Idm::kComfortBrake);
+                if (d < reach) return true;
+                break;
+            }
+            d += graph_.lanes[l].length();
+        }
+    }
+    return false;
 }
 
 }  // namespace coachline

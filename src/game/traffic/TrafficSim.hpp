@@ -54,6 +54,7 @@ struct Car {
     float sinceHorn = 1e9f;
     int indicator = 0;       // -1 left, 1 right, 0 none
     bool waitsForBus = false;  // the nearest thing it drives up to is the bus
+    bool atStop = false;       // ... or a stop line that holds it
     int hint = 0;            // segment of `lane` it was last on
     cl::Vec2 position{0.0f};
     cl::Vec2 heading{0.0f, 1.0f};
@@ -111,6 +112,9 @@ public:
     bool JunctionTaken(int lane) const;
     // Keeps cars out of the junction lanes that meet `lane` while the bus goes through.
     void ReserveForBus(int lane);
+    // Whether a car is too near the square of `lane`, a turn, to wait back out of a coach's swing
+    // through it, and so goes first.
+    bool CarsTooNearForTurn(int lane) const;
     int holders(int lane) const { return claims_[lane]; }
 
 private:

@@ -28,6 +28,8 @@ constexpr float kBusOffLane = 6.0f;  // m from a route lane's centre the bus may
 constexpr float kAheadLook = 150.0f;  // m of the route searched for the car ahead of the bus
 constexpr float kWayClear = 30.0f;     // m ahead of the bus that must be clear for a horn
 constexpr float kBusReserve = 30.0f;   // m before a junction the bus asks for it
+constexpr float kBusReserveTurn = 60.0f;  // ... and before one it turns through
+constexpr float kTailClear = 2.0f;     // m past a square its tail must be before the bus lets it go
 constexpr float kPopulateEvery = 0.25f;
 constexpr float kSpawnWithin = 115.0f;
 constexpr float kSpawnClearAhead = 30.0f;  // m of lane before a stop or a lane's end a car is not put on
@@ -147,10 +149,17 @@ void TrafficSystem::UpdateBus() {
     bus_.heldAtStop = body && (body->isKinematic || body->drag >= PlayerScript::kStoppedDrag);
     bus_.front = bus_.box.centre + bus_.box.forward * kBusHalfLength;
     // Found by its middle, loosely: the bus takes its corners wider than the cars' lanes.
+    const int was = bus_.routeIndex;
     bus_.routeIndex = -1;
-    if (sim_.OnRoute(bus_.box.centre, bus_.box.forward, sim_.route(), bus_.routeIndex, bus_.routeS, kBusOffLane) &&
-        !RouteWalk(bus_.routeIndex, bus_.routeS, kBusHalfLength))
-        bus_.routeIndex = -1;
+    bool on = sim_.OnRoute(bus_.box.centre, bus_.box.forward, sim_.route(), bus_.routeIndex, bus_.routeS, kBusOffLane);
+    // Halfway round a tight corner its middle is far from every lane; it is still where it was.
+    if (!on && was >= 0) {
+        on = sim_.OnRoute(bus_.box.centre, bus_.box.forward, sim_.route(), bus_.routeIndex, bus_.routeS,
+                          2.0f * kBusOffLane) &&
+             std::abs(bus_.routeIndex - was) <= 2;
+        if (!on) bus_.routeIndex = -1;
+    }
+    if (on && !RouteWalk(bus_.routeIndex, bus_.routeS, kBusHalfLength)) bus_.routeIndex = -1;
 }
 
 TrafficSim::World TrafficSystem::MakeWorld() {
@@ -208,25 +217,45 @@ void TrafficSystem::LookAheadOfBus(TrafficSim::World& world) {
     busAhead_ = sim_.CarAheadOnRoute(bus_.routeIndex, bus_.routeS, kAheadLook, kBusHalfLength);
     const auto& route = sim_.route();
     const auto& lanes = sim_.graph().lanes;
+    // A square the bus's body is still in stays its own until its tail is out: through a turn the
+    // coach's nose swings out over the other ways' lanes long after its front has left the square.
+    int tail = bus_.routeIndex;
+    float tailS = bus_.routeS;
+    if (!RouteWalk(tail, tailS, -2.0f * kBusHalfLength - kTailClear)) tail = 0;
+    const int turnWas = busTurn_;
+    busTurn_ = -1;
+    for (int k = tail; k <= bus_.routeIndex; ++k)
+        if (lanes[route[k]].junction >= 0) {
+            sim_.ReserveForBus(route[k]);
+            if (lanes[route[k]].turn != 0) busTurn_ = lanes[route[k]].junction;
+        }
     bool held = false;
     float offset = -bus_.routeS;
-    for (std::size_t k = bus_.routeIndex; k < route.size() && offset < kBusReserve; ++k) {
+    for (std::size_t k = bus_.routeIndex; k < route.size() && offset < kBusReserveTurn; ++k) {
         const Lane& lane = lanes[route[k]];
         for (const LaneStop& stop : lane.stops) {
             const float d = offset + stop.at;
-            if (d < 0.0f || d > kWayClear) continue;
+            if (d < 0.0f || d > kBusReserveTurn) continue;
             const StopSignal shows = Reads(stop);
             const bool stops = stop.kind == LaneStop::Kind::Arm ? shows != StopSignal::Go : shows == StopSignal::Red;
-            if (stops) busBlocked_ = true;
+            if (stops && d <= kWayClear) busBlocked_ = true;
             if (shows != StopSignal::Go && d > bus_.box.speed * bus_.box.speed / (2.0f * Idm::kComfortBrake)) held = true;
         }
+        // A square it goes straight over is asked for close by; one it turns through, from further
+        // off, so the other ways' cars can stop well back from the coach's swing.
+        if (lane.junction >= 0 && lane.turn == 0 && offset >= kBusReserve) break;
         if (lane.junction >= 0 && !held) {
-            if (k > static_cast<std::size_t>(bus_.routeIndex) && sim_.JunctionTaken(route[k])) {
+            const bool ahead = k > static_cast<std::size_t>(bus_.routeIndex);
+            // Cars too near to wait back out of its swing go first; once it has the square, it keeps it.
+            const bool turn = lane.turn != 0;
+            const bool yields = ahead && turn && turnWas != lane.junction && sim_.CarsTooNearForTurn(route[k]);
+            if (ahead && (sim_.JunctionTaken(route[k]) || yields)) {
                 busJunctionWait_ = std::max(0.0f, offset - StopLineBefore(k));
                 busBlocked_ = true;
             } else if (busAhead_.gap > offset) {
                 // First in line: the cars queued before the bus take their own turns first.
                 sim_.ReserveForBus(route[k]);
+                if (turn) busTurn_ = lane.junction;
             }
             break;
         }

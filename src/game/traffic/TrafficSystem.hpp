@@ -121,6 +121,7 @@ private:
     cl::Ref<cl::Camera> camera_;
     TrafficSim::Ahead busAhead_;
     float busJunctionWait_ = 1e6f;
+    int busTurn_ = -1;  // the square the bus has taken to turn through, kept until its tail is out
     std::vector<int> knocked_;          // pool slots moved by physics
     std::vector<float> wheelTurn_;      // per slot, radians
     std::vector<float> knockedStill_;   // per slot, seconds a knocked car has stood
