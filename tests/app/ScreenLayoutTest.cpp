@@ -228,11 +228,23 @@ std::vector<Reach> Screens() {
 
 std::vector<Reach> LevelScreens() {
     std::vector<Reach> out;
-    const auto level = [](std::function<void(Player&)> then) {
-        return [then](Player& p) {
+    const auto level = [](std::function<void(Player&)> then, int large = 0) {
+        return [then, large](Player& p) {
             cl::ControlLayoutOf(p.engine()) = cl::kDefaultControlLayout;
+            p.app().store().SetInt(assists::kLargeControls, large);
+            p.app().Frames(1);
             then(p);
         };
+    };
+    // The same with the large driving controls, and the nitro bought, which shows its button.
+    const auto large = [level](std::function<void(Player&)> then) {
+        return level([then](Player& p) {
+            p.Object("nitroButton").SetActive(true);
+            // Each layout's horn, whichever layout the game started with.
+            p.Object("buttonHorn").SetActive(true);
+            p.Object("steeringHorn").SetActive(true);
+            then(p);
+        }, 1);
     };
     // Level 4 has a toll plaza and, like every level after the first, the radio.
     constexpr int kTollLevel = 3;
@@ -283,6 +295,29 @@ std::vector<Reach> LevelScreens() {
          }), kTollLevel},
         {"level, complete", kLevelScene, level([](Player& p) {
              Gameplay::Instance->LevelComplete();
+             p.app().Frames(3);
+         }), kTollLevel},
+        {"level, large controls", kLevelScene, large(Nothing), kTollLevel},
+        {"level, large controls, steering wheel", kLevelScene, large(Presses({"steeringLayoutButton"})), kTollLevel},
+        {"level, large controls, lights", kLevelScene, large(Presses({"lightButton"}, 30)), kTollLevel},
+        {"level, large controls, lights, steering wheel", kLevelScene,
+         large(Presses({"steeringLayoutButton", "lightButton"}, 30)), kTollLevel},
+        {"level, large controls, every caption at once", kLevelScene, large([](Player& p) {
+             p.Press("engineButton", 90);
+             ShowEveryCaption(p);
+         })},
+        {"level, large controls, at the pick-up", kLevelScene, large([](Player& p) {
+             p.Enter(PlayerScript::Instance.get(), "p1");
+             p.Enter(PlayerScript::Instance.get(), "p2");
+         }), kTollLevel},
+        {"level, large controls, at a pump", kLevelScene, large([](Player& p) {
+             p.Enter(p.Object("bus").GetComponent<ToolPlazaController>(), "FuelStop");
+         }), kTollLevel},
+        {"level, large controls, toll", kLevelScene, large([](Player& p) {
+             p.Enter(p.Object("bus").GetComponent<ToolPlazaController>(), "ToolStop");
+         }), kTollLevel},
+        {"level, large controls, fuel", kLevelScene, large([](Player& p) {
+             Gameplay::Instance->FuelPanelActive();
              p.app().Frames(3);
          }), kTollLevel},
     });

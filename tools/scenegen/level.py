@@ -1,7 +1,7 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, toll_fences, vehicle
-from . import assists_panel, audio_scene, help_panel, hud, menu_choice, solids, traffic, turn_cue
+from . import assists_panel, audio_scene, help_panel, large_controls, hud, menu_choice, solids, traffic, turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -199,7 +199,8 @@ def level_ui(signal_count):
     stops = [roadstops.fuel_panel(), roadstops.toll_panel(), roadstops.no_coins_popup()]
     return canvas([coins, gauge, roadstops.beta_version_label(), pause, controls, door, engine,
                    roadstops.fuel_button(layout=right_column("fuel")), hint, chat, fine] + notes + stops +
-                  [pause_panel, complete_panel, *assists_panel.panels(), help_panel.help_ui()])
+                  [pause_panel, complete_panel, *assists_panel.panels(), help_panel.help_ui(),
+                   large_controls.large_controls()])
 
 
 # ---------------------------------------------------------------- the controller

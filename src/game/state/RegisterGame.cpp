@@ -8,6 +8,7 @@
 #include "ads/GameplayAds.hpp"
 #include "assists/AssistsPanel.hpp"
 #include "assists/ControlsList.hpp"
+#include "assists/LargeControls.hpp"
 #include "atmosphere/AudioSystem.hpp"
 #include "atmosphere/AudioSystemSet.hpp"
 #include "atmosphere/ClipCaption.hpp"
@@ -175,6 +176,7 @@ void RegisterAllTypes() {
     r.Register<ChosenControlMarks>();
     r.Register<AssistsPanel>();
     r.Register<ControlsList>();
+    r.Register<LargeControls>();
 }
 
 }  // namespace coachline
