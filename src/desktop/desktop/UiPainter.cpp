@@ -137,9 +137,14 @@ void ForEachLine(const ImFont& font, float pixels, float wrapWidth, const char* 
         const char* newline = static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
         const char* lineEnd = newline ? newline : end;
         bool wrapped = false;
-        if (wrapWidth > 0.0f && font.CalcTextSizeA(pixels, FLT_MAX, 0.0f, s, lineEnd).x > wrapWidth) {
-            const char* cut = font.CalcWordWrapPositionA(scale, s, lineEnd, wrapWidth);
+        // Broken as TextFit breaks it (the fitted size counts on that): with its half pixel of
+        // slack, and never inside a word, which stays whole on its own line.
+        const float width = wrapWidth + 0.5f;
+        if (wrapWidth > 0.0f && font.CalcTextSizeA(pixels, FLT_MAX, 0.0f, s, lineEnd).x > width) {
+            const char* cut = font.CalcWordWrapPositionA(scale, s, lineEnd, width);
             if (cut <= s) cut = NextCodePoint(s, lineEnd);
+            if (cut < lineEnd && *cut != ' ' && *(cut - 1) != ' ')
+                while (cut < lineEnd && *cut != ' ') ++cut;
             wrapped = cut < lineEnd;
             lineEnd = cut;
         }
