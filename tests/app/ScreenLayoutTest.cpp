@@ -22,6 +22,7 @@
 #include "platform/render/Render.hpp"
 #include "platform/store/ProgressStore.hpp"
 #include "platform/ui/ScreenLayout.hpp"
+#include "platform/ui/TextFit.hpp"
 #include "platform/ui/TrueTypeMeasure.hpp"
 #include "platform/ui/Ui.hpp"
 #include "platform/vehicle/ControlLayout.hpp"
@@ -485,6 +486,42 @@ TEST(ScreenLayout, EveryScreenFitsEveryAspect) {
                 faults.insert(faults.end(), captions.begin(), captions.end());
             }
             EXPECT_TRUE(faults.empty()) << screen.name << " at " << at << ":" << Lines(faults);
+        }
+    }
+}
+
+// A larger text size grows every label as far as its box holds, and never shrinks one: a label
+// with room is drawn half as large again at 150 %, a tight one no smaller than at 100 %.
+TEST(ScreenLayout, TheTextSizeGrowsEveryLabelAsFarAsItsBoxHolds) {
+    const auto fonts = GameFonts();
+    ASSERT_TRUE(fonts);
+    Player player;
+    ASSERT_TRUE(player.booted());
+    const Screen& s = kScreens[2];
+    struct Roomy {
+        int scene;
+        const char* id;
+    };
+    const Roomy roomy[] = {{kMenuScene, "playButtonLabel"}, {kLevelScene, "coinLabel"}};
+    for (const int scene : {kMenuScene, kLevelScene}) {
+        player.Open(s, scene, 0);
+        const cl::ScreenLayout layout(player.engine(), s.width, s.height);
+        ASSERT_FALSE(layout.texts().empty());
+        const auto drawn = [&](const cl::ScreenLayout::ShownText& t, float grow) {
+            return cl::TextFit::DrawnSize(t.text->text, t.text->fontSize, t.scale, t.text->bold, {t.rect.z, t.rect.w},
+                                          *fonts, grow);
+        };
+        for (const auto& t : layout.texts()) {
+            EXPECT_GE(drawn(t, 1.5f), drawn(t, 1.0f) - 0.01f) << t.text->gameObject().Path();
+            EXPECT_LE(drawn(t, 1.5f), 1.5f * t.text->fontSize * t.scale + 0.01f) << t.text->gameObject().Path();
+        }
+        for (const Roomy& r : roomy) {
+            if (r.scene != scene) continue;
+            const auto* text = player.Object(r.id).GetComponent<cl::Text>();
+            const auto found = std::find_if(layout.texts().begin(), layout.texts().end(),
+                                            [&](const auto& t) { return t.text == text; });
+            ASSERT_NE(found, layout.texts().end()) << r.id;
+            EXPECT_FLOAT_EQ(drawn(*found, 1.5f), 1.5f * drawn(*found, 1.0f)) << r.id;
         }
     }
 }

@@ -157,6 +157,24 @@ TEST(Remapping, ResetRestoresEveryDefaultAndClearsTheSavedBindings) {
     EXPECT_EQ(Help(again), Help(GameKeys()));
 }
 
+// A saved text size and saved bindings are in force from the first frame, and the help says so.
+TEST(Remapping, TheSavedBindingsAndTextSizeHoldFromTheFirstFrame) {
+    auto app = testing::BootedGame();
+    ASSERT_TRUE(app);
+    app->store().SetInt(assists::kTextScale, 125);
+    app->store().SetString("KeyEngine", "K");
+    app->store().SetString("KeyBrake", "Nonsense");
+    app->engine().log().SetEcho(nullptr);
+    ASSERT_TRUE(app->Start());
+    EXPECT_FLOAT_EQ(cl::DisplayOf(app->engine()).textScale, 1.25f);
+    const cl::KeyTable& t = *app->engine().Service<cl::KeyTable>();
+    EXPECT_NE(Help(t).find("Engine | K |"), std::string::npos);
+    EXPECT_NE(Help(t).find("Brake | Space |"), std::string::npos);
+    std::size_t said = 0;
+    for (const std::string& line : app->engine().log().Lines()) said += line.find("Nonsense") != std::string::npos;
+    EXPECT_EQ(said, 1u);
+}
+
 // ---------------------------------------------------------------- the panels in a running game
 
 class AssistsGame : public ::testing::Test {
