@@ -290,6 +290,24 @@ TEST_F(AssistsGame, TheKeysChooseARowChangeItAndTurnTheControlsPages) {
     EXPECT_TRUE(Shown("assistsPanel"));
     Tap("Escape");
     EXPECT_FALSE(Shown("assistsPanel"));
+
+    // The pad alike: Start opens Settings, Y the panel, the d-pad chooses, A changes, B closes.
+    const auto press = [&](const char* button) {
+        app_->gamepad().Set(button, true);
+        app_->Frame();
+        app_->gamepad().Set(button, false);
+        app_->Frame();
+    };
+    Tap("Escape");
+    ASSERT_FALSE(Shown("settingsPanel"));
+    press("start");
+    press("y");
+    ASSERT_TRUE(Shown("assistsPanel"));
+    press("dpdown");
+    press("a");
+    EXPECT_EQ(app_->store().GetInt(assists::kStopAssist), 1);
+    press("b");
+    EXPECT_FALSE(Shown("assistsPanel"));
 }
 
 // A binding chosen waits for the next key (not the one that chose it), which then works, is
