@@ -74,6 +74,9 @@ TEST(Remapping, AKeyTakenSwapsWithinItsPageAndEveryChangeIsSaved) {
         // The second of two keys taken: the row keeps its first and gets the giver's.
         {"Engine", Device::Keys, "P", {{"Engine", "P"}, {"Pause and continue", "Escape or E"}},
          {{"KeyPause and continue", "Escape or E"}}},
+        // A key the row already has: others that share it keep it.
+        {"Continue", Device::Keys, "Return", {{"Continue", "Return"}, {"Next level (level complete)", "Return or Keypad Enter"}},
+         {{"KeyContinue", "Return"}, {"KeyNext level (level complete)", ""}}},
         // A key the row already has besides another: the row takes nothing new.
         {"Continue", Device::Keys, "Keypad Enter", {{"Continue", "Keypad Enter"}}, {{"KeyContinue", "Keypad Enter"}}},
         // An axis's way: its other pair loses the way; the key's old owner gets the way's first key.
@@ -349,6 +352,18 @@ TEST_F(AssistsGame, TheControlsListBindsTheNextKeyAndEscapeKeepsTheBinding) {
     app_->Frame();
     EXPECT_EQ(list->pads[engineRow]->text, "D-pad left");
     EXPECT_EQ(app_->store().GetString("PadEngine"), "dpleft");
+
+    // A pad button for a stick's way is refused, and the list says why.
+    Press("controlCell0");
+    app_->gamepad().Set("x", true);
+    app_->Frame();
+    app_->gamepad().Set("x", false);
+    app_->Frame();
+    EXPECT_FALSE(list->listening());
+    EXPECT_TRUE(Shown("controlsPrompt"));
+    EXPECT_EQ(Script<cl::Text>("controlsPrompt")->text, "Drive ahead: the pad's Right trigger only");
+    EXPECT_EQ(list->pads[0]->text, "Right trigger");
+    EXPECT_EQ(remap::Shown(Table(), Line(Table(), "Horn (held)"), Device::Pad), "X");
 
     // Waiting when the scene goes lets the keys work again.
     Press("controlCell" + std::to_string(engineRow));

@@ -90,7 +90,7 @@ void ControlsList::Update() {
         refused = !remap::Bind(*table, store, line, remap::Device::Pad, button);
     StopListening();
     if (prompt) {
-        prompt->text = line.name + " is steered with the pad's stick";
+        prompt->text = line.name + ": the pad's " + remap::Shown(*table, line, remap::Device::Pad) + " only";
         prompt->gameObject().SetActive(refused);
     }
     Show();

@@ -141,8 +141,11 @@ bool Bind(cl::KeyTable& t, cl::ProgressStore* store, const Binding& line, Device
     const std::string given = old.empty() ? std::string() : old.front();
     std::optional<cl::ProgressStore::Transaction> one;
     if (store) one.emplace(*store);
+    // A name the line already has is taken from no one: others that share it by design (Return
+    // continues and goes on to the next level) keep it.
+    const bool had = std::find(old.begin(), old.end(), name) != old.end();
     for (const Binding& other : Bindings(t)) {
-        if (other.name == line.name || (other.pages & line.pages) == 0) continue;
+        if (had || other.name == line.name || (other.pages & line.pages) == 0) continue;
         cl::KeyTable::Names names = Bound(t, other, device);
         if (std::find(names.begin(), names.end(), name) == names.end()) continue;
         const bool hasGiven = given.empty() || std::find(names.begin(), names.end(), given) != names.end();

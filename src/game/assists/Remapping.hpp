@@ -33,7 +33,7 @@ std::string Shown(const cl::KeyTable& table, const Binding& line, Device device)
 
 // Binds `name` (a canonical key or pad button name) alone to the line. Any other line on a page
 // it shares that held the name takes the line's old first name in its place (swapped), or
-// loses it when the line had none. Every line changed is saved at once, when a store is given.
+// loses it when the line had none; a name the line already had is taken from no one. Every line changed is saved at once, when a store is given.
 // False, changing nothing, for a pad button on an axis.
 bool Bind(cl::KeyTable& table, cl::ProgressStore* store, const Binding& line, Device device, const std::string& name);
 // The game's defaults again, and every saved binding cleared.
