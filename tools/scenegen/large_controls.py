@@ -46,8 +46,11 @@ PLACES = {
     "lightButton": rect(BOTTOM_RIGHT, pivot=BOTTOM_RIGHT, position=(-289, 244), size=(80, 80)),
     "rightIndicatorButton": rect(BOTTOM_RIGHT, pivot=BOTTOM_RIGHT, position=(-203, 244), size=(80, 80)),
     "engineButton": rect(BOTTOM_RIGHT, pivot=BOTTOM_RIGHT, position=(-39, 244), size=(150, 70)),
-    "doorButton": rect(BOTTOM_RIGHT, pivot=BOTTOM_RIGHT, position=(-39, 334), size=(150, 70)),
-    "fuelButton": rect(BOTTOM_RIGHT, pivot=BOTTOM_RIGHT, position=(-39, 334), size=(150, 70)),
+    "cruiseButton": rect(BOTTOM_RIGHT, pivot=BOTTOM_RIGHT, position=(-39, 334), size=(150, 70)),
+    # The door (at stops, with the driving controls away) and the fuel button (at pumps) on the
+    # left, under the radio, where the light panel opens and the toll panel stands.
+    "doorButton": rect(BOTTOM_LEFT, pivot=BOTTOM_LEFT, position=(39, 366), size=(150, 70)),
+    "fuelButton": rect(BOTTOM_LEFT, pivot=BOTTOM_LEFT, position=(39, 366), size=(150, 70)),
     # Over the wheel's corner, under the radio; its beams stay where they are inside it.
     "lightPanel": rect(BOTTOM_LEFT, pivot=BOTTOM_LEFT, position=(35, 366), size=(210, 80)),
     # The toll panel, narrower, in the same corner: the horn and the R gear stand where it was.
