@@ -13,6 +13,7 @@
 #include "state/RegisterGame.hpp"
 #include "menu/MainMenu.hpp"
 #include "state/Modes.hpp"
+#include "platform/content/ContentReader.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/services/UrlOpener.hpp"
 #include "platform/store/DataDir.hpp"
@@ -20,6 +21,7 @@
 
 #ifdef COACHLINE_HAS_DESKTOP
 #include "desktop/Desktop.hpp"
+#include "desktop/SdlContentReader.hpp"
 #endif
 
 namespace {
@@ -176,6 +178,8 @@ int Play(CommandLine& line) {
 #ifdef COACHLINE_HAS_DESKTOP
     if (coachline::DesktopAvailable()) {
         line.options.systemClock = true;
+        // The player's game reads its content through SDL, as the phone's reads its package.
+        cl::UseContentReader(std::make_shared<coachline::SdlContentReader>());
         // The player's save lives in the platform's own folder; one left where earlier
         // versions kept it moves there. --data-dir keeps its folder as it is.
         if (line.options.dataDir.empty()) {

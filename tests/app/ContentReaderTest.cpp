@@ -1,5 +1,3 @@
-#include "platform/content/ContentReader.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "app/App.hpp"
 #include "level/Gameplay.hpp"
 #include "level/PlayerScript.hpp"
+#include "platform/content/ContentReader.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/ui/TrueTypeMeasure.hpp"
 #include "state/RegisterGame.hpp"

@@ -1,5 +1,3 @@
-#include "platform/store/SaveFolder.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/store/ProgressStore.hpp"
+#include "platform/store/SaveFolder.hpp"
 
 namespace cl {
 namespace {
@@ -56,12 +55,12 @@ TEST_F(SaveFolderTest, AnOldSaveMovesOverOnceAndNothingIsLost) {
     struct Case {
         const char* what;
         std::function<void()> setUp;
-        bool movesToNew;          // else the game plays from the old folder
-        int coins;                // in the folder played from
-        const char* logged;       // the one line, or none
-        bool oldSaveStays;        // progress.db still in the old folder
-        bool supersededKept;      // the old save kept beside, renamed
-        bool nextStartInNew;      // where the next start plays from
+        bool movesToNew;      // else the game plays from the old folder
+        int coins;            // in the folder played from
+        const char* logged;   // the one line, or none
+        bool oldSaveStays;    // progress.db still in the old folder
+        bool supersededKept;  // the old save kept beside, renamed
+        bool nextStartInNew;  // where the next start plays from
     } cases[] = {
         {"no old save", [] {}, true, 0, nullptr, false, false, true},
         {"an old save only", [&] { Save(oldDir_, 1200); }, true, 1200, "saved game: moved from", false, false, true},
@@ -137,7 +136,7 @@ TEST_F(SaveFolderTest, AnOldSaveMovesOverOnceAndNothingIsLost) {
 
 TEST_F(SaveFolderTest, NoOldFolderOrTheSameFolderIsLeftAlone) {
     Save(newDir_, 5);
-    for (const fs::path& old : {fs::path{}, newDir_, newDir_ / "." }) {
+    for (const fs::path& old : {fs::path{}, newDir_, newDir_ / "."}) {
         EXPECT_EQ(SaveFolder(newDir_, old, log_), newDir_) << old;
         EXPECT_EQ(LogLines(), 0u);
         EXPECT_EQ(Coins(newDir_), 5);

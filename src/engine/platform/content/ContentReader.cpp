@@ -74,7 +74,8 @@ bool MemoryContentReader::Read(const fs::path& file, std::string& bytes) const {
 std::vector<fs::path> MemoryContentReader::List(const fs::path& folder) const {
     const std::string prefix = Key(folder / "");
     std::vector<fs::path> out;
-    for (auto it = files_.lower_bound(prefix); it != files_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+    for (auto it = files_.lower_bound(prefix); it != files_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it)
         if (it->first.find('/', prefix.size()) == std::string::npos) out.emplace_back(it->first);
     return out;
 }

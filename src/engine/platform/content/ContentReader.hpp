@@ -58,7 +58,8 @@ std::shared_ptr<ContentReader> UseContentReader(std::shared_ptr<ContentReader> r
 // Sets a reader for as long as it lives, then puts the previous one back.
 class ScopedContentReader {
 public:
-    explicit ScopedContentReader(std::shared_ptr<ContentReader> reader) : previous_(UseContentReader(std::move(reader))) {}
+    explicit ScopedContentReader(std::shared_ptr<ContentReader> reader)
+        : previous_(UseContentReader(std::move(reader))) {}
     ~ScopedContentReader() { UseContentReader(std::move(previous_)); }
     ScopedContentReader(const ScopedContentReader&) = delete;
     ScopedContentReader& operator=(const ScopedContentReader&) = delete;

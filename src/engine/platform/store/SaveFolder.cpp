@@ -53,7 +53,8 @@ bool CopyOver(const fs::path& old, const fs::path& to, std::error_code& ec) {
     moves.emplace_back(old, to);
     for (const auto& [from, dest] : moves)
         if (!fs::copy_file(from, Side(dest, ".moving"), fs::copy_options::overwrite_existing, ec)) break;
-    for (std::size_t i = 0; !ec && i < moves.size(); ++i) fs::rename(Side(moves[i].second, ".moving"), moves[i].second, ec);
+    for (std::size_t i = 0; !ec && i < moves.size(); ++i)
+        fs::rename(Side(moves[i].second, ".moving"), moves[i].second, ec);
     if (ec) {
         std::error_code ignored;
         for (const auto& [from, dest] : moves) fs::remove(Side(dest, ".moving"), ignored);
