@@ -454,41 +454,53 @@ std::unique_ptr<cl::TrueTypeMeasure> GameFonts() {
 }
 
 // Every screen a player reaches, at every shape of screen and every text size: no two controls
-// on each other, none off the screen or over the mini-map, every text in its box.
-TEST(ScreenLayout, EveryScreenFitsEveryAspect) {
+// on each other, none off the screen or over the mini-map, every text in its box. One test per
+// shape and size, so they run side by side.
+class EveryScreenFits : public ::testing::TestWithParam<std::tuple<std::size_t, int>> {};
+
+TEST_P(EveryScreenFits, AtThisAspectAndTextSize) {
+    const Screen& s = kScreens[std::get<0>(GetParam())];
+    const int textScale = std::get<1>(GetParam());
     const auto fonts = GameFonts();
     ASSERT_TRUE(fonts);
-    for (const Screen& s : kScreens)
-        for (const int textScale : assists::kTextScales) {
-        // Each shape of screen from a new game: coins earned on one never buy the next one's locks.
-        Player player;
-        ASSERT_TRUE(player.booted());
-        player.app().store().SetInt(assists::kTextScale, textScale);
-        AssistsPanel::Apply(player.engine());
-        const std::string at = std::string(s.name) + ", text " + std::to_string(textScale) + " %";
-        for (const Reach& screen : Screens()) {
-            try {
-                player.Open(s, screen.scene, screen.level);
-                screen.steps(player);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << screen.name << " at " << at << ": " << e.what();
-                continue;
-            }
-            const cl::ScreenLayout layout(player.engine(), s.width, s.height);
-            auto faults = layout.Faults(fonts.get());
-            if (screen.scene == kMenuScene) {
-                const auto hidden = ShowpieceHidden(player, layout, s);
-                faults.insert(faults.end(), hidden.begin(), hidden.end());
-                const auto covered = PopupsHideText(player, layout, s);
-                faults.insert(faults.end(), covered.begin(), covered.end());
-            } else {
-                const auto captions = CaptionsCollide(player, layout, s);
-                faults.insert(faults.end(), captions.begin(), captions.end());
-            }
-            EXPECT_TRUE(faults.empty()) << screen.name << " at " << at << ":" << Lines(faults);
+    // Each shape of screen from a new game: coins earned on one never buy the next one's locks.
+    Player player;
+    ASSERT_TRUE(player.booted());
+    player.app().store().SetInt(assists::kTextScale, textScale);
+    AssistsPanel::Apply(player.engine());
+    const std::string at = std::string(s.name) + ", text " + std::to_string(textScale) + " %";
+    for (const Reach& screen : Screens()) {
+        try {
+            player.Open(s, screen.scene, screen.level);
+            screen.steps(player);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << screen.name << " at " << at << ": " << e.what();
+            continue;
         }
+        const cl::ScreenLayout layout(player.engine(), s.width, s.height);
+        auto faults = layout.Faults(fonts.get());
+        if (screen.scene == kMenuScene) {
+            const auto hidden = ShowpieceHidden(player, layout, s);
+            faults.insert(faults.end(), hidden.begin(), hidden.end());
+            const auto covered = PopupsHideText(player, layout, s);
+            faults.insert(faults.end(), covered.begin(), covered.end());
+        } else {
+            const auto captions = CaptionsCollide(player, layout, s);
+            faults.insert(faults.end(), captions.begin(), captions.end());
+        }
+        EXPECT_TRUE(faults.empty()) << screen.name << " at " << at << ":" << Lines(faults);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenLayout, EveryScreenFits,
+    ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kScreens)), ::testing::ValuesIn(assists::kTextScales)),
+    [](const ::testing::TestParamInfo<EveryScreenFits::ParamType>& info) {
+        std::string name;
+        for (const char c : std::string(kScreens[std::get<0>(info.param)].name))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name + "_text" + std::to_string(std::get<1>(info.param));
+    });
 
 // A larger text size grows every label as far as its box holds, and never shrinks one: a label
 // with room is drawn half as large again at 150 %, a tight one no smaller than at 100 %.
