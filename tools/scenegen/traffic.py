@@ -369,10 +369,11 @@ PAINTS = [(178, 34, 34), (30, 80, 160), (220, 220, 215), (40, 40, 44), (70, 130,
 
 
 def _engine(look):
-    """The car's engine, quiet and heard only from close by: the bus's own engine carries the scene."""
+    """The car's engine, quiet and heard only from close by: the bus's own engine carries the scene.
+    The traffic plays it on the nearest few cars only, so the game's own sounds keep their channels."""
     clip = traffic_sounds.LORRY_ENGINE if look == "lorry" else traffic_sounds.CAR_ENGINE
     return obj("engine", "Engine", [{"type": "AudioSource", "clip": clip, "volume": 0.3, "loop": True,
-                                     "playOnAwake": True, "world": True, "spatial": True, "minDistance": 4.0,
+                                     "playOnAwake": False, "world": True, "spatial": True, "minDistance": 4.0,
                                      "maxDistance": 30.0}])
 
 

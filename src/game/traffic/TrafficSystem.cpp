@@ -87,7 +87,39 @@ bool TrafficSystem::Init() {
     roadSpeed_ = roads->speed;
     wheelTurn_.assign(cars.size(), 0.0f);
     knockedStill_.assign(cars.size(), 0.0f);
+    engines_.assign(cars.size(), nullptr);
+    for (std::size_t k = 0; k < cars.size(); ++k)
+        if (const TrafficCar* car = cars[k].get())
+            for (cl::GameObject* part : car->gameObject().children())
+                if (part->name == "Engine") engines_[k] = part->GetComponent<cl::AudioSource>();
     return true;
+}
+
+// The engines of the nearest cars on the road play, within their hearing; every other one is still.
+void TrafficSystem::HearNearestEngines() {
+    const cl::Camera* camera = camera_.get();
+    const cl::Vec3 ear = camera ? camera->transform().position() : cl::Vec3(bus_.box.centre.x, 0.0f, bus_.box.centre.y);
+    std::vector<std::pair<float, int>> near;
+    for (std::size_t k = 0; k < cars.size(); ++k) {
+        cl::AudioSource* engine = k < engines_.size() ? engines_[k].get() : nullptr;
+        if (!engine || !cars[k]) continue;
+        const float d = glm::length(cars[k]->transform().position() - ear);
+        if (engine->isActiveAndEnabled() && d < engine->maxDistance) near.push_back({d, static_cast<int>(k)});
+        else if (engine->isPlaying()) engine->Stop();
+    }
+    const std::size_t voices = std::min<std::size_t>(kEngineVoices, near.size());
+    std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(voices), near.end());
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        cl::AudioSource* engine = engines_[near[i].second].get();
+        if (i < voices && !engine->isPlaying()) engine->Play();
+        if (i >= voices && engine->isPlaying()) engine->Stop();
+    }
+}
+
+int TrafficSystem::enginesPlaying() const {
+    int n = 0;
+    for (const auto& e : engines_) n += e && e->isPlaying() ? 1 : 0;
+    return n;
 }
 
 void TrafficSystem::FindBus() {
@@ -131,6 +163,7 @@ void TrafficSystem::FixedUpdate() {
     }
     for (const Car& c : sim_.cars()) Show(c, paused_ ? 0.0f : dt);
     ShowKnocked();
+    HearNearestEngines();
 }
 
 void TrafficSystem::UpdateBus() {
@@ -389,18 +422,21 @@ bool TrafficSystem::TrySpawn() {
     car.length = cars[slot]->length;
     car.width = cars[slot]->width;
     if (!sim_.Place(car)) return false;
-    cl::GameObject& o = cars[slot]->gameObject();
-    if (!paints.empty()) {
-        cl::Material* paint = paints[sim_.NextRandom() % paints.size()];
-        if (cl::GameObject* body = cars[slot]->body.get())
-            for (cl::GameObject* part : body->children())
-                if (auto* mesh = part->GetComponent<cl::MeshRenderer>();
-                    mesh && mesh->material && mesh->material->name.rfind("CarPaint", 0) == 0)
-                    mesh->material = paint;
-    }
+    Paint(slot);
     Show(sim_.cars().back(), 0.0f);
-    o.SetActive(true);
+    cars[slot]->gameObject().SetActive(true);
     return true;
+}
+
+// Every car that comes onto the road gets a paint of its own, drawn from the level's traffic numbers.
+void TrafficSystem::Paint(int slot) {
+    if (paints.empty()) return;
+    cl::Material* paint = paints[sim_.NextRandom() % paints.size()];
+    if (cl::GameObject* body = cars[slot]->body.get())
+        for (cl::GameObject* part : body->children())
+            if (auto* mesh = part->GetComponent<cl::MeshRenderer>();
+                mesh && mesh->material && mesh->material->name.rfind("CarPaint", 0) == 0)
+                mesh->material = paint;
 }
 
 void TrafficSystem::TakeAway(std::size_t index) {
@@ -534,6 +570,7 @@ bool TrafficSystem::SpawnOnRoute(const std::string& where, float metres, float k
     car.length = cars[slot]->length;
     car.width = cars[slot]->width;
     if (!sim_.Place(car)) return error = "another car stands there", false;
+    Paint(slot);
     Show(sim_.cars().back(), 0.0f);
     cars[slot]->gameObject().SetActive(true);
     busAhead_ = sim_.CarAheadOnRoute(bus_.routeIndex, bus_.routeS, kAheadLook, kBusHalfLength);

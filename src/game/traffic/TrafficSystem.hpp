@@ -10,6 +10,7 @@
 
 namespace cl {
 class AudioClip;
+class AudioSource;
 class Camera;
 class Material;
 class Rigidbody;
@@ -32,6 +33,9 @@ public:
     static constexpr float kSpawnFrom = 60.0f;  // m from the bus, at least, and out of the camera's view
     static constexpr float kVanishAt = 120.0f;  // m from the bus
     static constexpr float kStuckFor = 60.0f;   // s standing before a car out of sight is taken away
+    // Engines heard at once: the nearest cars' only, so a full road never takes the mixer's
+    // channels from the game's own sounds.
+    static constexpr int kEngineVoices = 4;
 
     std::vector<cl::Ref<TrafficCar>> cars;  // the pool
     std::vector<cl::Material*> paints;
@@ -59,6 +63,8 @@ public:
     float JunctionWaitForBus() const { return busJunctionWait_; }
 
     int alive() const { return static_cast<int>(sim_.cars().size() + knocked_.size()); }
+    // How many of the pool's engines are playing now: at most kEngineVoices.
+    int enginesPlaying() const;
     int setting() const { return setting_; }
     int collisions = 0;
     int crashes = 0;
@@ -102,6 +108,8 @@ private:
     void Lamp(cl::GameObject* lamp, bool on);
     bool RouteWalk(int& index, float& s, float metres) const;
     void UpdateBus();
+    void HearNearestEngines();
+    void Paint(int slot);
 
     TrafficSim sim_;
     bool ready_ = false;
@@ -126,6 +134,7 @@ private:
     std::vector<float> wheelTurn_;      // per slot, radians
     std::vector<float> knockedStill_;   // per slot, seconds a knocked car has stood
     std::vector<int> spawnable_;        // lanes within reach of the bus, for this spawn
+    std::vector<cl::Ref<cl::AudioSource>> engines_;  // per slot, the looks' child `Engine`
 };
 
 }  // namespace coachline

@@ -511,6 +511,7 @@ const Kind kKinds[] = {
     {"crashes", "crashes OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::Crashes>},
     {"red-runs", "red-runs OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::RedRuns>},
     {"barrier-runs", "barrier-runs OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::BarrierRuns>},
+    {"engines", "engines OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::Engines>},
     {"horns", "horns OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::Horns>},
     {"bus-speed", "bus-speed OP KMH", 2, 2, ParseTraffic<Condition::TrafficWhat::BusSpeed>},
 };

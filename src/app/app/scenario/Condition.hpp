@@ -187,7 +187,7 @@ public:
         std::string text;
     };
     // The level's traffic: `cars`, `car-ahead`, `crashes`, ... (TrafficConditions.cpp).
-    enum class TrafficWhat { Cars, CarAhead, CarAheadSpeed, Collisions, Crashes, RedRuns, BarrierRuns, Horns, BusSpeed };
+    enum class TrafficWhat { Cars, CarAhead, CarAheadSpeed, Collisions, Crashes, RedRuns, BarrierRuns, Horns, BusSpeed, Engines };
     struct Traffic {
         TrafficWhat what;
         CompareOp op;

@@ -69,6 +69,10 @@ Outcome EvaluateTraffic(ScenarioHost& host, const Condition::Traffic& c, const s
             case What::Horns:
                 found = traffic->horns;
                 break;
+            case What::Engines:
+                found = traffic->enginesPlaying();
+                unit = " engines";
+                break;
             case What::BusSpeed:
                 break;
         }
