@@ -59,8 +59,26 @@ constexpr float kLightsSeconds = 1.0f;  // between looks at the sky, and between
 }  // namespace
 
 namespace {
+// What the tests of one look along the lane share: the trains, gathered on the first test that
+// asks for them and only then, as the scene stands during that look.
+struct HazardLook {
+    const cl::Engine& engine;
+    bool gathered = false;
+    std::vector<cl::Vec3> trains;
+
+    const std::vector<cl::Vec3>& Trains() {
+        if (!gathered) {
+            gathered = true;
+            for (const auto& o : engine.objects())
+                if (!o->destroyed() && o->activeInHierarchy() && o->tag == crossing::kTrainTag)
+                    trains.push_back(o->transform().position());
+        }
+        return trains;
+    }
+};
+
 // The not-red trigger of a light that is about to turn red.
-bool ShowsAmber(const cl::GameObject& trigger) {
+bool ShowsAmber(const cl::GameObject& trigger, HazardLook&) {
     for (const cl::GameObject* o = trigger.parent(); o; o = o->parent())
         if (const auto* signal = o->GetComponent<TrafficSignal>())
             return signal->notredTrigger == &trigger && signal->phase() == TrafficSignal::Phase::Amber;
@@ -68,17 +86,17 @@ bool ShowsAmber(const cl::GameObject& trigger) {
 }
 
 // Where a lane meets the railway, while a train is on the crossing or close to it.
-bool TrainNear(const cl::GameObject& watch) {
+bool TrainNear(const cl::GameObject& watch, HazardLook& look) {
     const cl::Vec3 at = watch.transform().position();
-    for (const cl::GameObject* car : watch.engine().FindAllWithTag(crossing::kTrainTag)) {
-        const cl::Vec3 d = car->transform().position() - at;
+    for (const cl::Vec3& car : look.Trains()) {
+        const cl::Vec3 d = car - at;
         if (glm::length(glm::vec2(d.x, d.z)) < crossing::kTrainNear) return true;
     }
     return false;
 }
 
 // A barrier arm that is not all the way up, as it still is for a moment after its crossing opens.
-bool ArmNotUp(const cl::GameObject& plane) {
+bool ArmNotUp(const cl::GameObject& plane, HazardLook&) {
     const auto* guard = plane.GetComponent<CrossingArmGuard>();
     return guard && guard->lowered();
 }
@@ -88,8 +106,8 @@ bool ArmNotUp(const cl::GameObject& plane) {
 // while that holds). A light turning amber is stopped for where there is room, as a careful
 // driver would, rather than met red.
 struct Autopilot::Hazard {
-    const char* tag;
-    bool (*applies)(const cl::GameObject&);
+    std::string_view tag;
+    bool (*applies)(const cl::GameObject&, HazardLook&);
     const char* what;
     const char* cleared;
 };
@@ -302,13 +320,14 @@ float Autopilot::HazardStop(float sBus, float speed, float before) {
     cl::GameObject* found = nullptr;
     const Hazard* kind = nullptr;
     const cl::Vec3 bus = transform().position();
+    HazardLook look{engine(), false, {}};
     for (const Tagged& entry : tagged_) {
         cl::GameObject* o = entry.object.get();
         const Hazard& h = *entry.kind;
         if (!o || !o->activeInHierarchy() || o->tag != h.tag) continue;
         const cl::Vec3 centre = entry.centre, half = entry.half;
         if (glm::length(Flat(centre - bus)) > kHazardLook + frontOffset_ + 20.0f) continue;
-        if (h.applies && !h.applies(*o)) continue;
+        if (h.applies && !h.applies(*o, look)) continue;
         const int last = static_cast<int>(route_.points.size()) - 2;
         float s = 0.0f, side = kNever;
         // Only the stretch ahead of the bus: a red on a road it crossed earlier is not its own.
@@ -372,8 +391,10 @@ void Autopilot::RefreshLookups() {
     lookupsAge_ = 0.0f;
     tagged_.clear();
     for (const auto& o : engine().objects()) {
+        if (o->destroyed() || o->tag.empty()) continue;
+        const std::string_view tag = o->tag;
         for (const Hazard& h : kHazards) {
-            if (o->destroyed() || o->tag != h.tag) continue;
+            if (tag != h.tag) continue;
             // Lights stand still, so where their triggers are is worked out here, not every step.
             const cl::Transform& t = o->transform();
             Tagged entry{o.get(), &h, t.position(), cl::Vec3(0.0f), t.rotation()};
