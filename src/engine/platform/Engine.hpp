@@ -113,7 +113,7 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
+            if (auto* t = CastTo<T>(c); t && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
                 return t;
         return nullptr;
     }

@@ -407,7 +407,7 @@ void Autopilot::RefreshLookups() {
     }
     buttons_.clear();
     for (cl::Component* c : engine().components())
-        if (auto* b = dynamic_cast<cl::Button*>(c); b && !b->destroyed() && !b->onClick.empty()) buttons_.push_back(b);
+        if (auto* b = cl::CastTo<cl::Button>(c); b && !b->destroyed() && !b->onClick.empty()) buttons_.push_back(b);
 }
 
 void Autopilot::FixedUpdate() {
