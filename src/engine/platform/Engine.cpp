@@ -169,6 +169,7 @@ void Engine::RunStarts() {
 
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++objectsMade_;
     GameObject* o = objects_.back().get();
     if (parent) {
         o->parent_ = parent;

@@ -104,6 +104,9 @@ public:
     void DontDestroyOnLoad(GameObject* obj);
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // How many objects were ever made: a list gathered from objects() while this stays the
+    // same can only have lost members (names and tags are given as an object is made).
+    std::uint64_t objectsMade() const { return objectsMade_; }
     std::vector<GameObject*> Roots() const;
     GameObject* Find(std::string_view path) const;            // "/Root/Child" or "Root/Child"
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;  // active, scene order
@@ -205,6 +208,7 @@ private:
     Time time_;
     double fixedAccumulator_ = 0.0;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t objectsMade_ = 0;
     std::vector<Component*> components_;
     HookList fixedUpdates_{Component::kFixedUpdate, &Component::FixedUpdate, {}};
     HookList updates_{Component::kUpdate, &Component::Update, {}};

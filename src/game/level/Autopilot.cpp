@@ -59,21 +59,21 @@ constexpr float kLightsSeconds = 1.0f;  // between looks at the sky, and between
 }  // namespace
 
 namespace {
-// What the tests of one look along the lane share: the trains, gathered on the first test that
-// asks for them and only then, as the scene stands during that look.
+// What the tests of one look along the lane share: where the trains are, worked out on the
+// first test that asks and only then.
 struct HazardLook {
     const cl::Engine& engine;
+    Autopilot::Trains& trains;
     bool gathered = false;
-    std::vector<cl::Vec3> trains;
+    std::vector<cl::Vec3> at;
 
     const std::vector<cl::Vec3>& Trains() {
         if (!gathered) {
             gathered = true;
-            for (const auto& o : engine.objects())
-                if (!o->destroyed() && o->activeInHierarchy() && o->tag == crossing::kTrainTag)
-                    trains.push_back(o->transform().position());
+            for (const auto& car : trains.Cars(engine))
+                if (car && car->activeInHierarchy()) at.push_back(car->transform().position());
         }
-        return trains;
+        return at;
     }
 };
 
@@ -320,7 +320,7 @@ float Autopilot::HazardStop(float sBus, float speed, float before) {
     cl::GameObject* found = nullptr;
     const Hazard* kind = nullptr;
     const cl::Vec3 bus = transform().position();
-    HazardLook look{engine(), false, {}};
+    HazardLook look{engine(), trains_, false, {}};
     for (const Tagged& entry : tagged_) {
         cl::GameObject* o = entry.object.get();
         const Hazard& h = *entry.kind;
@@ -381,6 +381,17 @@ float Autopilot::HazardStop(float sBus, float speed, float before) {
     hazard_ = found;
     if (found) hazardKind_ = kind;
     return best;
+}
+
+const std::vector<cl::Ref<cl::GameObject>>& Autopilot::Trains::Cars(const cl::Engine& engine) {
+    // Made again only when the scene has new objects: tags come with an object as it is made.
+    if (madeAt_ != engine.objectsMade()) {
+        madeAt_ = engine.objectsMade();
+        cars_.clear();
+        for (const auto& o : engine.objects())
+            if (!o->destroyed() && o->tag == crossing::kTrainTag) cars_.emplace_back(o.get());
+    }
+    return cars_;
 }
 
 // ---------------------------------------------------------------- driving

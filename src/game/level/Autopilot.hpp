@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,20 @@ private:
         cl::Quat rotation;
     };
     std::vector<Tagged> tagged_;
+
+public:
+    // Every car of every train in the scene, shown or hidden.
+    class Trains {
+    public:
+        const std::vector<cl::Ref<cl::GameObject>>& Cars(const cl::Engine& engine);
+
+    private:
+        std::uint64_t madeAt_ = ~std::uint64_t{0};
+        std::vector<cl::Ref<cl::GameObject>> cars_;
+    };
+
+private:
+    Trains trains_;
     std::vector<cl::Ref<cl::Button>> buttons_;
     std::string lastAnyPress_;  // the last stop button pressed outside the stations, and when
     double lastAnyPressAt_ = -1e9;
