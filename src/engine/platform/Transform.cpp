@@ -61,8 +61,9 @@ void Transform::SetRotation(const Quat& world) {
 }
 
 std::uint64_t Transform::WorldVersion() const {
+    // Up through the objects themselves: physics asks this of every collider every step.
     std::uint64_t v = version_;
-    for (const Transform* p = parent(); p; p = p->parent()) v += p->version_;
+    for (const GameObject* o = owner_.parent(); o; o = o->parent()) v += o->transform().version_;
     return v;
 }
 
