@@ -181,6 +181,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
 
 void Engine::OnComponentAdded(Component& c) {
     components_.push_back(&c);
+    ++componentsAdded_;
     for (HookList* list : HookLists())
         if (c.hooks_ & list->hook) list->components.push_back(&c);
     if (building_) return;

@@ -107,6 +107,8 @@ public:
     // How many objects were ever made: a list gathered from objects() while this stays the
     // same can only have lost members (names and tags are given as an object is made).
     std::uint64_t objectsMade() const { return objectsMade_; }
+    // Likewise for components() and the components ever added.
+    std::uint64_t componentsAdded() const { return componentsAdded_; }
     std::vector<GameObject*> Roots() const;
     GameObject* Find(std::string_view path) const;            // "/Root/Child" or "Root/Child"
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;  // active, scene order
@@ -209,6 +211,7 @@ private:
     double fixedAccumulator_ = 0.0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::uint64_t objectsMade_ = 0;
+    std::uint64_t componentsAdded_ = 0;
     std::vector<Component*> components_;
     HookList fixedUpdates_{Component::kFixedUpdate, &Component::FixedUpdate, {}};
     HookList updates_{Component::kUpdate, &Component::Update, {}};

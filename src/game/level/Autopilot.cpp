@@ -400,25 +400,40 @@ void Autopilot::RefreshLookups() {
     lookupsAge_ += cl::Time::fixedDeltaTime;
     if (lookupsAge_ < kLookupSeconds) return;
     lookupsAge_ = 0.0f;
-    tagged_.clear();
-    for (const auto& o : engine().objects()) {
-        if (o->destroyed() || o->tag.empty()) continue;
-        const std::string_view tag = o->tag;
-        for (const Hazard& h : kHazards) {
-            if (tag != h.tag) continue;
-            // Lights stand still, so where their triggers are is worked out here, not every step.
-            const cl::Transform& t = o->transform();
-            Tagged entry{o.get(), &h, t.position(), cl::Vec3(0.0f), t.rotation()};
-            if (const auto* box = o->GetComponent<cl::BoxCollider>()) {
-                entry.centre = cl::Vec3(t.LocalToWorld() * glm::vec4(box->center, 1.0f));
-                entry.half = 0.5f * box->size * t.lossyScale();
-            }
-            tagged_.push_back(entry);
+    // Which objects bear a hazard's tag and which components are buttons changes only as objects
+    // and components are made (a tag comes with its object); what they hold is read afresh.
+    if (taggedMadeAt_ != engine().objectsMade()) {
+        taggedMadeAt_ = engine().objectsMade();
+        bearers_.clear();
+        for (const auto& o : engine().objects()) {
+            if (o->destroyed()) continue;
+            const std::string_view tag = o->tag;
+            for (const Hazard& h : kHazards)
+                if (tag == h.tag) bearers_.push_back({o.get(), &h});
         }
     }
+    tagged_.clear();
+    for (const auto& [bearer, h] : bearers_) {
+        const cl::GameObject* o = bearer.get();
+        if (!o || o->destroyed()) continue;
+        // Lights stand still, so where their triggers are is worked out here, not every step.
+        const cl::Transform& t = o->transform();
+        Tagged entry{bearer, h, t.position(), cl::Vec3(0.0f), t.rotation()};
+        if (const auto* box = o->GetComponent<cl::BoxCollider>()) {
+            entry.centre = cl::Vec3(t.LocalToWorld() * glm::vec4(box->center, 1.0f));
+            entry.half = 0.5f * box->size * t.lossyScale();
+        }
+        tagged_.push_back(entry);
+    }
+    if (buttonsAddedAt_ != engine().componentsAdded()) {
+        buttonsAddedAt_ = engine().componentsAdded();
+        allButtons_.clear();
+        for (cl::Component* c : engine().components())
+            if (auto* b = cl::CastTo<cl::Button>(c); b && !b->destroyed()) allButtons_.push_back(b);
+    }
     buttons_.clear();
-    for (cl::Component* c : engine().components())
-        if (auto* b = cl::CastTo<cl::Button>(c); b && !b->destroyed() && !b->onClick.empty()) buttons_.push_back(b);
+    for (const auto& ref : allButtons_)
+        if (cl::Button* b = ref.get(); b && !b->destroyed() && !b->onClick.empty()) buttons_.push_back(b);
 }
 
 void Autopilot::FixedUpdate() {

@@ -120,6 +120,14 @@ public:
 private:
     Trains trains_;
     std::vector<cl::Ref<cl::Button>> buttons_;
+    struct Bearer {
+        cl::Ref<cl::GameObject> object;
+        const Hazard* kind;
+    };
+    std::vector<Bearer> bearers_;  // every object with a hazard's tag, as of taggedMadeAt_
+    std::uint64_t taggedMadeAt_ = ~std::uint64_t{0};
+    std::vector<cl::Ref<cl::Button>> allButtons_;  // every button, as of buttonsAddedAt_
+    std::uint64_t buttonsAddedAt_ = ~std::uint64_t{0};
     std::string lastAnyPress_;  // the last stop button pressed outside the stations, and when
     double lastAnyPressAt_ = -1e9;
     float lookupsAge_ = 1e9f;
