@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -496,6 +497,77 @@ TEST_F(EngineTest, TransformWorldValuesFollowParents) {
     EXPECT_NEAR(e.x, 10, 1e-3);
     EXPECT_NEAR(e.y, 200, 1e-3);
     EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+// Searches by class keep what they learnt of each class; asked in any order, they answer as
+// dynamic_cast does: a derived class is its bases, a base is not its derived classes.
+struct Marker : cl::Component {};
+struct RedMarker : Marker {};
+struct Stranger : cl::Component {};
+TEST_F(EngineTest, ComponentSearchesByClassSeeDerivedClassesAsTheirBases) {
+    auto* plain = engine.CreateObject("plain");
+    plain->AddComponent<Marker>();
+    auto* red = engine.CreateObject("red");
+    red->AddComponent<Stranger>();
+    red->AddComponent<RedMarker>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(plain->GetComponent<RedMarker>(), nullptr);
+        EXPECT_NE(red->GetComponent<Marker>(), nullptr);
+        EXPECT_EQ(red->GetComponent<Marker>(), red->GetComponent<RedMarker>());
+        EXPECT_EQ(plain->GetComponent<Stranger>(), nullptr);
+        EXPECT_EQ(&engine.FindObjectOfType<RedMarker>()->gameObject(), red);
+        EXPECT_EQ(&engine.FindObjectOfType<Marker>()->gameObject(), plain);
+        EXPECT_EQ(&engine.FindObjectOfType<Stranger>()->gameObject(), red);
+    }
+}
+
+// World values are kept between reads; every kind of change above an object must show at once.
+TEST_F(EngineTest, TransformWorldValuesAreFreshAfterAnyChangeAbove) {
+    auto* top = engine.CreateObject("top");
+    auto* mid = engine.CreateObject("mid", top);
+    auto* leaf = engine.CreateObject("leaf", mid);
+    auto* other = engine.CreateObject("other");
+    leaf->transform().SetLocalPosition({0, 0, 2});
+    other->transform().SetLocalPosition({-5, 1, 0});
+    // Worked out afresh from the local values, parent by parent.
+    const auto expected = [](const cl::GameObject* o) {
+        cl::Mat4 m(1.0f);
+        for (; o; o = o->parent()) {
+            const cl::Transform& t = o->transform();
+            m = glm::translate(cl::Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                glm::scale(cl::Mat4(1.0f), t.localScale()) * m;
+        }
+        return m;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the top moves", [&] { top->transform().SetLocalPosition({3, 0, 0}); }},
+        {"the middle turns", [&] { mid->transform().SetLocalEulerAngles({0, 90, 0}); }},
+        {"the top grows", [&] { top->transform().SetLocalScale({2, 2, 2}); }},
+        {"the leaf moves under another parent", [&] { leaf->SetParent(other, false); }},
+        {"its new parent turns", [&] { other->transform().SetLocalEulerAngles({0, 0, 45}); }},
+        {"it goes back under the middle", [&] { leaf->SetParent(mid, false); }},
+        {"its old parent goes and a new one takes its place", [&] {
+             engine.Destroy(other);
+             engine.Frame(0.02f);
+             other = engine.CreateObject("other again");
+             other->transform().SetLocalPosition({0, 7, 0});
+             leaf->SetParent(other, false);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        (void)leaf->transform().position(), (void)mid->transform().rotation();  // fills what is kept
+        change();
+        const cl::Mat4 want = expected(leaf);
+        const cl::Vec3 at = leaf->transform().position();
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(at[k], want[3][k], 1e-4) << what;
+        const cl::Mat4 got = leaf->transform().LocalToWorld();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(got[c][r], want[c][r], 1e-4) << what;
+        const cl::Vec3 x = leaf->transform().rotation() * cl::Vec3(1, 0, 0);
+        const cl::Vec3 wantX = glm::normalize(cl::Vec3(want[0]));
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(x[k], wantX[k], 1e-4) << what;
+        EXPECT_NEAR(leaf->transform().lossyScale().x, glm::length(cl::Vec3(want[0])), 1e-4) << what;
+    }
 }
 
 TEST_F(EngineTest, OperationsAreCalledByName) {

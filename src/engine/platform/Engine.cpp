@@ -169,6 +169,7 @@ void Engine::RunStarts() {
 
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++objectsMade_;
     GameObject* o = objects_.back().get();
     if (parent) {
         o->parent_ = parent;
@@ -180,6 +181,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
 
 void Engine::OnComponentAdded(Component& c) {
     components_.push_back(&c);
+    ++componentsAdded_;
     for (HookList* list : HookLists())
         if (c.hooks_ & list->hook) list->components.push_back(&c);
     if (building_) return;

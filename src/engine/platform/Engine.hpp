@@ -104,6 +104,11 @@ public:
     void DontDestroyOnLoad(GameObject* obj);
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // How many objects were ever made: a list gathered from objects() while this stays the
+    // same can only have lost members (names and tags are given as an object is made).
+    std::uint64_t objectsMade() const { return objectsMade_; }
+    // Likewise for components() and the components ever added.
+    std::uint64_t componentsAdded() const { return componentsAdded_; }
     std::vector<GameObject*> Roots() const;
     GameObject* Find(std::string_view path) const;            // "/Root/Child" or "Root/Child"
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;  // active, scene order
@@ -113,7 +118,7 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
+            if (auto* t = CastTo<T>(c); t && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
                 return t;
         return nullptr;
     }
@@ -205,6 +210,8 @@ private:
     Time time_;
     double fixedAccumulator_ = 0.0;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t objectsMade_ = 0;
+    std::uint64_t componentsAdded_ = 0;
     std::vector<Component*> components_;
     HookList fixedUpdates_{Component::kFixedUpdate, &Component::FixedUpdate, {}};
     HookList updates_{Component::kUpdate, &Component::Update, {}};

@@ -45,7 +45,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = CastTo<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace cl {
 
@@ -17,6 +19,23 @@ public:
 private:
     std::shared_ptr<void> life_ = std::make_shared<char>(0);
 };
+
+// dynamic_cast<T*>(o) for the scans that ask it of every component in a scene: whether a class
+// is a T is worked out once per class (a small table keyed by the class's type_info) and kept,
+// so the many misses cost a look-up instead of a walk through each class's bases.
+template <class T, class From>
+T* CastTo(From* o) {
+    if (!o) return nullptr;
+    struct Seen {
+        const std::type_info* type;
+        bool is;
+    };
+    static thread_local Seen seen[64];
+    const std::type_info* type = &typeid(*o);
+    Seen& s = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    if (s.type != type) s = {type, dynamic_cast<T*>(o) != nullptr};
+    return s.is ? dynamic_cast<T*>(o) : nullptr;
+}
 
 // A reference to a scene object that reads as none once the object is destroyed
 // (or its scene unloaded), never as freed memory.

@@ -39,11 +39,27 @@ public:
     GameObject& gameObject() const { return owner_; }
 
 private:
+    // The world values of this transform as last worked out, kept while neither it nor any
+    // parent changed: the same products in the same order as working them out afresh, so they
+    // are the same to the bit. Each working-out takes a stamp no other ever had, which is how a
+    // child tells that what it built on is still what its parent holds.
+    struct World {
+        Mat4 matrix{1.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1.0f};
+        std::uint64_t stamp = 0;  // 0: never worked out
+        std::uint64_t version = 0;
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+    };
+    const World& Current() const;
+
     GameObject& owner_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
     std::uint64_t version_ = 0;
+    mutable World world_;
 };
 
 }  // namespace cl

@@ -59,8 +59,26 @@ constexpr float kLightsSeconds = 1.0f;  // between looks at the sky, and between
 }  // namespace
 
 namespace {
+// What the tests of one look along the lane share: where the trains are, worked out on the
+// first test that asks and only then.
+struct HazardLook {
+    const cl::Engine& engine;
+    Autopilot::Trains& trains;
+    bool gathered = false;
+    std::vector<cl::Vec3> at;
+
+    const std::vector<cl::Vec3>& Trains() {
+        if (!gathered) {
+            gathered = true;
+            for (const auto& car : trains.Cars(engine))
+                if (car && car->activeInHierarchy()) at.push_back(car->transform().position());
+        }
+        return at;
+    }
+};
+
 // The not-red trigger of a light that is about to turn red.
-bool ShowsAmber(const cl::GameObject& trigger) {
+bool ShowsAmber(const cl::GameObject& trigger, HazardLook&) {
     for (const cl::GameObject* o = trigger.parent(); o; o = o->parent())
         if (const auto* signal = o->GetComponent<TrafficSignal>())
             return signal->notredTrigger == &trigger && signal->phase() == TrafficSignal::Phase::Amber;
@@ -68,17 +86,17 @@ bool ShowsAmber(const cl::GameObject& trigger) {
 }
 
 // Where a lane meets the railway, while a train is on the crossing or close to it.
-bool TrainNear(const cl::GameObject& watch) {
+bool TrainNear(const cl::GameObject& watch, HazardLook& look) {
     const cl::Vec3 at = watch.transform().position();
-    for (const cl::GameObject* car : watch.engine().FindAllWithTag(crossing::kTrainTag)) {
-        const cl::Vec3 d = car->transform().position() - at;
+    for (const cl::Vec3& car : look.Trains()) {
+        const cl::Vec3 d = car - at;
         if (glm::length(glm::vec2(d.x, d.z)) < crossing::kTrainNear) return true;
     }
     return false;
 }
 
 // A barrier arm that is not all the way up, as it still is for a moment after its crossing opens.
-bool ArmNotUp(const cl::GameObject& plane) {
+bool ArmNotUp(const cl::GameObject& plane, HazardLook&) {
     const auto* guard = plane.GetComponent<CrossingArmGuard>();
     return guard && guard->lowered();
 }
@@ -88,8 +106,8 @@ bool ArmNotUp(const cl::GameObject& plane) {
 // while that holds). A light turning amber is stopped for where there is room, as a careful
 // driver would, rather than met red.
 struct Autopilot::Hazard {
-    const char* tag;
-    bool (*applies)(const cl::GameObject&);
+    std::string_view tag;
+    bool (*applies)(const cl::GameObject&, HazardLook&);
     const char* what;
     const char* cleared;
 };
@@ -302,13 +320,14 @@ float Autopilot::HazardStop(float sBus, float speed, float before) {
     cl::GameObject* found = nullptr;
     const Hazard* kind = nullptr;
     const cl::Vec3 bus = transform().position();
+    HazardLook look{engine(), trains_, false, {}};
     for (const Tagged& entry : tagged_) {
         cl::GameObject* o = entry.object.get();
         const Hazard& h = *entry.kind;
         if (!o || !o->activeInHierarchy() || o->tag != h.tag) continue;
         const cl::Vec3 centre = entry.centre, half = entry.half;
         if (glm::length(Flat(centre - bus)) > kHazardLook + frontOffset_ + 20.0f) continue;
-        if (h.applies && !h.applies(*o)) continue;
+        if (h.applies && !h.applies(*o, look)) continue;
         const int last = static_cast<int>(route_.points.size()) - 2;
         float s = 0.0f, side = kNever;
         // Only the stretch ahead of the bus: a red on a road it crossed earlier is not its own.
@@ -364,29 +383,57 @@ float Autopilot::HazardStop(float sBus, float speed, float before) {
     return best;
 }
 
+const std::vector<cl::Ref<cl::GameObject>>& Autopilot::Trains::Cars(const cl::Engine& engine) {
+    // Made again only when the scene has new objects: tags come with an object as it is made.
+    if (madeAt_ != engine.objectsMade()) {
+        madeAt_ = engine.objectsMade();
+        cars_.clear();
+        for (const auto& o : engine.objects())
+            if (!o->destroyed() && o->tag == crossing::kTrainTag) cars_.emplace_back(o.get());
+    }
+    return cars_;
+}
+
 // ---------------------------------------------------------------- driving
 
 void Autopilot::RefreshLookups() {
     lookupsAge_ += cl::Time::fixedDeltaTime;
     if (lookupsAge_ < kLookupSeconds) return;
     lookupsAge_ = 0.0f;
-    tagged_.clear();
-    for (const auto& o : engine().objects()) {
-        for (const Hazard& h : kHazards) {
-            if (o->destroyed() || o->tag != h.tag) continue;
-            // Lights stand still, so where their triggers are is worked out here, not every step.
-            const cl::Transform& t = o->transform();
-            Tagged entry{o.get(), &h, t.position(), cl::Vec3(0.0f), t.rotation()};
-            if (const auto* box = o->GetComponent<cl::BoxCollider>()) {
-                entry.centre = cl::Vec3(t.LocalToWorld() * glm::vec4(box->center, 1.0f));
-                entry.half = 0.5f * box->size * t.lossyScale();
-            }
-            tagged_.push_back(entry);
+    // Which objects bear a hazard's tag and which components are buttons changes only as objects
+    // and components are made (a tag comes with its object); what they hold is read afresh.
+    if (taggedMadeAt_ != engine().objectsMade()) {
+        taggedMadeAt_ = engine().objectsMade();
+        bearers_.clear();
+        for (const auto& o : engine().objects()) {
+            if (o->destroyed()) continue;
+            const std::string_view tag = o->tag;
+            for (const Hazard& h : kHazards)
+                if (tag == h.tag) bearers_.push_back({o.get(), &h});
         }
     }
+    tagged_.clear();
+    for (const auto& [bearer, h] : bearers_) {
+        const cl::GameObject* o = bearer.get();
+        if (!o || o->destroyed()) continue;
+        // Lights stand still, so where their triggers are is worked out here, not every step.
+        const cl::Transform& t = o->transform();
+        Tagged entry{bearer, h, t.position(), cl::Vec3(0.0f), t.rotation()};
+        if (const auto* box = o->GetComponent<cl::BoxCollider>()) {
+            entry.centre = cl::Vec3(t.LocalToWorld() * glm::vec4(box->center, 1.0f));
+            entry.half = 0.5f * box->size * t.lossyScale();
+        }
+        tagged_.push_back(entry);
+    }
+    if (buttonsAddedAt_ != engine().componentsAdded()) {
+        buttonsAddedAt_ = engine().componentsAdded();
+        allButtons_.clear();
+        for (cl::Component* c : engine().components())
+            if (auto* b = cl::CastTo<cl::Button>(c); b && !b->destroyed()) allButtons_.push_back(b);
+    }
     buttons_.clear();
-    for (cl::Component* c : engine().components())
-        if (auto* b = dynamic_cast<cl::Button*>(c); b && !b->destroyed() && !b->onClick.empty()) buttons_.push_back(b);
+    for (const auto& ref : allButtons_)
+        if (cl::Button* b = ref.get(); b && !b->destroyed() && !b->onClick.empty()) buttons_.push_back(b);
 }
 
 void Autopilot::FixedUpdate() {

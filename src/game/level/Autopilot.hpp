@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,29 @@ private:
         cl::Quat rotation;
     };
     std::vector<Tagged> tagged_;
+
+public:
+    // Every car of every train in the scene, shown or hidden.
+    class Trains {
+    public:
+        const std::vector<cl::Ref<cl::GameObject>>& Cars(const cl::Engine& engine);
+
+    private:
+        std::uint64_t madeAt_ = ~std::uint64_t{0};
+        std::vector<cl::Ref<cl::GameObject>> cars_;
+    };
+
+private:
+    Trains trains_;
     std::vector<cl::Ref<cl::Button>> buttons_;
+    struct Bearer {
+        cl::Ref<cl::GameObject> object;
+        const Hazard* kind;
+    };
+    std::vector<Bearer> bearers_;  // every object with a hazard's tag, as of taggedMadeAt_
+    std::uint64_t taggedMadeAt_ = ~std::uint64_t{0};
+    std::vector<cl::Ref<cl::Button>> allButtons_;  // every button, as of buttonsAddedAt_
+    std::uint64_t buttonsAddedAt_ = ~std::uint64_t{0};
     std::string lastAnyPress_;  // the last stop button pressed outside the stations, and when
     double lastAnyPressAt_ = -1e9;
     float lookupsAge_ = 1e9f;

@@ -259,7 +259,8 @@ void BulletPhysics::Place(ColliderEntry& e) {
         e.object->setCollisionShape(e.shape.get());
         Readd(*e.object, e.group, e.mask);
         if (!e.body && !e.moved) Configure(e);
-    } else {
+    } else if (!e.object->isActive()) {
+        // What is awake the step's own pass brings up to date before it looks for pairs.
         world_->updateSingleAabb(e.object.get());
     }
     retiredShape_.reset();
@@ -424,7 +425,7 @@ void BulletPhysics::PoseFromTransform(BodyEntry& b) {
         b.body->setCenterOfMassTransform(pose);
         b.body->activate(true);
     }
-    if (b.inWorld) world_->updateSingleAabb(b.body.get());
+    if (b.inWorld && !b.body->isActive()) world_->updateSingleAabb(b.body.get());
     b.version = t.WorldVersion();
 }
 

@@ -24,7 +24,7 @@ Mat4 Camera::Shifted(const Mat4& projection) const {
 Camera* Camera::main(Engine& engine) {
     Camera* first = nullptr;
     for (Component* c : engine.components()) {
-        auto* cam = dynamic_cast<Camera*>(c);
+        auto* cam = CastTo<Camera>(c);
         if (!cam || cam->destroyed() || !cam->isActiveAndEnabled()) continue;
         if (cam->gameObject().tag == "MainCamera") return cam;
         if (!first) first = cam;
