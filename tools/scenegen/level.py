@@ -1,7 +1,8 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, toll_fences, vehicle
-from . import assists_panel, audio_scene, help_panel, large_controls, hud, menu_choice, solids, traffic, turn_cue
+from . import assists_panel, audio_scene, driving_cues, help_panel, large_controls, hud, menu_choice, solids, traffic
+from . import turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -31,13 +32,14 @@ def _caption(y, size):
 
 # Where each passing text of the level stands, from the top (canvas pixels, centred): the
 # start-the-engine hint in the turn cue's place under the read-outs, then the subtitles (the
-# conductor, the radio's track), the fine banner, the collision notes. Each is narrow enough
+# conductor, the radio's track), the fine banner, the collision notes, the driving cues. Each is narrow enough
 # to stay clear of the left column, the radio and the mini-map on a 4:3 screen.
 CAPTIONS = {
     "hint": rect((0.5, 1), pivot=(0.5, 1), position=(-52, -94), size=(266, 40)),
     "subtitle": audio_scene.SUBTITLE,
     "fine": _caption(-272, (460, 56)),
     "note": _caption(-338, (420, 50)),
+    "cue": _caption(-396, (360, 46)),
 }
 
 
@@ -197,8 +199,9 @@ def level_ui(signal_count):
         notes.append(n)
     # The road-stop panels come after the controls so they draw on top; the no-coins message tops them.
     stops = [roadstops.fuel_panel(), roadstops.toll_panel(), roadstops.no_coins_popup()]
+    cues = driving_cues.driving_cues(CAPTIONS["cue"])
     return canvas([coins, gauge, roadstops.beta_version_label(), pause, controls, door, engine,
-                   roadstops.fuel_button(layout=right_column("fuel")), hint, chat, fine] + notes + stops +
+                   roadstops.fuel_button(layout=right_column("fuel")), hint, chat, fine] + notes + [cues] + stops +
                   [pause_panel, complete_panel, *assists_panel.panels(), help_panel.help_ui(),
                    large_controls.large_controls()])
 

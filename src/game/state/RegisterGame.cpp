@@ -48,6 +48,7 @@
 #include "level/RoutePath.hpp"
 #include "level/SignalIndicator.hpp"
 #include "level/TurnCue.hpp"
+#include "level/DrivingCues.hpp"
 #include "level/SitChar.hpp"
 #include "level/Speedometer.hpp"
 #include "level/TractorPoint.hpp"
@@ -170,6 +171,7 @@ void RegisterAllTypes() {
     r.Register<FinishedMarks>();
     r.Register<SignalIndicator>();
     r.Register<TurnCue>();
+    r.Register<DrivingCues>();
     r.Register<EngineButtonLook>();
     r.Register<CruiseLamp>();
     r.Register<EngineHint>();
