@@ -162,10 +162,12 @@ std::function<void(Player&)> Garage(std::vector<std::string> ids = {}) {
 // The texts that come and go over the level's view; each has its place, and none is drawn on
 // another, on a control or on the mini-map.
 constexpr const char* kCaptions[] = {"engineHint", "turnCueDisplay", "chatSubtitle", "fineValue", "note0",
-                                     "note1",      "note2",          "note3",        "note4",     "cueCaption"};
+                                     "note1",      "note2",          "note3",        "note4",     "cueCaption",
+                                     "stopAssistNote"};
 
 void ShowEveryCaption(Player& p) {
-    for (const char* id : {"chatPanel", "chatSubtitle", "musicButton", "musicPanel", "fineValue", "note0", "cueCaption"})
+    for (const char* id : {"chatPanel", "chatSubtitle", "musicButton", "musicPanel", "fineValue", "note0", "cueCaption",
+                           "stopAssistNote"})
         p.Object(id).SetActive(true);
     p.Object("cueCaption").GetComponent<cl::Text>()->text = "Barrier closing";
     auto* caption = p.Object("chatPanel").GetComponent<ClipCaption>();

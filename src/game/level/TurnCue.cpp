@@ -105,16 +105,16 @@ float TurnCue::MetresToEnd(const std::vector<cl::Vec3>& points, cl::Vec3 at, flo
     return place.off > offRoute ? -1.0f : start.back() - place.along;
 }
 
-const cl::GameObject* TurnCue::NextStop(float& metres) const {
+cl::GameObject* TurnCue::NextStop(float& metres) const {
     std::string stop;
-    const cl::GameObject* end = nullptr;
+    cl::GameObject* end = nullptr;
     const std::vector<cl::Vec3> stretch = bus ? ShownStretch(stop, &end) : std::vector<cl::Vec3>{};
     if (stretch.empty() || !end) return nullptr;
     metres = MetresToEnd(stretch, bus->transform().position(), offRoute);
     return metres < 0.0f ? nullptr : end;
 }
 
-std::vector<cl::Vec3> TurnCue::ShownStretch(std::string& stop, const cl::GameObject** end) const {
+std::vector<cl::Vec3> TurnCue::ShownStretch(std::string& stop, cl::GameObject** end) const {
     const auto level = static_cast<std::size_t>(MainMenu::LevelNumber);
     const auto shown = [level](const std::vector<cl::Ref<cl::GameObject>>& marks) {
         return level < marks.size() && marks[level] && marks[level]->activeInHierarchy();

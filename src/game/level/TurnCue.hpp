@@ -49,7 +49,7 @@ public:
 
     // The route's point where the bus stands in the bay the shown route leads to, or null when no
     // route is shown or the bus is off it; `metres` gets how far along the route it is.
-    const cl::GameObject* NextStop(float& metres) const;
+    cl::GameObject* NextStop(float& metres) const;
     // Metres along `points` from `at` to their end, or -1 when `at` is more than `offRoute` off them.
     static float MetresToEnd(const std::vector<cl::Vec3>& points, cl::Vec3 at, float offRoute);
 
@@ -58,7 +58,7 @@ public:
 private:
     // The stretch of the chosen level's route that is shown now, and the name of its stop; empty when none is.
     // `end` gets the stretch's last point, where the bus stands in that stop's bay.
-    std::vector<cl::Vec3> ShownStretch(std::string& stop, const cl::GameObject** end = nullptr) const;
+    std::vector<cl::Vec3> ShownStretch(std::string& stop, cl::GameObject** end = nullptr) const;
 
     // The last cue shown and its stop: while the cue is about the same bend or stop, its distance
     // only counts down (a bus rocking at a stop line, or swinging through a turn, never reads

@@ -49,6 +49,7 @@
 #include "level/SignalIndicator.hpp"
 #include "level/TurnCue.hpp"
 #include "level/DrivingCues.hpp"
+#include "level/StopAssist.hpp"
 #include "level/SitChar.hpp"
 #include "level/Speedometer.hpp"
 #include "level/TractorPoint.hpp"
@@ -172,6 +173,7 @@ void RegisterAllTypes() {
     r.Register<SignalIndicator>();
     r.Register<TurnCue>();
     r.Register<DrivingCues>();
+    r.Register<StopAssist>();
     r.Register<EngineButtonLook>();
     r.Register<CruiseLamp>();
     r.Register<EngineHint>();
