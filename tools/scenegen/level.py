@@ -1,8 +1,8 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, toll_fences, vehicle
-from . import assists_panel, audio_scene, driving_cues, help_panel, large_controls, hud, menu_choice, solids, traffic
-from . import turn_cue
+from . import assists_panel, audio_scene, colour_assist, driving_cues, help_panel, large_controls, hud, menu_choice
+from . import solids, traffic, turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -302,6 +302,7 @@ def level_scene():
     objects += [route_levels.station_instance("pick", rt) for rt in routes]
     objects += [route_levels.station_instance("drop", rt) for rt in routes]
     objects += [route_world.bridge(), route_world.mountain(), mini_map(start), level_ui(len(approaches)), gameplay()]
+    objects += [colour_assist.look([f"signal{k}" for k in range(len(approaches))])]
     objects += [railway.railway(), traffic.traffic_system()] + sky.objects()
     objects += mode_scenes.objects(start)
     objects += audio_scene.level_objects()
@@ -359,9 +360,9 @@ def assets():
         "ParkSign": mat((20, 90, 220)),
         "DropGlow": mat((255, 170, 40), 80) | {"shader": "glass"},
         "DropMark": mat((255, 190, 60), 160),
-        "RouteMark": mat((40, 170, 255)),
-        "BusMarker": mat((230, 40, 40), _Emission=1.0),
-        "BusMarkerRim": mat((255, 255, 255), _Emission=1.0),
+        "RouteMark": mat(colour_assist.plain("RouteMark")),
+        "BusMarker": mat(colour_assist.plain("BusMarker"), _Emission=1.0),
+        "BusMarkerRim": mat(colour_assist.plain("BusMarkerRim"), _Emission=1.0),
     }
     out = {"material": materials}
     for part in (route_world, route_people, toll_fences):

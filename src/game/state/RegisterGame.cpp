@@ -50,6 +50,7 @@
 #include "level/TurnCue.hpp"
 #include "level/DrivingCues.hpp"
 #include "level/StopAssist.hpp"
+#include "level/ColourAssistLook.hpp"
 #include "level/SitChar.hpp"
 #include "level/Speedometer.hpp"
 #include "level/TractorPoint.hpp"
@@ -174,6 +175,7 @@ void RegisterAllTypes() {
     r.Register<TurnCue>();
     r.Register<DrivingCues>();
     r.Register<StopAssist>();
+    r.Register<ColourAssistLook>();
     r.Register<EngineButtonLook>();
     r.Register<CruiseLamp>();
     r.Register<EngineHint>();
