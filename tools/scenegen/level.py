@@ -30,20 +30,17 @@ def _caption(y, size, x=0):
     return rect((0.5, 1), pivot=(0.5, 1), position=(x, y), size=size)
 
 
-STOP_ASSIST_NOTE = "Stop assist: braking for the bay"
-
 # Where each passing text of the level stands, from the top (canvas pixels, centred): the
 # start-the-engine hint in the turn cue's place under the read-outs, then the subtitles (the
-# conductor, the radio's track), the fine banner, the collision notes, the driving cues, the stop
-# assist's note. Each is narrow enough to stay clear of the left column, the radio and the
-# mini-map on a 4:3 screen.
+# conductor, the radio's track), the driving cues beside the radio, the fine banner, the collision
+# notes. Each is narrow enough to stay clear of the left column, the radio and the mini-map on a
+# 4:3 screen.
 CAPTIONS = {
     "hint": rect((0.5, 1), pivot=(0.5, 1), position=(-52, -94), size=(266, 40)),
     "subtitle": audio_scene.SUBTITLE,
     "fine": _caption(-272, (460, 56)),
     "note": _caption(-338, (420, 50)),
-    "cue": _caption(-396, (360, 46)),
-    "assist": _caption(-448, (250, 52), x=-90),  # left of the R button at 4:3
+    "cue": _caption(-206, (250, 50), x=112),  # right of the radio, left of the mini-map at 4:3
 }
 
 
@@ -204,11 +201,8 @@ def level_ui(signal_count):
     # The road-stop panels come after the controls so they draw on top; the no-coins message tops them.
     stops = [roadstops.fuel_panel(), roadstops.toll_panel(), roadstops.no_coins_popup()]
     cues = driving_cues.driving_cues(CAPTIONS["cue"])
-    assist_note = obj("stopAssistNote", "StopAssistNote", [
-        CAPTIONS["assist"], image(driving_cues.CAPTION_BACK), text(STOP_ASSIST_NOTE, 20, (150, 215, 255, 255), bold=True),
-    ], active=False)
-    stop_assist = obj("stopAssist", "StopAssist", [stretch(), {
-        "type": "StopAssist", "bus": "bus", "turnCue": "turnCue", "note": "stopAssistNote"}], [assist_note])
+    # The stop assist says it is braking through the turn cue, which was counting down to the bay.
+    stop_assist = obj("stopAssist", "StopAssist", [stretch(), {"type": "StopAssist", "bus": "bus", "turnCue": "turnCue"}])
     return canvas([coins, gauge, roadstops.beta_version_label(), pause, controls, door, engine,
                    roadstops.fuel_button(layout=right_column("fuel")), hint, chat, fine] + notes + [cues, stop_assist] +
                   stops + [pause_panel, complete_panel, *assists_panel.panels(), help_panel.help_ui(),

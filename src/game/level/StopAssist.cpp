@@ -8,7 +8,6 @@
 #include "platform/GameObject.hpp"
 #include "platform/vehicle/VehicleController.hpp"
 #include "state/Assists.hpp"
-#include "state/SetShown.hpp"
 
 namespace coachline {
 
@@ -70,15 +69,22 @@ void StopAssist::FixedUpdate() {
 }
 
 void StopAssist::Update() {
-    SetShown(note, engine().time().unscaledTime - brakedAt_ <= noteSeconds);
+    if (!turnCue) return;
+    const bool braking = engine().time().unscaledTime - brakedAt_ <= noteSeconds;
+    if (braking)
+        turnCue->aside = kNote;
+    else if (turnCue->aside == kNote)
+        turnCue->aside.clear();
 }
 
-void StopAssist::OnDisable() { Release(); }
+void StopAssist::OnDisable() {
+    Release();
+    if (turnCue && turnCue->aside == kNote) turnCue->aside.clear();
+}
 
 void StopAssist::Describe(cl::TypeBuilder<StopAssist>& t) {
     t.Field("bus", &StopAssist::bus)
         .Field("turnCue", &StopAssist::turnCue)
-        .Field("note", &StopAssist::note)
         .Field("within", &StopAssist::within)
         .Field("belowKmh", &StopAssist::belowKmh)
         .Field("noteSeconds", &StopAssist::noteSeconds);

@@ -13,7 +13,8 @@ class TurnCue;
 
 // The stop assist, while the player has it on ("StopAssist"): a bus coming slowly up to the bay
 // the route leads to (the pick-up, then the drop-off) is braked through the vehicle kit's
-// `assistBrake` so that it stands where the route's point in that bay is, and `note` says so.
+// `assistBrake` so that it stands where the route's point in that bay is, and the turn cue,
+// which was counting down to that bay, says so.
 // It acts only on the way in: once the bay has taken the bus (its route marks go) it lets go,
 // so it never holds a bus leaving after boarding.
 class StopAssist : public cl::Component {
@@ -21,11 +22,11 @@ public:
     static constexpr const char* TypeName = "StopAssist";
 
     cl::Ref<cl::GameObject> bus;    // the bus, with its vehicle kit
-    cl::Ref<TurnCue> turnCue;       // knows the bay the shown route leads to
-    cl::Ref<cl::GameObject> note;   // "Stop assist: braking for the bay", shown while it brakes
+    cl::Ref<TurnCue> turnCue;       // knows the bay the shown route leads to; says the note
     float within = 25.0f;           // metres from the bay's point
     float belowKmh = 20.0f;         // only a bus slower than this is helped
     float noteSeconds = 2.0f;       // real seconds the note stays after the braking ends
+    static constexpr const char* kNote = "Stop assist: braking for the bay";
 
     void FixedUpdate() override;
     void Update() override;

@@ -140,6 +140,11 @@ std::vector<cl::Vec3> TurnCue::ShownStretch(std::string& stop, cl::GameObject** 
 }
 
 void TurnCue::Update() {
+    if (!aside.empty()) {
+        SetShown(display, true);
+        if (text && text->text != aside) text->text = aside;
+        return;
+    }
     std::string stop;
     const std::vector<cl::Vec3> stretch =
         bus && !(waitFor && waitFor->activeInHierarchy()) ? ShownStretch(stop) : std::vector<cl::Vec3>{};

@@ -25,6 +25,9 @@ public:
     cl::Ref<cl::GameObject> display;            // shown only while there is a cue
     cl::Ref<cl::Text> text;                     // the cue's words
     cl::Ref<cl::GameObject> waitFor;            // while this is shown (the start-the-engine hint), no cue
+    // Not a scene field: while not empty, said in place of the cue (the stop assist braking for the
+    // bay the cue is counting down to).
+    std::string aside;
     float reach = 150.0f;    // metres ahead within which a turn or the stop is announced
     float offRoute = 25.0f;  // metres from the route beyond which the bus is told it has left it
 
