@@ -15,12 +15,12 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from scenegen import coach, garage_items, level, menu, railway, roadstops, route_icons, route_sounds, sky, sounds, vehicle, vehicle_sounds  # noqa: E402
 from scenegen import mode_scenes, profile_pictures, route_map, route_marks, route_stop_signs, route_world  # noqa: E402
-from scenegen import effects, house_ads, music, traffic, traffic_sounds, voice  # noqa: E402
+from scenegen import colour_assist, driving_cues, effects, house_ads, music, traffic, traffic_sounds, voice  # noqa: E402
 from scenegen.common import write_json  # noqa: E402
 
 # Each part of the content adds its own assets; a name defined twice is a mistake.
 PARTS = [coach, garage_items, level, menu, roadstops, sounds, route_sounds, route_icons, vehicle, vehicle_sounds, railway, sky, profile_pictures, mode_scenes]
-PARTS += [voice, music, effects, route_marks, route_map, route_stop_signs, traffic, traffic_sounds]
+PARTS += [voice, driving_cues, colour_assist, music, effects, route_marks, route_map, route_stop_signs, traffic, traffic_sounds]
 
 
 def merged_assets():
@@ -60,7 +60,7 @@ def main():
     mode_scenes.write(out)
     route_world.write(out)
     route_map.write(out)
-    for part in (voice, music, effects, house_ads):
+    for part in (voice, driving_cues, colour_assist, music, effects, house_ads):
         part.write(out)
 
 

@@ -12,6 +12,7 @@
 #include "app/App.hpp"
 #include "assists/AssistsPanel.hpp"
 #include "atmosphere/ClipCaption.hpp"
+#include "level/StopAssist.hpp"
 #include "garage/ShowroomFraming.hpp"
 #include "garage/VehicleSelection.hpp"
 #include "level/Gameplay.hpp"
@@ -161,12 +162,15 @@ std::function<void(Player&)> Garage(std::vector<std::string> ids = {}) {
 
 // The texts that come and go over the level's view; each has its place, and none is drawn on
 // another, on a control or on the mini-map.
-constexpr const char* kCaptions[] = {"engineHint", "turnCueDisplay", "chatSubtitle", "fineValue",
-                                     "note0",      "note1",          "note2",        "note3",     "note4"};
+constexpr const char* kCaptions[] = {"engineHint", "turnCueDisplay", "chatSubtitle", "fineValue", "note0",
+                                     "note1",      "note2",          "note3",        "note4",     "cueCaption"};
 
 void ShowEveryCaption(Player& p) {
-    for (const char* id : {"chatPanel", "chatSubtitle", "musicButton", "musicPanel", "fineValue", "note0"})
+    for (const char* id : {"chatPanel", "chatSubtitle", "musicButton", "musicPanel", "fineValue", "note0", "cueCaption"})
         p.Object(id).SetActive(true);
+    p.Object("cueCaption").GetComponent<cl::Text>()->text = "Red light ahead";
+    // The turn cue's longest words are the stop assist's.
+    p.Object("turnCueText").GetComponent<cl::Text>()->text = coachline::StopAssist::kNote;
     auto* caption = p.Object("chatPanel").GetComponent<ClipCaption>();
     if (!caption || caption->captions.empty()) throw std::runtime_error("the chat panel has no captions");
     std::string longest;

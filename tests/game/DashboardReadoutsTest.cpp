@@ -12,7 +12,9 @@
 #include "level/TurnCue.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/Engine.hpp"
+#include "platform/store/ProgressStore.hpp"
 #include "platform/ui/Ui.hpp"
+#include "state/Assists.hpp"
 #include "state/RegisterGame.hpp"
 #include "state/Statics.hpp"
 
@@ -103,6 +105,30 @@ TEST_F(DashboardReadoutsTest, SignalLightShowsWhatTheSignalAheadShows) {
         EXPECT_EQ(road.amber->activeSelf(), c.amber);
         EXPECT_EQ(road.green->activeSelf(), c.green);
         EXPECT_EQ(road.distance->text, "40 m");
+    }
+}
+
+TEST_F(DashboardReadoutsTest, WithTheColourAssistTheSignalLightAlsoSaysWhatItShowsInAWord) {
+    const struct {
+        float start;
+        const char* words;
+    } cases[] = {
+        {0.0f, "GO 40 m"},
+        {kGreen + 1.0f, "READY 40 m"},
+        {kGreen + kAmber + 1.0f, "STOP 40 m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        Road road;
+        auto store = cl::ProgressStore::OpenInMemory(road.log);
+        road.engine.SetStore(store.get());
+        store->SetInt(coachline::assists::kColourAssist, 1);
+        road.signal->startSeconds = c.start;
+        road.Frames(2);
+        EXPECT_EQ(road.distance->text, c.words);
+        store->SetInt(coachline::assists::kColourAssist, 0);
+        road.Frames(1);
+        EXPECT_EQ(road.distance->text, "40 m") << "switched off, the words go at once";
     }
 }
 

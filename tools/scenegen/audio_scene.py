@@ -151,6 +151,6 @@ def level_objects():
     return [
         audio_system("levelAudio", "pause", "chatPanel", "gameplay"),
         audio_system_set("levelAudioSet", "chatPanel", "gameplay",
-                         ["busTakeseats", "busSafejorney", "busHorn", "gameplay"]),
+                         ["busTakeseats", "busSafejorney", "busHorn", "gameplay", "drivingCues"]),
         obj("levelWorldSounds", "WorldSounds", [{"type": "WorldSoundVolume", "Sound": "pauseSoundSlider"}]),
     ]

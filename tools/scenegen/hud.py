@@ -43,7 +43,8 @@ def signal_light(signal_ids, bus_id="bus"):
         suffix = part if lit else part + "Off"
         return obj(f"signalLight{suffix}", part if lit else part + "Off", [
             rect((0, 0.5), pivot=(0, 0.5), position=(8 + 34 * k, 8), size=(30, 30)),
-            {"type": "Image", "sprite": LAMP_SPRITE, "color": list(c) + [255], "raycastTarget": False},
+            # A sprite of its own, whose picture the colour assist turns into the lamp's shape.
+            {"type": "Image", "sprite": f"{LAMP_SPRITE}{part}", "color": list(c) + [255], "raycastTarget": False},
         ], active=not lit)
 
     dim = [lamp(k, part, colour, False) for k, (part, colour) in enumerate(SIGNAL_LAMPS)]

@@ -1,7 +1,8 @@
 """The level scene (scene 1): the world, the bus, the ten levels' content, the HUD, and their assets."""
 
 from . import mode_scenes, railway, roadstops, route_bus, route_levels, route_people, route_world, sky, toll_fences, vehicle
-from . import assists_panel, audio_scene, help_panel, large_controls, hud, menu_choice, solids, traffic, turn_cue
+from . import assists_panel, audio_scene, colour_assist, driving_cues, help_panel, large_controls, hud, menu_choice
+from . import solids, traffic, turn_cue
 from .common import *  # noqa: F401,F403
 from .route_geometry import yaw_of
 
@@ -25,19 +26,21 @@ RIGHT_COLUMN = {"fuel": -300, "door": -380, "engine": -460}
 RIGHT_BUTTON = (150, 70)
 
 
-def _caption(y, size):
-    return rect((0.5, 1), pivot=(0.5, 1), position=(0, y), size=size)
+def _caption(y, size, x=0):
+    return rect((0.5, 1), pivot=(0.5, 1), position=(x, y), size=size)
 
 
 # Where each passing text of the level stands, from the top (canvas pixels, centred): the
 # start-the-engine hint in the turn cue's place under the read-outs, then the subtitles (the
-# conductor, the radio's track), the fine banner, the collision notes. Each is narrow enough
-# to stay clear of the left column, the radio and the mini-map on a 4:3 screen.
+# conductor, the radio's track), the driving cues beside the radio, the fine banner, the collision
+# notes. Each is narrow enough to stay clear of the left column, the radio and the mini-map on a
+# 4:3 screen.
 CAPTIONS = {
     "hint": rect((0.5, 1), pivot=(0.5, 1), position=(-52, -94), size=(266, 40)),
     "subtitle": audio_scene.SUBTITLE,
     "fine": _caption(-272, (460, 56)),
     "note": _caption(-338, (420, 50)),
+    "cue": _caption(-206, (250, 50), x=112),  # right of the radio, left of the mini-map at 4:3
 }
 
 
@@ -197,10 +200,13 @@ def level_ui(signal_count):
         notes.append(n)
     # The road-stop panels come after the controls so they draw on top; the no-coins message tops them.
     stops = [roadstops.fuel_panel(), roadstops.toll_panel(), roadstops.no_coins_popup()]
+    cues = driving_cues.driving_cues(CAPTIONS["cue"])
+    # The stop assist says it is braking through the turn cue, which was counting down to the bay.
+    stop_assist = obj("stopAssist", "StopAssist", [stretch(), {"type": "StopAssist", "bus": "bus", "turnCue": "turnCue"}])
     return canvas([coins, gauge, roadstops.beta_version_label(), pause, controls, door, engine,
-                   roadstops.fuel_button(layout=right_column("fuel")), hint, chat, fine] + notes + stops +
-                  [pause_panel, complete_panel, *assists_panel.panels(), help_panel.help_ui(),
-                   large_controls.large_controls()])
+                   roadstops.fuel_button(layout=right_column("fuel")), hint, chat, fine] + notes + [cues, stop_assist] +
+                  stops + [pause_panel, complete_panel, *assists_panel.panels(), help_panel.help_ui(),
+                           large_controls.large_controls()])
 
 
 # ---------------------------------------------------------------- the controller
@@ -290,6 +296,7 @@ def level_scene():
     objects += [route_levels.station_instance("pick", rt) for rt in routes]
     objects += [route_levels.station_instance("drop", rt) for rt in routes]
     objects += [route_world.bridge(), route_world.mountain(), mini_map(start), level_ui(len(approaches)), gameplay()]
+    objects += [colour_assist.look([f"signal{k}" for k in range(len(approaches))])]
     objects += [railway.railway(), traffic.traffic_system()] + sky.objects()
     objects += mode_scenes.objects(start)
     objects += audio_scene.level_objects()
@@ -347,9 +354,9 @@ def assets():
         "ParkSign": mat((20, 90, 220)),
         "DropGlow": mat((255, 170, 40), 80) | {"shader": "glass"},
         "DropMark": mat((255, 190, 60), 160),
-        "RouteMark": mat((40, 170, 255)),
-        "BusMarker": mat((230, 40, 40), _Emission=1.0),
-        "BusMarkerRim": mat((255, 255, 255), _Emission=1.0),
+        "RouteMark": mat(colour_assist.plain("RouteMark")),
+        "BusMarker": mat(colour_assist.plain("BusMarker"), _Emission=1.0),
+        "BusMarkerRim": mat(colour_assist.plain("BusMarkerRim"), _Emission=1.0),
     }
     out = {"material": materials}
     for part in (route_world, route_people, toll_fences):

@@ -17,6 +17,7 @@ How the pieces meet the scripts:
 
 import math
 
+from . import colour_assist
 from .common import binding, box_collider, button, image, label, obj, rect, shape, stretch, text
 from .route_geometry import HALF_ROAD, LANE_OFFSET
 
@@ -263,7 +264,14 @@ def fuel_gauge(id_="fuelGauge", position=(24, -96)):
     ])
     caption = label(f"{id_}Label", "Label", "FUEL", rect((0, 0.5), pivot=(0, 0.5), position=(6, 0), size=(60, 36)),
                     size=18, bold=True, align="left")
-    return obj(id_, "FuelGauge", [frame, image((0, 0, 0, 150))], [caption, fill])
+    # The low fifth of the bar, striped while the colour assist is on, so "low" needs no colour.
+    bar_width = 240 - 68
+    stripes = obj(f"{id_}LowStripes", "LowStripes", [
+        rect((0, 0), (0, 1), pivot=(0, 0.5), size=(round(bar_width * colour_assist.LOW_FRACTION), -12),
+             position=(64, 0)),
+        {"type": "Image", "sprite": colour_assist.STRIPES, "raycastTarget": False},
+    ], active=False)
+    return obj(id_, "FuelGauge", [frame, image((0, 0, 0, 150))], [caption, fill, stripes])
 
 
 def fuel_button(id_="fuelButton", gameplay="gameplay", layout=None):

@@ -9,6 +9,7 @@ while the map turns with the bus. Their pictures are drawn here with a small pix
 """
 
 
+from . import colour_assist
 from .common import png as common_png, obj, shape
 from .route_geometry import add, length, r, scale, sub, unit, yaw_of
 from .route_marks import frame_local
@@ -127,8 +128,8 @@ def assets():
     return {
         "texture": {name: {"file": f"textures/{name}.png", "width": WIDTH, "height": HEIGHT} for name, _, _ in BADGES},
         "sprite": {name: {"texture": name} for name, _, _ in BADGES},
-        "material": {"MapPickDisc": {"color": [40, 190, 80, 255], "floats": {"_Emission": 1.0}},
-                     "MapDropDisc": {"color": [255, 140, 20, 255], "floats": {"_Emission": 1.0}}},
+        "material": {"MapPickDisc": {"color": list(colour_assist.plain("MapPickDisc")) + [255], "floats": {"_Emission": 1.0}},
+                     "MapDropDisc": {"color": list(colour_assist.plain("MapDropDisc")) + [255], "floats": {"_Emission": 1.0}}},
     }
 
 

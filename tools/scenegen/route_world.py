@@ -9,6 +9,7 @@ meet at x = 560 and cross the zone triggers where the city ends.
 
 import math
 
+from . import colour_assist
 from .common import box_collider, mat, mesh, obj, png, shape
 from .route_geometry import HALF_ROAD, LANE_OFFSET, ROAD_WIDTH, add, r, right_of, scale, sub, unit, yaw_of
 
@@ -230,13 +231,25 @@ def signal(key, junction, heading, index):
 
     # Lamps sized to read from 60 m at 720 lines: 0.8 m across, on a black head with a yellow
     # backplate; an unlit lens stays dark grey so the lit one stands out by place and colour.
+    # Each lamp and lens is round; with the colour assist the red one is square and the amber one a
+    # diamond (colour_assist), flat lenses standing out of the head as far as the round ones.
+    def lenses(id_, part, material):
+        out = [obj(f"{id_}Round", "Round", [mesh("sphere", material)])]
+        shaped = colour_assist.SIGNAL_SHAPES.get(part)
+        if shaped == "Square":
+            out.append(obj(f"{id_}Square", "Square", [mesh("cube", material)], scale=(0.9, 0.9, 0.3), active=False))
+        elif shaped == "Diamond":
+            out.append(obj(f"{id_}Diamond", "Diamond", [mesh("cube", material)], rotation=(0, 0, 45),
+                           scale=(0.72, 0.72, 0.3), active=False))
+        return out
+
     def lamp(part, height, material):
-        return obj(f"{key}{part}", part, [mesh("sphere", material)], position=(0, height, LAMP_OUT),
+        return obj(f"{key}{part}", part, [], lenses(f"{key}{part}", part, material), position=(0, height, LAMP_OUT),
                    scale=(LAMP_SIZE, LAMP_SIZE, LAMP_SIZE), active=phase == part.lower())
 
     def lens(part, height):
-        return shape(f"{key}{part}Lens", f"{part}Lens", "sphere", "SignalLens", (0, height, LAMP_OUT),
-                     (LAMP_SIZE - 0.04,) * 3)
+        return obj(f"{key}{part}Lens", f"{part}Lens", [], lenses(f"{key}{part}Lens", part, "SignalLens"),
+                   position=(0, height, LAMP_OUT), scale=(LAMP_SIZE - 0.04,) * 3)
 
     def lane_trigger(part, tag, shown):
         return trigger(f"{key}{part}Trigger", f"{part}Trigger", tag, local, (LANE_OFFSET * 2, 3, LANE_TRIGGER_DEPTH),

@@ -59,7 +59,8 @@ def clip_names():
     return ["introStart"] + [f"intro{k:02d}" for k in range(len(LINES))]
 
 
-def _speak(text, tmp):
+def speak(text, tmp):
+    """The text spoken, trimmed and levelled: samples at audio_file.RATE."""
     audio_file.need("espeak-ng", "espeak-ng")
     audio_file.need("sox", "sox")
     raw = tmp / "raw.wav"
@@ -85,7 +86,7 @@ def rendered():
     if not _rendered:
         with tempfile.TemporaryDirectory() as tmp:
             for name, text in zip(clip_names(), [START_LINE] + LINES):
-                _rendered[name] = _speak(text, Path(tmp))
+                _rendered[name] = speak(text, Path(tmp))
     return _rendered
 
 

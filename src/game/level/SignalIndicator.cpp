@@ -4,12 +4,27 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "state/Assists.hpp"
 #include "state/SetShown.hpp"
 
 namespace coachline {
 
 namespace {
+
+// With the colour assist the light also says what it shows, beside the lamp's shape.
+const char* Word(TrafficSignal::Phase phase) {
+    switch (phase) {
+        case TrafficSignal::Phase::Red:
+            return "STOP ";
+        case TrafficSignal::Phase::Amber:
+            return "READY ";
+        case TrafficSignal::Phase::Green:
+            return "GO ";
+    }
+    return "";
+}
 
 // Level ground distances: a signal on a hill ahead is still ahead.
 cl::Vec3 Flat(cl::Vec3 v) { return {v.x, 0.0f, v.z}; }
@@ -59,7 +74,8 @@ void SignalIndicator::Update() {
     SetShown(amberLamp, phase == TrafficSignal::Phase::Amber);
     SetShown(greenLamp, phase == TrafficSignal::Phase::Green);
     if (distanceText) {
-        std::string words = std::to_string(std::lround(DistanceToLine(*signal))) + " m";
+        const bool spelled = engine().hasStore() && assists::On(engine().store(), assists::kColourAssist);
+        std::string words = (spelled ? Word(phase) : "") + std::to_string(std::lround(DistanceToLine(*signal))) + " m";
         if (distanceText->text != words) distanceText->text = std::move(words);
     }
 }

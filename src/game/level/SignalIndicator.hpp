@@ -10,7 +10,8 @@
 namespace coachline {
 
 // The dashboard's small traffic light: while the bus drives towards a signal within reach,
-// it lights what that signal shows (red, amber or green) and says how far the signal is.
+// it lights what that signal shows (red, amber or green) and says how far the signal is; with
+// the colour assist it also says it in a word ("STOP 40 m").
 class SignalIndicator : public cl::Component {
 public:
     static constexpr const char* TypeName = "SignalIndicator";

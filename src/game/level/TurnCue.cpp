@@ -93,7 +93,28 @@ std::string TurnCue::Say(const Cue& cue, const std::string& stop) {
     return cue.metres < kHere ? stop + " here" : stop + " in " + Metres(cue.metres);
 }
 
-std::vector<cl::Vec3> TurnCue::ShownStretch(std::string& stop) const {
+float TurnCue::MetresToEnd(const std::vector<cl::Vec3>& points, cl::Vec3 at, float offRoute) {
+    std::vector<glm::vec2> line;
+    for (const cl::Vec3& p : points)
+        if (line.empty() || glm::length(Ground(p) - line.back()) > 1e-3f) line.push_back(Ground(p));
+    if (line.empty()) return -1.0f;
+    if (line.size() < 2) return glm::length(line[0] - Ground(at)) > offRoute ? -1.0f : 0.0f;
+    std::vector<float> start{0.0f};
+    for (std::size_t i = 1; i < line.size(); ++i) start.push_back(start.back() + glm::length(line[i] - line[i - 1]));
+    const Place place = Nearest(line, start, Ground(at));
+    return place.off > offRoute ? -1.0f : start.back() - place.along;
+}
+
+cl::GameObject* TurnCue::NextStop(float& metres) const {
+    std::string stop;
+    cl::GameObject* end = nullptr;
+    const std::vector<cl::Vec3> stretch = bus ? ShownStretch(stop, &end) : std::vector<cl::Vec3>{};
+    if (stretch.empty() || !end) return nullptr;
+    metres = MetresToEnd(stretch, bus->transform().position(), offRoute);
+    return metres < 0.0f ? nullptr : end;
+}
+
+std::vector<cl::Vec3> TurnCue::ShownStretch(std::string& stop, cl::GameObject** end) const {
     const auto level = static_cast<std::size_t>(MainMenu::LevelNumber);
     const auto shown = [level](const std::vector<cl::Ref<cl::GameObject>>& marks) {
         return level < marks.size() && marks[level] && marks[level]->activeInHierarchy();
@@ -114,10 +135,16 @@ std::vector<cl::Vec3> TurnCue::ShownStretch(std::string& stop) const {
     std::vector<cl::Vec3> out;
     for (std::size_t i = first; i <= last && i < route.points.size(); ++i)
         if (route.points[i]) out.push_back(route.points[i]->transform().position());
+    if (end) *end = last < route.points.size() ? route.points[last].get() : nullptr;
     return out;
 }
 
 void TurnCue::Update() {
+    if (!aside.empty()) {
+        SetShown(display, true);
+        if (text && text->text != aside) text->text = aside;
+        return;
+    }
     std::string stop;
     const std::vector<cl::Vec3> stretch =
         bus && !(waitFor && waitFor->activeInHierarchy()) ? ShownStretch(stop) : std::vector<cl::Vec3>{};

@@ -25,6 +25,9 @@ public:
     cl::Ref<cl::GameObject> display;            // shown only while there is a cue
     cl::Ref<cl::Text> text;                     // the cue's words
     cl::Ref<cl::GameObject> waitFor;            // while this is shown (the start-the-engine hint), no cue
+    // Not a scene field: while not empty, said in place of the cue (the stop assist braking for the
+    // bay the cue is counting down to).
+    std::string aside;
     float reach = 150.0f;    // metres ahead within which a turn or the stop is announced
     float offRoute = 25.0f;  // metres from the route beyond which the bus is told it has left it
 
@@ -47,11 +50,18 @@ public:
         return Say(Read(points, at, reach, offRoute), stop);
     }
 
+    // The route's point where the bus stands in the bay the shown route leads to, or null when no
+    // route is shown or the bus is off it; `metres` gets how far along the route it is.
+    cl::GameObject* NextStop(float& metres) const;
+    // Metres along `points` from `at` to their end, or -1 when `at` is more than `offRoute` off them.
+    static float MetresToEnd(const std::vector<cl::Vec3>& points, cl::Vec3 at, float offRoute);
+
     static void Describe(cl::TypeBuilder<TurnCue>& t);
 
 private:
     // The stretch of the chosen level's route that is shown now, and the name of its stop; empty when none is.
-    std::vector<cl::Vec3> ShownStretch(std::string& stop) const;
+    // `end` gets the stretch's last point, where the bus stands in that stop's bay.
+    std::vector<cl::Vec3> ShownStretch(std::string& stop, cl::GameObject** end = nullptr) const;
 
     // The last cue shown and its stop: while the cue is about the same bend or stop, its distance
     // only counts down (a bus rocking at a stop line, or swinging through a turn, never reads

@@ -48,6 +48,9 @@
 #include "level/RoutePath.hpp"
 #include "level/SignalIndicator.hpp"
 #include "level/TurnCue.hpp"
+#include "level/DrivingCues.hpp"
+#include "level/StopAssist.hpp"
+#include "level/ColourAssistLook.hpp"
 #include "level/SitChar.hpp"
 #include "level/Speedometer.hpp"
 #include "level/TractorPoint.hpp"
@@ -170,6 +173,9 @@ void RegisterAllTypes() {
     r.Register<FinishedMarks>();
     r.Register<SignalIndicator>();
     r.Register<TurnCue>();
+    r.Register<DrivingCues>();
+    r.Register<StopAssist>();
+    r.Register<ColourAssistLook>();
     r.Register<EngineButtonLook>();
     r.Register<CruiseLamp>();
     r.Register<EngineHint>();

@@ -6,6 +6,7 @@
 
 #include "ads/ADManager.hpp"
 #include "app/scenario/ScenarioHost.hpp"
+#include "level/CueRules.hpp"
 #include "state/Statics.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/AdNetworks.hpp"
@@ -460,6 +461,21 @@ std::optional<Body> ParseTraffic(const Args& a, std::string& e) {
     return Condition::Traffic{What, *op, *v};
 }
 
+// `cues NAME OP N`, NAME one of the driving cues.
+std::optional<Body> ParseCues(const Args& a, std::string& e) {
+    const auto cue = a[0].quoted ? std::nullopt : CueNamed(a[0].text);
+    if (!cue) {
+        e = "unknown driving cue '" + a[0].text + "' (one of";
+        for (const CueWords& w : kCueWords) e += " " + std::string(w.name);
+        e += ")";
+        return std::nullopt;
+    }
+    auto op = NumericOp(a[1], e);
+    auto v = op ? NumberArg(a[2], e) : std::nullopt;
+    if (!v) return std::nullopt;
+    return Condition::Cues{static_cast<int>(*cue), *op, *v};
+}
+
 struct Kind {
     const char* word;
     const char* usage;
@@ -514,6 +530,7 @@ const Kind kKinds[] = {
     {"engines", "engines OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::Engines>},
     {"horns", "horns OP N", 2, 2, ParseTraffic<Condition::TrafficWhat::Horns>},
     {"bus-speed", "bus-speed OP KMH", 2, 2, ParseTraffic<Condition::TrafficWhat::BusSpeed>},
+    {"cues", "cues NAME OP N", 3, 3, ParseCues},
 };
 
 constexpr const char* kAxisNames[] = {"x", "y", "z"};
@@ -695,6 +712,7 @@ struct Reader {
     }
 
     Outcome operator()(const Condition::Traffic& c) const { return EvaluateTraffic(host, c, text); }
+    Outcome operator()(const Condition::Cues& c) const { return EvaluateCues(host, c, text); }
 
     Outcome operator()(const Condition::Interstitials& c) const {
         const int n = host.ads().interstitialsShown();

@@ -193,10 +193,16 @@ public:
         CompareOp op;
         double value;
     };
+    // `cues NAME OP N`: how often the driving cue (its index in kCueWords) was given in this level.
+    struct Cues {
+        int cue;
+        CompareOp op;
+        double value;
+    };
     using Body = std::variant<Scene, Key, KeyPresence, Static, Active, Text, Field, Drag, Kinematic, LogContains,
                               Timescale, Near, Instances, Banner, Interstitials, Playing, Clip, Shown, Enabled, FieldAt,
                               Param, Color, Texture, Sprite, Plays, LogCount, Fog, FogColor, Exposure, Angle, Scale,
-                              Opened, Shared, Traffic>;
+                              Opened, Shared, Traffic, Cues>;
 
     const Body& body() const { return body_; }
 
@@ -218,5 +224,6 @@ bool CompareTexts(const std::string& found, CompareOp op, const std::string& wan
 bool NumericFieldOf(const std::string& type, const std::string& field, std::string& error);
 // What a traffic condition reads now: whether it holds, and the reading for the FAIL line.
 Outcome EvaluateTraffic(ScenarioHost& host, const Condition::Traffic& c, const std::string& text);
+Outcome EvaluateCues(ScenarioHost& host, const Condition::Cues& c, const std::string& text);
 
 }  // namespace coachline::scenario

@@ -1,9 +1,11 @@
-// The third edition's traffic conditions, read from the level's TrafficSystem.
+// The third edition's traffic conditions, read from the level's TrafficSystem, and its count of
+// driving cues, read from the level's DrivingCues.
 #include <cmath>
 #include <string>
 
 #include "app/scenario/Condition.hpp"
 #include "app/scenario/ScenarioHost.hpp"
+#include "level/DrivingCues.hpp"
 #include "level/PlayerScript.hpp"
 #include "level/Speedometer.hpp"
 #include "platform/Engine.hpp"
@@ -80,6 +82,12 @@ Outcome EvaluateTraffic(ScenarioHost& host, const Condition::Traffic& c, const s
         found = 1000000.0;  // no traffic, so no car ahead
     }
     return {CompareNumbers(found, c.op, c.value), text, Number(found) + unit + (traffic ? "" : " (no traffic)")};
+}
+
+Outcome EvaluateCues(ScenarioHost& host, const Condition::Cues& c, const std::string& text) {
+    const auto* cues = dynamic_cast<const DrivingCues*>(host.engine().FirstInstance(DrivingCues::TypeName));
+    const int found = cues ? cues->given(static_cast<Cue>(c.cue)) : 0;
+    return {CompareNumbers(found, c.op, c.value), text, std::to_string(found) + " given" + (cues ? "" : " (no level)")};
 }
 
 }  // namespace coachline::scenario

@@ -68,6 +68,7 @@ void VehicleController::Describe(TypeBuilder<VehicleController>& t) {
         .Field("keySteerSpeed", &VehicleController::keySteerSpeed)
         .Field("keyReturnSpeed", &VehicleController::keyReturnSpeed)
         .Field("brakeDeceleration", &VehicleController::brakeDeceleration)
+        .Field("assistBrake", &VehicleController::assistBrake)
         .Field("maxAcceleration", &VehicleController::maxAcceleration)
         .Field("pull", &VehicleController::pull)
         .Field("controls", &VehicleController::controls)
@@ -231,6 +232,10 @@ VehicleInput VehicleController::GatherInput(const DrivingInput& asked) const {
         in.steer = std::clamp(in.steer + t.steer, -1.0f, 1.0f);
         in.brake = std::max(in.brake, t.brake);
         in.horn = in.horn || t.horn;
+    }
+    if (assistBrake > 0.0f) {
+        in.brake = std::max(in.brake, std::min(assistBrake, 1.0f));
+        in.throttle = std::min(in.throttle, 0.0f);
     }
     return in;
 }

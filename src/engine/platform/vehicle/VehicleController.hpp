@@ -78,6 +78,10 @@ public:
     int gearNumber = 0;     // -1 reverse, 0 neutral, 1..
     float odometer = 0.0f;  // metres driven, either way
 
+    // A driving aid's brake, 0 to 1, on top of what the player asks (a stop assist). While it brakes
+    // the drive ahead is taken off, so a held pedal does not push against it; reversing is left alone.
+    float assistBrake = 0.0f;
+
     // Asked in every physics step; the engine sounds change with the revs only when it
     // answers true (the game's volume reaches them either way). Without one they always follow.
     std::function<bool()> soundGate;
