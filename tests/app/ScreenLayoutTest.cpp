@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/App.hpp"
@@ -326,6 +327,24 @@ std::vector<Reach> LevelScreens() {
              p.app().Frames(3);
          }), kTollLevel},
     });
+    // The light panel with a road stop's own controls, in either order: left open as the bus
+    // reaches the toll or the pump, or opened while there.
+    for (const int grown : {0, 1}) {
+        for (const auto& [stop, tag] : {std::pair{"toll", "ToolStop"}, std::pair{"at a pump", "FuelStop"}}) {
+            for (const bool lightsFirst : {true, false}) {
+                const auto steps = [tag = std::string(tag), lightsFirst](Player& p) {
+                    const auto lights = [&p] { p.Press("lightButton", 30); };
+                    if (lightsFirst) lights();
+                    p.Enter(p.Object("bus").GetComponent<ToolPlazaController>(), tag);
+                    if (!lightsFirst) lights();
+                };
+                const std::string name = std::string("level, ") + (grown ? "large controls, " : "") +
+                                         (lightsFirst ? std::string("lights, then ") + stop
+                                                      : std::string(stop) + ", then lights");
+                out.push_back({name, kLevelScene, grown ? large(steps) : level(steps), kTollLevel});
+            }
+        }
+    }
     return out;
 }
 

@@ -6,7 +6,8 @@ passing captions across the middle (from 332 px up), the mini-map at the top rig
 and the layout buttons at the top left. From the bottom: the pedals and the steering (or the
 wheel); above the pedals the dashboard's row and the engine; above the engine the horn's
 neighbour column (door at stops, fuel at pumps); the horn, the R gear and the nitro fit beside
-the steering in each layout; the light panel opens on the left, over the wheel.
+the steering in each layout; the light panel opens right above the light button, out of the
+left corner, where the toll panel and the fuel button come up while it may be open.
 
     from . import large_controls
     canvas([..., large_controls.large_controls(), ...])
@@ -48,11 +49,12 @@ PLACES = {
     "engineButton": rect(BOTTOM_RIGHT, pivot=BOTTOM_RIGHT, position=(-39, 244), size=(150, 70)),
     "cruiseButton": rect(BOTTOM_RIGHT, pivot=BOTTOM_RIGHT, position=(-39, 334), size=(150, 70)),
     # The door (at stops, with the driving controls away) and the fuel button (at pumps) on the
-    # left, under the radio, where the light panel opens and the toll panel stands.
+    # left, under the radio, where the toll panel stands.
     "doorButton": rect(BOTTOM_LEFT, pivot=BOTTOM_LEFT, position=(39, 366), size=(150, 70)),
     "fuelButton": rect(BOTTOM_LEFT, pivot=BOTTOM_LEFT, position=(39, 366), size=(150, 70)),
-    # Over the wheel's corner, under the radio; its beams stay where they are inside it.
-    "lightPanel": rect(BOTTOM_LEFT, pivot=BOTTOM_LEFT, position=(35, 366), size=(210, 80)),
+    # Over the light button, growing out of it; its beams stay where they are inside it. Clear
+    # of the cruise button on its right and of the captions' band above.
+    "lightPanel": rect(BOTTOM_RIGHT, pivot=(0.5, 0), position=(-329, 334), size=(210, 80)),
     # The toll panel, narrower, in the same corner: the horn and the R gear stand where it was.
     "tollPanel": rect(BOTTOM_LEFT, pivot=BOTTOM_LEFT, position=(24, 326), size=(222, 128)),
     "tollPanelTitle": rect((0.5, 1), pivot=(0.5, 1), position=(0, -6), size=(206, 40)),
