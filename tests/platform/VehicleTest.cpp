@@ -539,7 +539,8 @@ TEST_F(VehicleControlsTest, APointerHeldOnGoAndSlidSidewaysSteers) {
             SCOPED_TRACE(::testing::Message() << "layout " << static_cast<int>(layout) << ", slid " << c.slid);
             events->PointerMove(Screen(go + cl::Vec2(c.slid, 0)));
             Frames(1);
-            EXPECT_EQ(panel->input().throttle, 1.0f) << "GO stays held off its rect";
+            // GO stays held off its rect, easing off as far as it steers.
+            EXPECT_NEAR(panel->input().throttle, 1.0f - (1.0f - panel->slideThrottle) * std::abs(c.steer), 0.01f);
             EXPECT_TRUE(panel->throttleButton->pressed || panel->wheelThrottleButton->pressed);
             EXPECT_NEAR(panel->input().steer, c.steer, 0.01f);
             if (layout == cl::ControlLayout::SteeringWheel) {
