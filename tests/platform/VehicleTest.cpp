@@ -565,7 +565,7 @@ TEST_F(VehicleControlsTest, APointerHeldOnGoAndSlidSidewaysSteers) {
 }
 
 // Cruise control holds the speed it was set at, with no pedal held and while steering; the brake,
-// STOP, a pedal pressed anew, the button again or a frozen bus lets go of it.
+// STOP, a pedal pressed anew, the button again, a frozen bus or a stop's drag lets go of it.
 TEST_F(VehicleControlsTest, CruiseControlHoldsTheSpeedUntilTheBrakeOrAPedal) {
     cl::ControlLayoutOf(engine) = cl::ControlLayout::Buttons;
     auto keys = std::make_shared<cl::DrivingInput>();
@@ -604,6 +604,7 @@ TEST_F(VehicleControlsTest, CruiseControlHoldsTheSpeedUntilTheBrakeOrAPedal) {
         {"the back key", [&] { keys->throttle = -1; }, [&] { keys->throttle = 0; }},
         {"the button again", [&] { car->Cruise(); }, [] {}},
         {"a frozen bus", [&] { body->isKinematic = true; }, [&] { body->isKinematic = false; }},
+        {"a stop's drag", [&] { body->drag = 2.5f; }, [&] { body->drag = 0.01f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
