@@ -539,7 +539,8 @@ TEST_F(VehicleControlsTest, APointerHeldOnGoAndSlidSidewaysSteers) {
             SCOPED_TRACE(::testing::Message() << "layout " << static_cast<int>(layout) << ", slid " << c.slid);
             events->PointerMove(Screen(go + cl::Vec2(c.slid, 0)));
             Frames(1);
-            EXPECT_EQ(panel->input().throttle, 1.0f) << "GO stays held off its rect";
+            // GO stays held off its rect, easing off as far as it steers.
+            EXPECT_NEAR(panel->input().throttle, 1.0f - (1.0f - panel->slideThrottle) * std::abs(c.steer), 0.01f);
             EXPECT_TRUE(panel->throttleButton->pressed || panel->wheelThrottleButton->pressed);
             EXPECT_NEAR(panel->input().steer, c.steer, 0.01f);
             if (layout == cl::ControlLayout::SteeringWheel) {
@@ -564,7 +565,7 @@ TEST_F(VehicleControlsTest, APointerHeldOnGoAndSlidSidewaysSteers) {
 }
 
 // Cruise control holds the speed it was set at, with no pedal held and while steering; the brake,
-// STOP, a pedal pressed anew, the button again or a frozen bus lets go of it.
+// STOP, a pedal pressed anew, the button again, a frozen bus or a stop's drag lets go of it.
 TEST_F(VehicleControlsTest, CruiseControlHoldsTheSpeedUntilTheBrakeOrAPedal) {
     cl::ControlLayoutOf(engine) = cl::ControlLayout::Buttons;
     auto keys = std::make_shared<cl::DrivingInput>();
@@ -603,6 +604,7 @@ TEST_F(VehicleControlsTest, CruiseControlHoldsTheSpeedUntilTheBrakeOrAPedal) {
         {"the back key", [&] { keys->throttle = -1; }, [&] { keys->throttle = 0; }},
         {"the button again", [&] { car->Cruise(); }, [] {}},
         {"a frozen bus", [&] { body->isKinematic = true; }, [&] { body->isKinematic = false; }},
+        {"a stop's drag", [&] { body->drag = 2.5f; }, [&] { body->drag = 0.01f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -215,6 +215,7 @@ def driving_controls(id_="controlerButtons", name="ControlerButtons", bus_id="bu
         "buttonSteerSpeed": 3.0,
         "slideSteerRange": 90.0,
         "slideDeadZone": 8.0,
+        "slideThrottle": 0.35,
         "slideHint": "slideHint",
         "slideLearnedKey": SLIDE_LEARNED_KEY,
     }

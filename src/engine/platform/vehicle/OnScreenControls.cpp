@@ -42,6 +42,7 @@ void OnScreenControls::Describe(TypeBuilder<OnScreenControls>& t) {
         .Field("buttonSteerSpeed", &OnScreenControls::buttonSteerSpeed)
         .Field("slideSteerRange", &OnScreenControls::slideSteerRange)
         .Field("slideDeadZone", &OnScreenControls::slideDeadZone)
+        .Field("slideThrottle", &OnScreenControls::slideThrottle)
         .Field("slideHint", &OnScreenControls::slideHint)
         .Field("slideLearnedKey", &OnScreenControls::slideLearnedKey)
         .Method("ToggleReverse", &OnScreenControls::ToggleReverse);
@@ -91,6 +92,7 @@ void OnScreenControls::Update() {
         in.brake = Held(wheelBrakeButton) ? 1.0f : 0.0f;
         buttonSteer_ = 0.0f;
     }
+    if (slide) in.throttle *= 1.0f - (1.0f - std::clamp(slideThrottle, 0.0f, 1.0f)) * std::abs(*slide);
     input_ = in;
     ShowSlideHint(slide);
     LightReverse();

@@ -44,6 +44,9 @@ public:
     // it landed, nothing within the dead zone (pixels of the 720-line reference screen).
     float slideSteerRange = 90.0f;
     float slideDeadZone = 8.0f;
+    // How much of GO's pull is left at a full slide: a driver eases off through a turn, and a
+    // pointer holding GO could not otherwise.
+    float slideThrottle = 0.35f;
     // Shown while GO is held by a finger that has not yet steered by sliding; once one has, the
     // progress key `slideLearnedKey` is set to 1 and the hint shows no more.
     Ref<GameObject> slideHint;

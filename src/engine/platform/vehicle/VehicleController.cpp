@@ -32,6 +32,8 @@ constexpr float kParkingBrake = 0.5f;
 // gently (at most kCruiseBrake of the pedal) when the bus runs faster, downhill.
 constexpr float kCruiseBand = 3.0f;
 constexpr float kCruiseBrake = 0.3f;
+// More drag than this over what the body had when cruise was set is the game holding the bus.
+constexpr float kCruiseDragRise = 0.1f;
 // The body's drag stands for the air; the kit adds only the tyres' rolling resistance.
 constexpr float kRollingResistance = 0.012f;
 // Each wheel can carry this many times its share of the bus's weight before the spring gives out.
@@ -283,12 +285,16 @@ void VehicleController::Cruise() {
     cruising = true;
     cruiseKmh = std::round(speedKmh);
     cruisePedal_ = input_.throttle != 0.0f;
+    const Rigidbody* rb = body_.get();
+    cruiseDrag_ = rb ? rb->drag : 0.0f;
 }
 
 VehicleInput VehicleController::Cruised(VehicleInput in) {
     if (!cruising) return in;
     const bool pedal = in.throttle != 0.0f;
-    if (held_ || in.brake > 0.0f || (pedal && !cruisePedal_)) {
+    const Rigidbody* rb = body_.get();
+    const bool heldBack = rb && rb->drag > cruiseDrag_ + kCruiseDragRise;
+    if (held_ || heldBack || in.brake > 0.0f || (pedal && !cruisePedal_)) {
         cruising = false;
         return in;
     }

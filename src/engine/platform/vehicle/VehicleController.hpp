@@ -68,7 +68,8 @@ public:
     Vec2 idlePitch{0.9f, 1.5f};
     Vec2 revPitch{0.75f, 1.3f};
     // Cruise control: set, it holds the speed it was set at until the brake, a pedal pressed anew
-    // (GO, the drive keys, the trigger) or a frozen bus lets go of it. A pedal held when it was set
+    // (GO, the drive keys, the trigger), a frozen bus or more drag on the body (the game holding the
+    // bus at a stop) lets go of it. A pedal held when it was set
     // drives on as before until it is let go; the steering never lets go of it.
     bool cruising = false;
     float cruiseKmh = 0.0f;       // the speed held, whole km/h
@@ -183,6 +184,7 @@ private:
     float steerAngle_ = 0.0f;
     bool keySteered_ = false;  // the wheels were last turned by a key and are not yet back
     bool cruisePedal_ = false;  // the pedal held when cruise was set, not yet let go
+    float cruiseDrag_ = 0.0f;   // the body's drag when cruise was set
 
 };
 
