@@ -27,6 +27,7 @@ struct HouseAdsClick : ::testing::Test {
     ImGuiContext* context = nullptr;
     UiFonts fonts;
     TextureCache textures{"", log};  // no house ads here, so no picture asks it for a GL texture
+    cl::DisplayOptions display;
     std::unique_ptr<HouseAds> ads;
     MouseButtonQueue queue;
     double t = 0.0;
@@ -42,7 +43,7 @@ struct HouseAdsClick : ::testing::Test {
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        ads = std::make_unique<HouseAds>(network, fonts, textures, true);
+        ads = std::make_unique<HouseAds>(network, fonts, textures, display, true);
         const cl::AdHandle card = network.CreateInterstitial("house");
         network.LoadInterstitial(card, {});
         network.Tick(0.0);

@@ -114,7 +114,7 @@ bool DesktopWindow::Init(std::string& error) {
     clock_.Enable(options_.passTimes);
     if (!BuildGl(error)) return false;
     entry_ = std::make_unique<TextEntry>(engine);
-    ads_ = std::make_unique<HouseAds>(app_.ads(), fonts_, *textures_, options_.player);
+    ads_ = std::make_unique<HouseAds>(app_.ads(), fonts_, *textures_, cl::DisplayOf(engine), options_.player);
 
     std::string why;
     audio_ = MixerAudio::Open(content, engine.log(), why);
@@ -627,7 +627,7 @@ void DesktopWindow::BuildUi(double realTime) {
         return;
     }
     painter_->Paint(*ImGui::GetBackgroundDrawList(), width_, height_, entry_->focused(), insets_, realTime);
-    ads_->Draw(width_, height_, realTime);
+    ads_->Draw(width_, height_, realTime, app_.engine().screen.safeArea);
     if (share_) DrawShareNote();
     ImGui::PushFont(fonts_.overlay());
     overlay_.Draw(scene_->lastDrawCalls());
