@@ -33,16 +33,30 @@ GLASS = "CoachGlass"
 PIXELS_PER_METRE = 100.0
 
 
-def shell(prefix, body):
+def _door_side(prefix, body, hold):
+    """The door side's wall under the windows, with the luggage hold's opening left in it:
+    `hold` is (rear z, front z, bottom y, top y) of the opening, or None for a whole wall."""
+    x = WIDTH / 2 - WALL / 2
+    if hold is None:
+        return [shape(f"{prefix}SideR", "SideRight", "cube", body, (x, (SILL + BELT) / 2, 0), (WALL, BELT - SILL, LENGTH))]
+    rear, front, bottom, top = hold
+    pieces = [("Rear", -FRONT, rear, SILL, BELT), ("Front", front, FRONT, SILL, BELT),
+              ("Below", rear, front, SILL, bottom), ("Above", rear, front, top, BELT)]
+    return [shape(f"{prefix}SideR{name}", "SideRight", "cube", body, (x, (y0 + y1) / 2, (z0 + z1) / 2),
+                  (WALL, y1 - y0, z1 - z0)) for name, z0, z1, y0, y1 in pieces]
+
+
+def shell(prefix, body, hold=None):
     """Body pieces in the bus's frame (+z forward, +x the door side, ground at y = 0).
 
     A hollow shell: thin side walls under the windows, an underbody, the panels at both ends
-    and see-through tinted glass, so the seats inside show through the windows."""
-    mid = (SILL + BELT) / 2
+    and see-through tinted glass, so the seats inside show through the windows. `hold`, when
+    given, leaves the luggage hold's opening in the door side (see _door_side)."""
     parts = [
         shape(f"{prefix}Underbody", "Underbody", "cube", body, (0, SILL, 0), (WIDTH, 0.1, LENGTH)),
-        shape(f"{prefix}SideL", "SideLeft", "cube", body, (-WIDTH / 2 + WALL / 2, mid, 0), (WALL, BELT - SILL, LENGTH)),
-        shape(f"{prefix}SideR", "SideRight", "cube", body, (WIDTH / 2 - WALL / 2, mid, 0), (WALL, BELT - SILL, LENGTH)),
+        shape(f"{prefix}SideL", "SideLeft", "cube", body, (-WIDTH / 2 + WALL / 2, (SILL + BELT) / 2, 0),
+              (WALL, BELT - SILL, LENGTH)),
+    ] + _door_side(prefix, body, hold) + [
         shape(f"{prefix}RoofPanel", "Roof", "cube", body, (0, (ROOF + TOP) / 2, 0), (WIDTH - 0.3, TOP - ROOF, LENGTH - 0.2)),
         shape(f"{prefix}GlassL", "WindowsLeft", "cube", GLASS, (-WIDTH / 2 + 0.03, (BELT + ROOF) / 2, -0.1),
               (0.04, ROOF - BELT, LENGTH - 1.0)),

@@ -336,8 +336,11 @@ def assets():
         "SeatCover": mat((130, 30, 40)),
         "Glass": mat((70, 110, 140), 200, _Glossiness=0.9) | {"shader": "glass"},
         "Tyre": mat((24, 24, 24)),
-        "Luggage": mat((120, 80, 40)),
-        "LuggageDark": mat((60, 50, 40)),
+        # Bags in colours that stand out from the hold's dark.
+        "Luggage": mat((190, 140, 75)),
+        "LuggageRed": mat((175, 45, 40)),
+        "LuggageBlue": mat((45, 90, 170)),
+        "LuggageDark": mat((45, 40, 36)),
         "LuggageHold": mat((22, 22, 26)),
         "LampLow": mat((255, 244, 200)),
         "LampHigh": mat((255, 255, 245)),

@@ -25,8 +25,14 @@ ROWS = 9
 ROW_Z0 = 3.0
 ROW_STEP = 0.95
 SEAT_X = 0.75
-# The outer face of the luggage hold: just out from the body's side, inside the closed hatch.
-HOLD_FACE = 1.262
+# The luggage hatch on the door side, between the rear door and the company logo's place, and
+# the hold behind it: its opening in the body's side (rear z, front z, bottom y, top y), a
+# little smaller than the hatch, and the back of its recess, shallow enough to clear the seats.
+HATCH_Z = -0.55
+HATCH_LENGTH = 2.0
+HOLD = (HATCH_Z - HATCH_LENGTH / 2 + 0.05, HATCH_Z + HATCH_LENGTH / 2 - 0.05, 0.62, 1.28)
+HOLD_OUTSIDE = coach.WIDTH / 2
+HOLD_BACK = 1.05
 
 
 def seat_places():
@@ -53,7 +59,20 @@ def body():
                           (1.1, 0.15, 1.1), rotation=(0, 0, 90))
             wheel["children"] = coach.wheel_pictures(f"wheel{axle}{side}", side == "L")
             wheels.append(wheel)
-    return obj("busShell", "Shell", [], coach.shell("bus", "SkinMat") + [coach.rear_door("bus", "SkinMat")] + wheels)
+    return obj("busShell", "Shell", [], coach.shell("bus", "SkinMat", hold=HOLD) + [coach.rear_door("bus", "SkinMat")] + wheels)
+
+
+def hold_recess():
+    """The hold's dark walls behind its opening: back, floor, roof and both ends."""
+    rear, front, bottom, top = HOLD
+    x0, x1 = HOLD_BACK, HOLD_OUTSIDE
+    mid_x, mid_y, mid_z = (x0 + x1) / 2, (bottom + top) / 2, (rear + front) / 2
+    walls = [("Back", (x0, mid_y, mid_z), (0.02, top - bottom, front - rear)),
+             ("Floor", (mid_x, bottom + 0.02, mid_z), (x1 - x0, 0.04, front - rear)),
+             ("Roof", (mid_x, top - 0.01, mid_z), (x1 - x0, 0.02, front - rear)),
+             ("RearEnd", (mid_x, mid_y, rear + 0.01), (x1 - x0, top - bottom, 0.02)),
+             ("FrontEnd", (mid_x, mid_y, front - 0.01), (x1 - x0, top - bottom, 0.02))]
+    return [shape(f"busHold{name}", f"Hold{name}", "cube", "LuggageHold", at, size) for name, at, size in walls]
 
 
 def doors():
@@ -61,20 +80,29 @@ def doors():
                  scale=(0.05, 2.1, 1.1))
     opened = obj("busDoorOpen", "DoorOpen", [mesh("cube", "Glass")], position=(1.33, 1.6, DOOR_Z - 1.15),
                  scale=(0.05, 2.1, 1.1), active=False)
-    hatch_closed = obj("busHatchClosed", "HatchClosed", [mesh("cube", "SkinMat")], position=(1.27, 0.95, -1.6),
-                       scale=(0.05, 0.7, 2.4))
-    # Opened, the hatch's flap stands out from the side and the hold shows dark behind it.
+    hatch_closed = obj("busHatchClosed", "HatchClosed", [mesh("cube", "SkinMat")], position=(1.27, 0.95, HATCH_Z),
+                       scale=(0.05, 0.7, HATCH_LENGTH))
+    # Opened, the hatch's flap stands out from the side and the hold's dark recess shows behind it.
     hatch_open = obj("busHatchOpen", "HatchOpen", [], [
-        shape("busHatchFlap", "Flap", "cube", "SkinMat", (1.6, 1.35, -1.6), (0.05, 0.7, 2.4), rotation=(0, 0, -60)),
-        shape("busHold", "Hold", "cube", "LuggageHold", (HOLD_FACE - 0.006, 0.95, -1.6), (0.004, 0.68, 2.36)),
-    ], active=False)
-    # The bags ride in the hold: their faces sit just inside the closed hatch, so they show only
-    # while it is open.
-    bags = obj("busBags", "Luggage", [], [
-        shape("busBag0", "Bag", "cube", "Luggage", (0, 0.93, -0.6), (0.52, 0.6, 0.7)),
-        shape("busBag1", "Bag", "cube", "LuggageDark", (0, 0.88, 0.2), (0.52, 0.5, 0.6)),
-        shape("busBag2", "Bag", "cube", "Luggage", (0, 0.9, 0.8), (0.52, 0.55, 0.45)),
-    ], position=(HOLD_FACE - 0.26, 0, -1.6), active=False)
+        shape("busHatchFlap", "Flap", "cube", "SkinMat", (1.6, 1.35, HATCH_Z), (0.05, 0.7, HATCH_LENGTH),
+              rotation=(0, 0, -60)),
+    ] + hold_recess(), active=False)
+    # The bags stand in the hold, clear of the closed hatch: loaded, they show while it is open.
+    rear, front, bottom, _ = HOLD
+    depth = HOLD_OUTSIDE - 0.04 - (HOLD_BACK + 0.02)
+    centre_x = HOLD_BACK + 0.02 + depth / 2
+    floor = bottom + 0.04
+
+    def bag(k, material, z, length, height, handle=True):
+        parts = [shape(f"busBag{k}", "Bag", "cube", material, (0, floor + height / 2, z), (depth, height, length))]
+        if handle:
+            parts.append(shape(f"busBag{k}Handle", "Handle", "cube", "LuggageDark", (0, floor + height + 0.025, z),
+                               (depth * 0.3, 0.05, length * 0.35)))
+        return parts
+
+    bags = obj("busBags", "Luggage", [], bag(0, "LuggageRed", rear + 0.33, 0.56, 0.5)
+               + bag(1, "Luggage", rear + 0.9, 0.46, 0.4, handle=False)
+               + bag(2, "LuggageBlue", front - 0.33, 0.54, 0.54), position=(centre_x, 0, 0), active=False)
     return [closed, opened, hatch_closed, hatch_open, bags]
 
 
