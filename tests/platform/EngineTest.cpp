@@ -519,6 +519,16 @@ TEST_F(EngineTest, ComponentSearchesByClassSeeDerivedClassesAsTheirBases) {
         EXPECT_EQ(&engine.FindObjectOfType<Marker>()->gameObject(), plain);
         EXPECT_EQ(&engine.FindObjectOfType<Stranger>()->gameObject(), red);
     }
+    // Components going and coming, and objects hidden.
+    engine.Destroy(plain->GetComponent<Marker>());
+    engine.Frame(0.02f);
+    EXPECT_EQ(&engine.FindObjectOfType<Marker>()->gameObject(), red);
+    red->SetActive(false);
+    EXPECT_EQ(engine.FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(&engine.FindObjectOfType<Marker>(true)->gameObject(), red);
+    auto* late = engine.CreateObject("late");
+    late->AddComponent<Marker>();
+    EXPECT_EQ(&engine.FindObjectOfType<Marker>()->gameObject(), late);
 }
 
 // World values are kept between reads; every kind of change above an object must show at once.
