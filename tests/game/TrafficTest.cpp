@@ -250,27 +250,69 @@ LaneGraph Bend() {
 }
 
 // While the bus turns through the square, a car coming from the road it turns into stops well
-// back, out of the coach's swing, and goes on once the bus is through.
+// back, out of the coach's swing, even when its own red light stands inside the swing, and goes on
+// once the bus is through.
 TEST(TrafficSimTest, ACarWaitsWellBackWhileTheBusTurnsIntoItsRoad) {
-    const LaneGraph g = Bend();
-    ASSERT_EQ(g.lanes[2].turn, 1);
-    TrafficSim sim;
-    sim.Reset(g, {}, {}, 4);
-    ASSERT_TRUE(sim.Place(CarAt(0, 4, 100.0f, 10.0f)));
-    const float square = g.lanes[4].length();
-    float closest = 1e9f;
-    for (int step = 0; step < 1500; ++step) {
-        sim.ReserveForBus(2);
-        sim.Step(0.02f, {});
-        const Car& c = sim.cars()[0];
-        ASSERT_EQ(c.lane, 4);
-        closest = std::min(closest, square - c.s - c.length * 0.5f);
+    for (const bool redAtTheSquare : {false, true}) {
+        SCOPED_TRACE(redAtTheSquare ? "red light at the square" : "no light");
+        LaneGraph g = Bend();
+        ASSERT_EQ(g.lanes[2].turn, 1);
+        const float square = g.lanes[4].length();
+        if (redAtTheSquare) {
+            LaneStop line;
+            line.at = square - 2.0f;
+            g.lanes[4].stops = {line};
+        }
+        TrafficSim sim;
+        sim.Reset(g, {}, {}, 4);
+        ASSERT_TRUE(sim.Place(CarAt(0, 4, 100.0f, 10.0f)));
+        StopSignal shows = StopSignal::Red;
+        TrafficSim::World world;
+        world.stop = [&](const LaneStop&) { return shows; };
+        float closest = 1e9f;
+        for (int step = 0; step < 1500; ++step) {
+            sim.ReserveForBus(2);
+            sim.Step(0.02f, world);
+            const Car& c = sim.cars()[0];
+            ASSERT_EQ(c.lane, 4);
+            closest = std::min(closest, square - c.s - c.length * 0.5f);
+        }
+        EXPECT_GT(closest, 15.0f) << "out of the coach's swing";
+        EXPECT_LT(sim.cars()[0].v, 0.05f);
+        shows = StopSignal::Go;
+        for (int step = 0; step < 1500 && !sim.cars().empty() && sim.cars()[0].lane == 4; ++step)
+            sim.Step(0.02f, world);
+        ASSERT_FALSE(sim.cars().empty());
+        EXPECT_NE(sim.cars()[0].lane, 4) << "through once the bus is";
     }
-    EXPECT_GT(closest, 15.0f) << "out of the coach's swing";
-    EXPECT_LT(sim.cars()[0].v, 0.05f);
-    for (int step = 0; step < 1500 && !sim.cars().empty() && sim.cars()[0].lane == 4; ++step) sim.Step(0.02f, {});
-    ASSERT_FALSE(sim.cars().empty());
-    EXPECT_NE(sim.cars()[0].lane, 4) << "through once the bus is";
+}
+
+// A car standing at its red light a little way into the road the bus turns into, nearer than the
+// coach's nose comes: were the bus to take the square, the car could not come on and the coach
+// could not swing round it, each waiting for the other. The bus lets it go first: it takes the
+// square only once the car is in it, and keeps it from then on, as the level's bus does.
+TEST(TrafficSimTest, ACarStandingInTheCoachsSwingGoesBeforeTheCoachTurns) {
+    LaneGraph g = Bend();
+    const float square = g.lanes[4].length();
+    LaneStop line;
+    line.at = square - 2.0f;
+    g.lanes[4].stops = {line};
+    TrafficSim sim;
+    sim.Reset(g, {}, {}, 6);
+    ASSERT_TRUE(sim.Place(CarAt(0, 4, square - 13.0f - 2.1f, 0.0f)));
+    float t = 0.0f;
+    TrafficSim::World world;
+    world.stop = [&](const LaneStop&) { return t < 5.0f ? StopSignal::Red : StopSignal::Go; };
+    bool holding = false, carAheadOfCoach = false;
+    for (int step = 0; step < 1500 && !holding; ++step, t += 0.02f) {
+        if (!sim.CarsTooNearForTurn(2)) {
+            holding = true;
+            carAheadOfCoach = sim.cars().empty() || sim.cars()[0].lane != 4;
+        }
+        sim.Step(0.02f, world);
+    }
+    ASSERT_TRUE(holding) << "the coach turns in the end";
+    EXPECT_TRUE(carAheadOfCoach) << "the car went first";
 }
 
 // Which cars the bus lets go first before it turns: the ones too near to stop back from its swing,
@@ -289,6 +331,8 @@ TEST(TrafficSimTest, TheBusLetsTheCarsTooNearForItsTurnGoFirst) {
         {"far off", 4, 90.0f, 10.0f, false, false},
         {"held by its light well back", 4, 25.0f, 0.0f, true, false},
         {"held by its light inside the swing", 4, 6.0f, 0.0f, true, true},
+        {"held by its light just short of the coach's nose", 4, 13.0f, 0.0f, true, true},
+        {"rolling up to its light inside the swing", 4, 25.0f, 6.0f, true, true},
         {"in the square", 5, -3.0f, 4.0f, false, true},
         {"behind the bus on its own road", 0, 10.0f, 5.0f, false, false},
     };

@@ -18,7 +18,9 @@ constexpr float kAlongMargin = 4.0f;     // ... of a box heading its way
 // m short of a square a car waits while the bus turns through it: the coach's nose swings out over
 // the other way's lane until it is round, a good way past the square.
 constexpr float kSweepBack = 20.0f;
-constexpr float kSwingReach = 12.0f;  // m into that road the nose reaches: a car standing further off is passed
+// m into that road the nose reaches (about 12), and the few metres the coach's driver keeps clear
+// before it: a car standing further off is passed, one nearer stops the coach nose to nose.
+constexpr float kSwingReach = 15.0f;
 constexpr float kWaitBack = 3.0f;        // m short of a signal's line a car waits, besides its gap
 constexpr float kTurnSignal = 35.0f;     // m before a turn the indicator comes on
 
@@ -261,14 +263,17 @@ TrafficSim::Obstacle TrafficSim::Junction(Car& c, const std::array<PathLane, 5>&
         const Lane& l = graph_.lanes[lane];
         if (l.junction < 0) continue;
         const float d = path[k].offset - c.length * 0.5f;
+        // Where the bus turns through, the car must stop well back, so it looks that much sooner.
+        const float back = busReserved_[lane] == 2 ? kSweepBack : 0.0f;
         if (stopGap <= d) {
-            // Held at the line before it: the square is not this car's while it waits.
+            // Held at the line before it: the square is not this car's while it waits. A line
+            // inside the coach's swing is no place to wait for it: the car stops short of the swing.
             if (c.claim == lane) Release(c);
+            if (back > 0.0f && d - back < stopGap)
+                return {d - back, 0.0f, false};
             return none;
         }
         if (c.claim == lane) return none;
-        // Where the bus turns through, the car must stop well back, so it looks that much sooner.
-        const float back = busReserved_[lane] == 2 ? kSweepBack : 0.0f;
         if (d > Brake(c.v, Idm::kComfortBrake) + kClaimFrom + back) return none;
         // Into the square only with room beyond it, so nobody waits inside it.
         const bool room = !(lead.gap < d + l.length() + c.length + Idm::kMinGap && lead.speed < 3.0f);
@@ -536,7 +541,9 @@ bool TrafficSim::CarsTooNearForTurn(int lane) const {
             if (other[l] == 1) break;  // waits at the square's edge, clear of the swing
             if (other[l] == 2) {
                 // One held by its light stays where it is: in the coach's way only if it stands in its swing.
-                const float reach = c.atStop ? kSwingReach : kSweepBack + Brake(c.v, Idm::kComfortBrake);
+                // One still rolling up to its line may not stop short of the swing.
+                const bool stands = c.atStop && c.v < kStanding;
+                const float reach = stands ? kSwingReach : kSweepBack + Brake(c.v, Idm::kComfortBrake);
                 if (d < reach) return true;
                 break;
             }
