@@ -432,7 +432,7 @@ TEST_F(VehicleControlsTest, HeldButtonsDriveTheBus) {
                          Case{"left", {-500, -250}, 0, -1, 0}, Case{"right", {-350, -250}, 0, 1, 0}}) {
         SCOPED_TRACE(c.name);
         Press(c.at);
-        Frames(40);  // the steering buttons build up over a third of a second
+        Frames(40);  // the steering buttons build up over a tenth of a second
         EXPECT_EQ(panel->input().throttle, c.throttle);
         EXPECT_FLOAT_EQ(panel->input().steer, c.steer);
         EXPECT_EQ(panel->input().brake, c.brake);
@@ -624,6 +624,75 @@ TEST_F(VehicleControlsTest, CruiseControlHoldsTheSpeedUntilTheBrakeOrAPedal) {
     keys->brake = false;
     car->Cruise();
     EXPECT_FALSE(car->cruising);
+}
+
+// Every way of steering right at full takes a square junction at town speed in the road a key
+// needs: the buttons, a slide on GO and the dragged wheel get the key's lock and rate.
+TEST_F(VehicleControlsTest, EveryFullRightTurnTakesAJunctionAsTheKeyDoes) {
+    for (const cl::Ref<cl::Button>* go : {&panel->throttleButton, &panel->wheelThrottleButton}) (*go)->keepsFinger = true;
+    auto keys = std::make_shared<cl::DrivingInput>();
+    engine.Provide(keys);
+    const cl::Vec2 go{500, -250}, right{-350, -250}, wheelCentre{-400, -150};
+    struct Case {
+        const char* how;
+        cl::ControlLayout layout;
+        std::function<void()> hold, letGo;
+    };
+    const Case cases[] = {
+        {"the key", cl::ControlLayout::Buttons, [&] { keys->steer = 1, keys->steerKey = true; },
+         [&] { keys->steer = 0, keys->steerKey = false; }},
+        {"the > button", cl::ControlLayout::Buttons, [&] { Press(right); }, [&] { Lift(right); }},
+        {"a full slide on GO", cl::ControlLayout::Buttons,
+         [&] {
+             Press(go);
+             Frames(1);
+             events->PointerMove(Screen(go + cl::Vec2(panel->slideSteerRange, 0)));
+         },
+         [&] { Lift(go + cl::Vec2(panel->slideSteerRange, 0)); }},
+        {"the wheel turned to full", cl::ControlLayout::SteeringWheel,
+         [&] {
+             // From its right edge half round clockwise on screen, a sixth of a turn a frame.
+             Press(wheelCentre + cl::Vec2(100, 0));
+             for (int step = 1; step <= 6; ++step) {
+                 Frames(1);
+                 const float a = glm::radians(30.0f * static_cast<float>(step));
+                 events->PointerMove(Screen(wheelCentre + cl::Vec2(100 * std::cos(a), -100 * std::sin(a))));
+             }
+         },
+         [&] { Lift(wheelCentre + cl::Vec2(-100, 0)); }},
+    };
+    float keyRoad = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        // Set on a fresh heading at 20 km/h, held there by cruise control.
+        body->isKinematic = true;
+        bus->transform().SetPosition({0, 0, -1800});
+        bus->transform().SetRotation(cl::Quat(1, 0, 0, 0));
+        cl::ControlLayoutOf(engine) = c.layout;
+        Frames(2);
+        Reach(20.0f);
+        car->ReleaseHold();
+        car->Cruise();
+        ASSERT_TRUE(car->cruising);
+        const cl::Vec3 start = bus->transform().position();
+        c.hold();
+        float yaw = 0.0f;
+        for (int i = 0; i < 60 * 10 && yaw < 90.0f; ++i) {
+            Frames(1);
+            yaw = std::remainder(cl::YawOf(bus->transform().rotation()), 360.0f);
+        }
+        ASSERT_GE(yaw, 90.0f);
+        const float road = (bus->transform().position() - start).z;
+        EXPECT_GT(car->steerAngle(), car->LockAt(car->speed()));
+        if (keyRoad == 0.0f) keyRoad = road;
+        EXPECT_LT(road, 10.0f);
+        EXPECT_LT(road, keyRoad + 0.5f) << "metres ahead before facing the cross street";
+        // Let go, the wheels are straight again within a fifth of a second.
+        c.letGo();
+        Frames(12);
+        EXPECT_EQ(car->steerAngle(), 0.0f);
+        car->cruising = false;
+    }
 }
 
 TEST_F(VehicleControlsTest, DraggedWheelSteersAndShowsItsTurn) {

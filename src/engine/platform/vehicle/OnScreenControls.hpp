@@ -38,8 +38,10 @@ public:
     Color32 reverseLitColor{230, 150, 20, 235};
     Color32 reverseUnlitColor{40, 40, 40, 200};
     float wheelTurn = 180.0f;         // degrees of the wheel from centre to full lock
-    float wheelReturnSpeed = 540.0f;  // degrees a second a let-go wheel turns back
-    float buttonSteerSpeed = 3.0f;    // steer a second the steering buttons build up
+    // A let-go wheel and the steering buttons are back as fast as a key let go (the wheels follow at
+    // the key's return rate).
+    float wheelReturnSpeed = 1440.0f;  // degrees a second a let-go wheel turns back
+    float buttonSteerSpeed = 10.0f;    // steer a second the steering buttons build up
     // A finger (or the mouse) held on GO and slid sideways steers: full lock this far from where
     // it landed, nothing within the dead zone (pixels of the 720-line reference screen).
     float slideSteerRange = 90.0f;

@@ -230,7 +230,10 @@ VehicleInput VehicleController::GatherInput(const DrivingInput& asked) const {
     if (const OnScreenControls* touch = controls.get(); touch && touch->isActiveAndEnabled()) {
         const VehicleInput& t = touch->input();
         in.throttle = std::clamp(in.throttle + t.throttle, -1.0f, 1.0f);
-        if (t.steer != 0.0f) in.keySteer = false;  // a finger on the controls steers as they do
+        // A finger on the controls (the steering buttons, a slide on GO, the wheel) steers as a key
+        // does: its full turn is as deliberate as a key held, and the lock at town speed must take a
+        // junction as a key's would.
+        if (t.steer != 0.0f) in.keySteer = true;
         in.steer = std::clamp(in.steer + t.steer, -1.0f, 1.0f);
         in.brake = std::max(in.brake, t.brake);
         in.horn = in.horn || t.horn;

@@ -49,7 +49,7 @@ public:
     float steerSpeed = 90.0f;        // degrees a second the front wheels turn
     // A steering key is all or nothing: it asks for more of the lock the speed allows (never past
     // full lock), turns the wheels faster and lets them back to centre faster, so a junction taken
-    // by keys at town speed stays on the road.
+    // by keys at town speed stays on the road. The on-screen controls steer the same way.
     float keyLockGain = 1.35f;
     float keySteerSpeed = 150.0f;   // degrees a second, a key held
     float keyReturnSpeed = 220.0f;  // degrees a second back to centre once the key is let go

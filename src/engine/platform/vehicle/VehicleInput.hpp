@@ -8,7 +8,7 @@ struct VehicleInput {
     float steer = 0.0f;     // -1 full left .. 1 full right, of the lock allowed at the speed
     float brake = 0.0f;     // 0 .. 1
     bool horn = false;
-    bool keySteer = false;  // steered by a key: all or nothing, so the kit shapes it (keyLockGain, ...)
+    bool keySteer = false;  // steered by a key or the on-screen controls: the kit shapes it (keyLockGain, ...)
 };
 
 }  // namespace cl
