@@ -466,23 +466,11 @@ void DesktopWindow::PumpEvents() {
                 HandleWindowEvent(e.window);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                app_.EnterBackground();
-                break;
             case SDL_APP_DIDENTERFOREGROUND:
-                // A context lost while away is made again before the game is seen.
-                if (!gl_) ContextRestored();
-                app_.EnterForeground();
-                break;
             case SDL_RENDER_DEVICE_RESET:
-                AdoptNewContext();
-                break;
             case SDL_APP_TERMINATING:
-                app_.Terminating();
-                closeRequested_ = true;
-                break;
             case SDL_APP_LOWMEMORY:
-                // Every texture comes back from its file or its pixels when next drawn.
-                textures_->Drop();
+                HandleLifeCycleEvent(e.type);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -494,17 +482,9 @@ void DesktopWindow::PumpEvents() {
                 else
                     io.AddInputCharactersUTF8(e.text.text);
                 break;
-            case SDL_MOUSEMOTION: {
-                if (touchOnly_) {
-                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                        MouseAsFinger(SDL_FINGERMOTION, e.motion.x, e.motion.y);
-                    break;
-                }
-                const cl::Vec2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                io.MousePos = {p.x, p.y};
-                PointerMove(p);
+            case SDL_MOUSEMOTION:
+                HandleMouseMotion(e.motion);
                 break;
-            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 HandleMouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
@@ -538,6 +518,44 @@ void DesktopWindow::PumpEvents() {
     io.KeyShift = (mods & KMOD_SHIFT) != 0;
     io.KeyAlt = (mods & KMOD_ALT) != 0;
     io.KeySuper = (mods & KMOD_GUI) != 0;
+}
+
+// The phone's life cycle, as SDL reports it (a desktop sends the same on minimise and focus).
+void DesktopWindow::HandleLifeCycleEvent(Uint32 type) {
+    switch (type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            app_.EnterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            // A context lost while away is made again before the game is seen.
+            if (!gl_) ContextRestored();
+            app_.EnterForeground();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            AdoptNewContext();
+            break;
+        case SDL_APP_TERMINATING:
+            app_.Terminating();
+            closeRequested_ = true;
+            break;
+        case SDL_APP_LOWMEMORY:
+            // Every texture comes back from its file or its pixels when next drawn.
+            textures_->Drop();
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::HandleMouseMotion(const SDL_MouseMotionEvent& motion) {
+    if (touchOnly_) {
+        if (motion.which != SDL_TOUCH_MOUSEID && (motion.state & SDL_BUTTON_LMASK))
+            MouseAsFinger(SDL_FINGERMOTION, motion.x, motion.y);
+        return;
+    }
+    const cl::Vec2 p = ToPixels(static_cast<float>(motion.x), static_cast<float>(motion.y));
+    ImGui::GetIO().MousePos = {p.x, p.y};
+    PointerMove(p);
 }
 
 void DesktopWindow::HandleKeyEvent(const SDL_KeyboardEvent& key, bool down) {

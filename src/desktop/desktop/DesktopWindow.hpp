@@ -108,6 +108,8 @@ private:
     bool AnswerCard(SDL_Keycode key);
     bool AnswerCardFromPad(Uint8 button);
     void HandleWindowEvent(const SDL_WindowEvent& e);
+    void HandleLifeCycleEvent(Uint32 type);
+    void HandleMouseMotion(const SDL_MouseMotionEvent& motion);
     void PointerDown(cl::Vec2 p);
     void PointerMove(cl::Vec2 p);
     void PointerUp(cl::Vec2 p);

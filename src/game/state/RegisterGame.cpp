@@ -91,18 +91,10 @@
 
 namespace coachline {
 
-void RegisterAllTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    cl::Registry& r = cl::Registry::Get();
-    cl::RegisterPhysicsTypes(r);
-    cl::RegisterRenderTypes(r);
-    cl::RegisterUiTypes(r);
-    cl::RegisterAudioTypes(r);
-    cl::RegisterAnimationTypes(r);
-    cl::RegisterVehicleTypes(r);
-    cl::RegisterWalkerTypes(r);
+namespace {
+
+// The menu, the garage and the ads.
+void RegisterMenuTypes(cl::Registry& r) {
     r.Register<ADManager>();
     r.Register<GameplayAds>();
     r.Register<MainMenu>();
@@ -113,6 +105,22 @@ void RegisterAllTypes() {
     r.Register<DailyClaimedMarks>();
     r.Register<ChoiceHighlight>();
     r.Register<LockedModeNote>();
+    r.Register<RG_RotateAround>();
+    r.Register<Timer24hrs>();
+    r.Register<Profile>();
+    r.Register<PickerController>();
+    r.Register<ModeScenes>();
+    r.Register<ShareAndRate>();
+    r.Register<VehicleSelection>();
+    r.Register<CarSpecs>();
+    r.Register<GarageWallet>();
+    r.Register<ShowroomFraming>();
+    r.Register<ChoiceMemory>();
+    r.Register<FinishedMarks>();
+}
+
+// The road stops, the sky and the sound.
+void RegisterWorldTypes(cl::Registry& r) {
     r.Register<ToolPlazaController>();
     r.Register<SkyController>();
     r.Register<rainSpeed>();
@@ -126,16 +134,12 @@ void RegisterAllTypes() {
     r.Register<Conversation>();
     r.Register<ClipCaption>();
     r.Register<WorldSoundVolume>();
-    r.Register<RG_RotateAround>();
-    r.Register<Timer24hrs>();
-    r.Register<Profile>();
-    r.Register<PickerController>();
-    r.Register<ModeScenes>();
-    r.Register<ShareAndRate>();
-    r.Register<VehicleSelection>();
-    r.Register<CarSpecs>();
-    r.Register<GarageWallet>();
-    r.Register<ShowroomFraming>();
+    r.Register<fuelbar>();
+    r.Register<dummyfuelbar>();
+}
+
+// The level: the bus, its riders, its controls and dashboard.
+void RegisterLevelTypes(cl::Registry& r) {
     r.Register<GameplayBusDesign>();
     r.Register<dummy>();
     r.Register<Gameplay>();
@@ -154,35 +158,60 @@ void RegisterAllTypes() {
     r.Register<Lights>();
     r.Register<brake>();
     r.Register<ControlsHelp>();
-    r.Register<TrafficSignal>();
-    r.Register<TrafficRoads>();
-    r.Register<TrafficCar>();
-    r.Register<TrafficSystem>();
-    r.Register<TrafficSetting>();
-    r.Register<fuelbar>();
     r.Register<Autopilot>();
     r.Register<BusEngineSound>();
     r.Register<BusUpgrades>();
-    r.Register<dummyfuelbar>();
     r.Register<LevelSummary>();
     r.Register<Speedometer>();
     r.Register<IndicatorCancel>();
     r.Register<LevelFinish>();
     r.Register<BrakeKeys>();
-    r.Register<ChoiceMemory>();
-    r.Register<FinishedMarks>();
     r.Register<SignalIndicator>();
     r.Register<TurnCue>();
-    r.Register<DrivingCues>();
-    r.Register<StopAssist>();
-    r.Register<ColourAssistLook>();
     r.Register<EngineButtonLook>();
     r.Register<CruiseLamp>();
     r.Register<EngineHint>();
     r.Register<ChosenControlMarks>();
+}
+
+// The traffic.
+void RegisterTrafficTypes(cl::Registry& r) {
+    r.Register<TrafficSignal>();
+    r.Register<TrafficRoads>();
+    r.Register<TrafficCar>();
+    r.Register<TrafficSystem>();
+    r.Register<TrafficSetting>();
+}
+
+// The assists.
+void RegisterAssistTypes(cl::Registry& r) {
+    r.Register<DrivingCues>();
+    r.Register<StopAssist>();
+    r.Register<ColourAssistLook>();
     r.Register<AssistsPanel>();
     r.Register<ControlsList>();
     r.Register<LargeControls>();
+}
+
+}  // namespace
+
+void RegisterAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    cl::Registry& r = cl::Registry::Get();
+    cl::RegisterPhysicsTypes(r);
+    cl::RegisterRenderTypes(r);
+    cl::RegisterUiTypes(r);
+    cl::RegisterAudioTypes(r);
+    cl::RegisterAnimationTypes(r);
+    cl::RegisterVehicleTypes(r);
+    cl::RegisterWalkerTypes(r);
+    RegisterMenuTypes(r);
+    RegisterWorldTypes(r);
+    RegisterLevelTypes(r);
+    RegisterTrafficTypes(r);
+    RegisterAssistTypes(r);
 }
 
 }  // namespace coachline
