@@ -67,9 +67,9 @@ python3 - "$cvd" "$work" "$root/docs" <<'PY'
 import importlib.util
 import sys
 
-spec = importlib.util.spec_from_file_location("cvd", sys.argv[1])
-cvd = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(cvd)
+found = importlib.util.spec_from_file_location("cvd", sys.argv[1])
+cvd = importlib.util.module_from_spec(found)
+found.loader.exec_module(cvd)
 work, docs = sys.argv[2], sys.argv[3]
 parts = [cvd.read_png(f"{work}/{w}-signal.png") for w in ("STOP", "READY", "GO")]
 width, height, bpp = sum(p[0] for p in parts), parts[0][1], parts[0][2]

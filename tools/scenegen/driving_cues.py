@@ -8,7 +8,7 @@ game's `Cue`.
 import tempfile
 from pathlib import Path
 
-from . import audio_file, voice
+from . import voice
 from .common import image, obj, stretch, text
 
 # (clip name, words), in the order of `Cue` (level/CueRules.hpp).
@@ -20,7 +20,6 @@ CUES = [
     ("cueFuelLow", "Fuel low"),
     ("cueCarClose", "Car close"),
 ]
-QUALITY = -1
 VOLUME = 1.0
 CAPTION_BACK = (10, 14, 30, 200)
 CAPTION_TEXT = (255, 236, 150, 255)
@@ -43,13 +42,11 @@ def rendered():
 
 
 def assets():
-    return {"clip": {name: {"file": f"sounds/voice/{name}.ogg", "length": audio_file.seconds(s)}
-                     for name, s in rendered().items()}}
+    return voice.clip_assets(rendered())
 
 
 def write(out):
-    for name, samples in rendered().items():
-        audio_file.write_ogg(out / "sounds" / "voice" / f"{name}.ogg", samples, name, QUALITY)
+    voice.write_clips(out, rendered())
 
 
 def driving_cues(place, bus_id="bus"):

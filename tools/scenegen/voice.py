@@ -90,11 +90,20 @@ def rendered():
     return _rendered
 
 
-def assets():
+def clip_assets(clips):
+    """The asset entries of spoken clips {name: samples}, kept under sounds/voice/."""
     return {"clip": {name: {"file": f"sounds/voice/{name}.ogg", "length": audio_file.seconds(s)}
-                     for name, s in rendered().items()}}
+                     for name, s in clips.items()}}
+
+
+def write_clips(out, clips):
+    for name, samples in clips.items():
+        audio_file.write_ogg(out / "sounds" / "voice" / f"{name}.ogg", samples, name, QUALITY)
+
+
+def assets():
+    return clip_assets(rendered())
 
 
 def write(out):
-    for name, samples in rendered().items():
-        audio_file.write_ogg(out / "sounds" / "voice" / f"{name}.ogg", samples, name, QUALITY)
+    write_clips(out, rendered())

@@ -227,15 +227,7 @@ void DesktopWindow::ContextRestored() {
     }
     GlGeneration::Next();
     SDL_GL_MakeCurrent(window_, gl_);
-    SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
-    std::string error;
-    if (!BuildGl(error)) {
-        // Nothing can be drawn on this context: give it up and try again at the next return.
-        app_.engine().log().Warn("desktop: the new GL context cannot draw: " + error);
-        ContextLost();
-        return;
-    }
-    app_.engine().log().Info("desktop: a new GL context; everything drawn is made again from the scene");
+    DrawOnNewContext("desktop: a new GL context; everything drawn is made again from the scene");
 }
 
 void DesktopWindow::AdoptNewContext() {
@@ -247,14 +239,19 @@ void DesktopWindow::AdoptNewContext() {
     if (gl_) SDL_GL_DeleteContext(gl_);
     SDL_GL_MakeCurrent(window_, current);
     gl_ = current;
+    DrawOnNewContext("desktop: the GL context was made anew; everything drawn is made again from the scene");
+}
+
+void DesktopWindow::DrawOnNewContext(const char* madeAgain) {
     SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
     std::string error;
     if (!BuildGl(error)) {
+        // Nothing can be drawn on this context: give it up and try again at the next return.
         app_.engine().log().Warn("desktop: the new GL context cannot draw: " + error);
         ContextLost();
         return;
     }
-    app_.engine().log().Info("desktop: the GL context was made anew; everything drawn is made again from the scene");
+    app_.engine().log().Info(madeAgain);
 }
 
 void DesktopWindow::ProvideDeviceServices(cl::Engine& engine) {

@@ -109,6 +109,8 @@ private:
     bool AnswerCardFromPad(Uint8 button);
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void HandleLifeCycleEvent(Uint32 type);
+    // Builds every GL object on the context just made current, or gives it up if it cannot draw.
+    void DrawOnNewContext(const char* madeAgain);
     void HandleMouseMotion(const SDL_MouseMotionEvent& motion);
     void PointerDown(cl::Vec2 p);
     void PointerMove(cl::Vec2 p);
