@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/App.hpp"
 
@@ -24,6 +25,18 @@ inline std::unique_ptr<App> BootedGame(const std::filesystem::path& dataDir = {}
         return nullptr;
     }
     return app;
+}
+
+// The object the scene file names `id`, anywhere under the scene's roots, or null.
+inline cl::GameObject* BySceneId(const cl::Engine& engine, const std::string& id) {
+    std::vector<cl::GameObject*> stack = engine.Roots();
+    while (!stack.empty()) {
+        cl::GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->sceneId == id) return o;
+        stack.insert(stack.end(), o->children().begin(), o->children().end());
+    }
+    return nullptr;
 }
 
 }  // namespace coachline::testing

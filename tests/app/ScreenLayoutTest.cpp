@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "BootedGame.hpp"
 #include "app/App.hpp"
 #include "assists/AssistsPanel.hpp"
 #include "atmosphere/ClipCaption.hpp"
@@ -55,16 +56,7 @@ constexpr int kCameraMoveFrames = 60 * 20;
 // The picture's slide beside a panel that opened.
 constexpr int kFramingFrames = 60;
 
-cl::GameObject* ById(const cl::Engine& engine, const std::string& id) {
-    std::vector<cl::GameObject*> stack = engine.Roots();
-    while (!stack.empty()) {
-        cl::GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->sceneId == id) return o;
-        stack.insert(stack.end(), o->children().begin(), o->children().end());
-    }
-    return nullptr;
-}
+cl::GameObject* ById(const cl::Engine& engine, const std::string& id) { return testing::BySceneId(engine, id); }
 
 // One game, driven the way a player (or the game's own triggers) would reach each screen.
 class Player {

@@ -188,16 +188,7 @@ protected:
         app_->store().SetInt("EditProfile", 1);
         ASSERT_TRUE(app_->Start());
     }
-    cl::GameObject* Find(const std::string& id) {
-        std::vector<cl::GameObject*> stack = app_->engine().Roots();
-        while (!stack.empty()) {
-            cl::GameObject* o = stack.back();
-            stack.pop_back();
-            if (o->sceneId == id) return o;
-            stack.insert(stack.end(), o->children().begin(), o->children().end());
-        }
-        return nullptr;
-    }
+    cl::GameObject* Find(const std::string& id) { return testing::BySceneId(app_->engine(), id); }
     void Press(const std::string& id) {
         cl::GameObject* o = Find(id);
         ASSERT_TRUE(o) << id;
